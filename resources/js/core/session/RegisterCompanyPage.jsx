@@ -1,0 +1,1 @@
+export default function RegisterCompanyPage() { return <h1>RegisterCompanyPage</h1>; }

@@ -1,0 +1,2 @@
+export function SyncProvider({ children }) { return children; }
+export function useSync() { return {}; }

@@ -1,0 +1,2 @@
+export function ThemeProvider({ children }) { return children; }
+export function useTheme() { return {}; }

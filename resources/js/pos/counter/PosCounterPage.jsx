@@ -1,0 +1,1 @@
+export default function PosCounterPage() { return <h1>PosCounterPage</h1>; }
