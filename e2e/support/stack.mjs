@@ -1,0 +1,99 @@
+// Starts the real vesk-cloud and vesk-serve on free loopback ports for end-to-end tests.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+
+const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export const binDir = path.resolve(repoRoot, process.env.VESK_BIN_DIR || 'out');
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export async function waitForHttp(url, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      const res = await fetch(url);
+      await res.arrayBuffer();
+      return res.status;
+    } catch (err) {
+      if (Date.now() > deadline) throw new Error(`${url} did not answer: ${err.message}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+}
+
+function startProcess(file, args, env) {
+  const child = spawn(path.join(binDir, file), args, {
+    env: { ...process.env, ...env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (d) => (stderr += d));
+  child.output = () => stderr;
+  return child;
+}
+
+function stopProcess(child) {
+  if (!child || child.exitCode !== null || child.signalCode) return Promise.resolve();
+  return new Promise((resolve) => {
+    child.once('exit', resolve);
+    child.kill('SIGTERM');
+  });
+}
+
+export const DEMO_EMAIL = 'demo@vesk.test';
+export const DEMO_PASSWORD = 'demo-pass-123';
+
+// { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }
+export async function startStack({ seedDemo = 50 } = {}) {
+  const dataDir = mkdtempSync(path.join(os.tmpdir(), 'vesk-e2e-'));
+  const cloudPort = await freePort();
+  const servePort = await freePort();
+  const cloudEnv = {
+    VESK_DEMO_EMAIL: DEMO_EMAIL,
+    VESK_DEMO_PASSWORD: DEMO_PASSWORD,
+    VESK_ADMIN_EMAIL: 'admin@vesk.test',
+    VESK_ADMIN_PASSWORD: 'admin-pass-123',
+  };
+  const cloudArgs = ['--listen', `127.0.0.1:${cloudPort}`, '--db', path.join(dataDir, 'cloud.db')];
+  if (seedDemo) cloudArgs.push('--seed-demo', String(seedDemo));
+
+  let cloud = null;
+  const stack = {
+    cloudUrl: `http://127.0.0.1:${cloudPort}/api`,
+    serveUrl: `http://127.0.0.1:${servePort}`,
+    demo: { email: DEMO_EMAIL, password: DEMO_PASSWORD },
+    admin: { email: cloudEnv.VESK_ADMIN_EMAIL, password: cloudEnv.VESK_ADMIN_PASSWORD },
+    dataDir,
+    async startCloud() {
+      cloud = startProcess('vesk-cloud', cloudArgs, cloudEnv);
+      await waitForHttp(`${stack.cloudUrl}/v1/auth/me`);
+    },
+    async stopCloud() {
+      await stopProcess(cloud);
+      cloud = null;
+    },
+    async close() {
+      await Promise.all([stopProcess(cloud), stopProcess(serve)]);
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+  await stack.startCloud();
+  const serve = startProcess('vesk-serve', ['--port', String(servePort)], {
+    VESK_CLOUD_API_URL: stack.cloudUrl,
+  });
+  await waitForHttp(`${stack.serveUrl}/login`);
+  return stack;
+}
