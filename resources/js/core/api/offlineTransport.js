@@ -1,0 +1,28 @@
+// axios adapter that answers a request with the local API emulator instead of the network.
+import { offlineApiRouter } from '../offline/offlineApiRouter.js';
+
+// Resolves in both cases: a thrown emulator error becomes a status-400 answer whose body has
+// `status` "error", which callers read like any other answer.
+export async function offlineTransport(config) {
+  try {
+    const data = await offlineApiRouter(config);
+    return {
+      data,
+      status: 200,
+      statusText: 'OK',
+      headers: { 'content-type': 'application/json' },
+      config,
+      request: null,
+    };
+  } catch (error) {
+    console.error('Offline API router error:', error);
+    return {
+      data: { status: 'error', message: error?.message },
+      status: 400,
+      statusText: 'Bad Request',
+      headers: {},
+      config,
+      request: null,
+    };
+  }
+}

@@ -1,0 +1,89 @@
+// Product rules: stock update, delete, update, create and the filtered list.
+import {
+  deleteOfflineProduct,
+  findCachedRecord,
+  getCachedProducts,
+  saveOfflineProduct,
+} from '../masterData.js';
+import { toNumber } from '../normalize.js';
+import { STORES } from '../schema.js';
+import { putRecord } from './masterDataRules.js';
+import { queueWrite } from './queue.js';
+import { segmentAfter } from './request.js';
+import { filterProducts } from './productFilter.js';
+
+const PATH = '/vendor/products';
+function randomBarcode() {
+  return String(100000000000 + Math.floor(Math.random() * 900000000000));
+}
+
+// Body of a product created on the device, with numbers, defaults and a barcode.
+export function normalizeNewProduct(body) {
+  const barcode = !body.barcode && !body.sku ? randomBarcode() : body.barcode || '';
+  const stock = parseInt(body.stock, 10);
+  return {
+    ...body,
+    barcode,
+    price: toNumber(body.price),
+    cost_price: toNumber(body.cost_price),
+    tax_percent: toNumber(body.tax_percent),
+    stock: Number.isNaN(stock) ? 0 : stock,
+    unit: body.unit || 'Pcs',
+    status: body.status || 'Active',
+  };
+}
+
+async function updateStock(request) {
+  const id = segmentAfter(request.path, 'products');
+  const cached = id === null ? null : await findCachedRecord(STORES.products, id);
+  const product = cached
+    ? await saveOfflineProduct({ ...cached, stock: toNumber(request.body.stock) })
+    : undefined;
+  await queueWrite(request, id);
+  return { status: 'success', product, message: 'Product stock updated' };
+}
+
+async function deleteProduct(request) {
+  const id = segmentAfter(request.path, 'products');
+  if (id !== null) {
+    await deleteOfflineProduct(id);
+    await queueWrite(request, id, {});
+  }
+  return { status: 'success', message: 'Product deleted successfully' };
+}
+
+async function createProduct(request) {
+  const normalized = normalizeNewProduct(request.body);
+  const product = await saveOfflineProduct({ ...normalized, id: request.body.id || Date.now() });
+  await queueWrite(request, product.id, normalized);
+  return { status: 'success', product };
+}
+
+async function listProducts(request) {
+  const filters = {
+    search: request.query('search'),
+    categoryId: request.query('category_id'),
+    brandId: request.query('brand_id'),
+    lowStock: request.query('low_stock'),
+  };
+  return { status: 'success', products: filterProducts(await getCachedProducts(), filters) };
+}
+
+export const productRules = [
+  {
+    matches: (path) => path.includes(PATH) && path.includes('/stock'),
+    methods: ['patch'],
+    answer: updateStock,
+  },
+  { matches: (path) => path.includes(PATH), methods: ['delete'], answer: deleteProduct },
+  {
+    matches: (path) => path.includes(PATH),
+    methods: ['put'],
+    answer: async (request) => ({
+      status: 'success',
+      product: await putRecord(request, 'products', saveOfflineProduct),
+    }),
+  },
+  { matches: (path) => path.includes(PATH), methods: ['post'], answer: createProduct },
+  { matches: (path) => path.includes(PATH), methods: ['get'], answer: listProducts },
+];

@@ -1,0 +1,132 @@
+// Offline sale, order list and dashboard answers.
+import {
+  findCachedRecord,
+  getCachedCustomers,
+  getCachedProducts,
+  saveOfflineCustomer,
+  saveOfflineProduct,
+} from '../masterData.js';
+import { firstNonEmpty, toNumber } from '../normalize.js';
+import { getAllOfflineOrders, saveOfflineOrder } from '../offlineOrders.js';
+import { STORES } from '../schema.js';
+import { LOW_STOCK_LIMIT } from './productFilter.js';
+import { orderAmount } from './orderFields.js';
+import { localTimeHm, todayUtc } from './request.js';
+import { readBalance, writeBalance } from './storeRecord.js';
+
+// Lowers cached stock for each sold line, never below 0; a missing or zero quantity counts
+// as 1. Lines are applied one after another so repeated products add up.
+async function lowerStock(items) {
+  for (const line of items) {
+    const productId = firstNonEmpty(line?.product_id, line?.id);
+    if (productId === undefined) continue;
+    const product = await findCachedRecord(STORES.products, productId);
+    if (!product) continue;
+    const quantity = toNumber(line.quantity) || 1;
+    await saveOfflineProduct({
+      ...product,
+      stock: Math.max(0, toNumber(product.stock) - quantity),
+    });
+  }
+}
+
+async function raiseCustomerDue(customerId, due) {
+  const customer = await findCachedRecord(STORES.customers, customerId);
+  if (customer) {
+    await saveOfflineCustomer({ ...customer, total_due: toNumber(customer.total_due) + due });
+  }
+}
+
+function addSaleToCashInHand(order) {
+  const isCash = order.payment_method === 'Cash';
+  const paid = toNumber(order.paid);
+  if (!isCash && paid <= 0) return;
+  const received = isCash ? paid || toNumber(order.amount) : paid;
+  try {
+    writeBalance(readBalance() + received);
+  } catch {
+    // An unreadable store record keeps its balance; the sale itself is already stored.
+  }
+}
+
+// The sale is stored before anything else, so caches and cash follow only a stored sale. It
+// reaches the cloud through the offline order upload, not as a pending mutation.
+async function checkout(request) {
+  const body = request.body;
+  const key = body.offline_id || body.inv_id || `OFF-${Date.now()}`;
+  const order = await saveOfflineOrder({
+    ...body,
+    id: key,
+    offline_id: key,
+    inv_id: key,
+    created_at: new Date().toISOString(),
+    date: body.date || todayUtc(),
+    time: body.time || localTimeHm(),
+  });
+  if (Array.isArray(body.items)) await lowerStock(body.items);
+  const due = toNumber(body.due ?? body.due_amount ?? 0);
+  if (body.customer_id && due > 0) await raiseCustomerDue(body.customer_id, due);
+  addSaleToCashInHand(body);
+  return { status: 'success', message: 'Order processed offline successfully.', order };
+}
+
+async function listOrders() {
+  const orders = await getAllOfflineOrders();
+  const page = { data: orders, total: orders.length };
+  return { status: 'success', orders: page, ...page };
+}
+
+export function dashboardMetrics({ products, orders, customers, balance, today }) {
+  const todays = orders.filter(
+    (order) => order.date === today || String(order.created_at ?? '').startsWith(today),
+  );
+  const sumAmounts = (list) => list.reduce((total, order) => total + orderAmount(order), 0);
+  return {
+    today_sales: sumAmounts(todays),
+    total_sales: sumAmounts(orders),
+    total_orders: orders.length,
+    today_orders: todays.length,
+    total_products: products.length,
+    total_customers: customers.length,
+    total_dues: customers.reduce((total, customer) => total + toNumber(customer.total_due), 0),
+    low_stock_count: products.filter((product) => toNumber(product.stock) <= LOW_STOCK_LIMIT)
+      .length,
+    current_balance: balance,
+  };
+}
+
+async function dashboard() {
+  const [products, orders, customers] = await Promise.all([
+    getCachedProducts(),
+    getAllOfflineOrders(),
+    getCachedCustomers(),
+  ]);
+  const metrics = dashboardMetrics({
+    products,
+    orders,
+    customers,
+    balance: readBalance(),
+    today: todayUtc(),
+  });
+  return {
+    status: 'success',
+    stats: metrics,
+    metrics,
+    recent_orders: orders.slice(0, 10),
+    top_products: products.slice(0, 5),
+  };
+}
+
+export const salesRules = [
+  {
+    matches: (path) => path.includes('/vendor/pos/checkout'),
+    methods: ['post'],
+    answer: checkout,
+  },
+  {
+    matches: (path) => path.includes('/vendor/orders') || path.includes('/vendor/sales/invoices'),
+    methods: null,
+    answer: listOrders,
+  },
+  { matches: (path) => path.includes('/vendor/dashboard'), methods: null, answer: dashboard },
+];

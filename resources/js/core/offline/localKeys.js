@@ -1,0 +1,121 @@
+// The front-end's shared localStorage keys and the only code that reads or writes the session
+// keys. Every helper tolerates a page without localStorage (no window, storage disabled).
+
+export const STORAGE_KEYS = Object.freeze({
+  authToken: 'auth_token',
+  authUser: 'auth_user',
+  authStore: 'auth_store',
+  cloudApiUrl: 'vesk_cloud_api_url',
+  operatingMode: 'vesk_operating_mode',
+  theme: 'vesk_theme',
+  offlineOrdersMirror: 'vesk_offline_orders_mirror',
+  offlineTransactions: 'vesk_offline_transactions',
+  dashboardMetrics: 'vesk_store_dashboard_metrics',
+  lastUsedUnit: 'vesk_last_used_unit',
+});
+
+export const TOTAL_OFFLINE_MODE = 'total_offline';
+
+const SESSION_KEYS = [STORAGE_KEYS.authToken, STORAGE_KEYS.authUser, STORAGE_KEYS.authStore];
+
+function storage() {
+  try {
+    return typeof window !== 'undefined' && window.localStorage ? window.localStorage : null;
+  } catch {
+    return null; // access denied by the browser's privacy settings
+  }
+}
+
+export function readLocal(key) {
+  return storage()?.getItem(key) ?? null;
+}
+
+export function writeLocal(key, value) {
+  storage()?.setItem(key, value);
+}
+
+export function removeLocal(key) {
+  storage()?.removeItem(key);
+}
+
+// Parsed JSON of a key; `fallback` when the key is absent. A malformed value throws, so callers
+// that must report corruption (the local API emulator) can.
+export function readLocalJsonStrict(key, fallback = null) {
+  const text = readLocal(key);
+  return text === null || text === '' ? fallback : JSON.parse(text);
+}
+
+// Parsed JSON of a key; `fallback` when absent or unreadable.
+export function readLocalJson(key, fallback = null) {
+  try {
+    return readLocalJsonStrict(key, fallback) ?? fallback;
+  } catch {
+    return fallback;
+  }
+}
+
+export function writeLocalJson(key, value) {
+  writeLocal(key, JSON.stringify(value));
+}
+
+// Session keys.
+
+export function getAuthToken() {
+  return readLocal(STORAGE_KEYS.authToken);
+}
+
+export function getAuthUser() {
+  return readLocalJson(STORAGE_KEYS.authUser, null);
+}
+
+export function getAuthStore() {
+  return readLocalJson(STORAGE_KEYS.authStore, null);
+}
+
+export function setAuthToken(token) {
+  writeLocal(STORAGE_KEYS.authToken, token);
+}
+
+export function setAuthUser(user) {
+  writeLocalJson(STORAGE_KEYS.authUser, user);
+}
+
+export function setAuthStore(store) {
+  writeLocalJson(STORAGE_KEYS.authStore, store);
+}
+
+export function removeAuthUser() {
+  removeLocal(STORAGE_KEYS.authUser);
+}
+
+export function removeAuthStore() {
+  removeLocal(STORAGE_KEYS.authStore);
+}
+
+export function clearSession() {
+  SESSION_KEYS.forEach(removeLocal);
+}
+
+// Operating mode and cloud address.
+
+export function getOperatingMode() {
+  return readLocal(STORAGE_KEYS.operatingMode);
+}
+
+export function enterTotalOfflineMode() {
+  writeLocal(STORAGE_KEYS.operatingMode, TOTAL_OFFLINE_MODE);
+}
+
+// Called by the cloud sign-in and registration forms before they submit, so a terminal that
+// was in total-offline mode sends its cloud sign-in to the cloud. Signing out keeps the mode.
+export function leaveTotalOfflineMode() {
+  removeLocal(STORAGE_KEYS.operatingMode);
+}
+
+export function getCloudApiUrl() {
+  return readLocal(STORAGE_KEYS.cloudApiUrl);
+}
+
+export function setCloudApiUrl(url) {
+  writeLocal(STORAGE_KEYS.cloudApiUrl, url);
+}

@@ -1,0 +1,96 @@
+// Cached master data (products, categories, brands, customers): whole-list caching from cloud
+// answers, single-record saves made on the device and deletes.
+import { dbOrNull, readAll, requestResult, requireDb, transactionDone } from './db.js';
+import { keyForms, normalizeCustomer, normalizeProduct, withNormalizedId } from './normalize.js';
+import { STORES } from './schema.js';
+
+function collection(storeName, normalize, cacheFailureMessage) {
+  // Puts every record in one transaction, after clearing the store when `replace` is set.
+  // Resolves once the writes are issued; a failure of the transaction is only logged.
+  async function cacheAll(list = [], replace = false) {
+    const records = Array.isArray(list) ? list : [];
+    if (records.length === 0 && !replace) return;
+    const db = await dbOrNull();
+    if (!db) return;
+    try {
+      const transaction = db.transaction(storeName, 'readwrite');
+      transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
+      const store = transaction.objectStore(storeName);
+      if (replace) store.clear();
+      for (const record of records) store.put(record);
+    } catch (error) {
+      console.error(cacheFailureMessage, error);
+    }
+  }
+
+  function getAll() {
+    return readAll(storeName);
+  }
+
+  async function save(record) {
+    const db = await requireDb();
+    const normalized = normalize(record);
+    const transaction = db.transaction(storeName, 'readwrite');
+    transaction.objectStore(storeName).put(normalized);
+    await transactionDone(transaction);
+    return normalized;
+  }
+
+  // Deletes the id both as a number and as text; never rejects.
+  async function remove(id) {
+    const db = await dbOrNull();
+    if (!db) return;
+    try {
+      const transaction = db.transaction(storeName, 'readwrite');
+      const store = transaction.objectStore(storeName);
+      for (const key of keyForms(id)) store.delete(key);
+      await transactionDone(transaction);
+    } catch {
+      // A failed delete leaves the record; the caller has nothing to recover.
+    }
+  }
+
+  return { cacheAll, getAll, save, remove };
+}
+
+const products = collection(
+  STORES.products,
+  normalizeProduct,
+  'Failed to cache products in IndexedDB',
+);
+const categories = collection(STORES.categories, withNormalizedId, 'Failed to cache categories');
+const brands = collection(STORES.brands, withNormalizedId, 'Failed to cache brands');
+const customers = collection(STORES.customers, normalizeCustomer, 'Failed to cache customers');
+
+export const cacheProducts = products.cacheAll;
+export const cacheCategories = categories.cacheAll;
+export const cacheBrands = brands.cacheAll;
+export const cacheCustomers = customers.cacheAll;
+
+export const getCachedProducts = products.getAll;
+export const getCachedCategories = categories.getAll;
+export const getCachedBrands = brands.getAll;
+export const getCachedCustomers = customers.getAll;
+
+export const saveOfflineProduct = products.save;
+export const saveOfflineCategory = categories.save;
+export const saveOfflineBrand = brands.save;
+export const saveOfflineCustomer = customers.save;
+
+export const deleteOfflineProduct = products.remove;
+export const deleteOfflineCategory = categories.remove;
+export const deleteOfflineBrand = brands.remove;
+export const deleteOfflineCustomer = customers.remove;
+
+// One record whose id, compared as text, equals `id`; null when not cached.
+export async function findCachedRecord(storeName, id) {
+  const db = await dbOrNull();
+  if (!db) return null;
+  try {
+    const store = db.transaction(storeName, 'readonly').objectStore(storeName);
+    const found = await Promise.all(keyForms(id).map((key) => requestResult(store.get(key))));
+    return found.find((record) => record && String(record.id) === String(id)) ?? null;
+  } catch {
+    return null;
+  }
+}

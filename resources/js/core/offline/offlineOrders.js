@@ -1,0 +1,139 @@
+// Offline orders: sales stored on the device until synchronisation uploads them. Each order is
+// written to a localStorage mirror first and then to IndexedDB, so a sale survives either
+// store failing on its own.
+import { dbOrNull, getAllRecords, strictWriteTransaction, transactionDone } from './db.js';
+import { readLocalJson, STORAGE_KEYS, writeLocalJson } from './localKeys.js';
+import { firstNonEmpty } from './normalize.js';
+import { STORES } from './schema.js';
+
+export const MIRROR_LIMIT = 500;
+
+function readMirror() {
+  const mirror = readLocalJson(STORAGE_KEYS.offlineOrdersMirror, []);
+  return Array.isArray(mirror) ? mirror : [];
+}
+
+// Returns whether the mirror now holds the list (a full or disabled storage refuses it).
+function writeMirror(orders) {
+  try {
+    writeLocalJson(STORAGE_KEYS.offlineOrdersMirror, orders.slice(0, MIRROR_LIMIT));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function mirrorOrder(record) {
+  const mirror = readMirror();
+  const at = mirror.findIndex(
+    (entry) => entry?.offline_id === record.offline_id || entry?.id === record.offline_id,
+  );
+  if (at >= 0) mirror[at] = record;
+  else mirror.unshift(record);
+  return writeMirror(mirror);
+}
+
+function orderIdentity(order) {
+  return firstNonEmpty(order?.offline_id, order?.inv_id, order?.id);
+}
+
+function orderTime(order) {
+  const time = Date.parse(firstNonEmpty(order?.created_at, order?.date) ?? '');
+  return Number.isNaN(time) ? 0 : time;
+}
+
+function newestFirst(orders) {
+  return orders.sort((a, b) => orderTime(b) - orderTime(a));
+}
+
+async function putDurably(record) {
+  const db = await dbOrNull();
+  if (!db) return false;
+  try {
+    const transaction = strictWriteTransaction(db, STORES.offlineOrders);
+    transaction.objectStore(STORES.offlineOrders).put(record);
+    await transactionDone(transaction);
+    return true;
+  } catch (error) {
+    console.error('Failed to store offline order in IndexedDB', error);
+    return false;
+  }
+}
+
+// Stores the order under its invoice key and resolves with the stored record once it is on
+// disk. Rejects only when neither the database nor the mirror could keep it, so a sale is
+// never reported as saved while it is stored nowhere.
+export async function saveOfflineOrder(order) {
+  const key = firstNonEmpty(order?.offline_id, order?.id, order?.inv_id) ?? `OFF-${Date.now()}`;
+  const record = {
+    ...order,
+    offline_id: key,
+    id: key,
+    inv_id: key,
+    created_at: order?.created_at || new Date().toISOString(),
+  };
+  const mirrored = mirrorOrder(record);
+  const stored = await putDurably(record);
+  if (!mirrored && !stored) throw new Error(`Offline order ${key} could not be saved`);
+  return record;
+}
+
+// Store records plus mirror-only entries (whose database write failed), newest first.
+export async function getAllOfflineOrders() {
+  const mirror = readMirror();
+  const db = await dbOrNull();
+  if (!db) return newestFirst(mirror);
+  let stored;
+  try {
+    stored = await getAllRecords(db, STORES.offlineOrders);
+  } catch {
+    return newestFirst(mirror);
+  }
+  const seen = new Set(stored.map(orderIdentity));
+  for (const entry of mirror) {
+    const identity = orderIdentity(entry);
+    if (identity === undefined || seen.has(identity)) continue;
+    seen.add(identity);
+    stored.push(entry);
+  }
+  return newestFirst(stored);
+}
+
+export const getPendingOfflineOrders = getAllOfflineOrders;
+
+function deleteMatching(store, key) {
+  return new Promise((resolve) => {
+    const request = store.openCursor();
+    request.onsuccess = () => {
+      const cursor = request.result;
+      if (!cursor) return resolve();
+      if (cursor.value?.offline_id === key || cursor.value?.inv_id === key) cursor.delete();
+      cursor.continue();
+    };
+    request.onerror = () => resolve();
+  });
+}
+
+// Removes the order from the mirror and from the store; never rejects.
+export async function removeOfflineOrder(key) {
+  const mirror = readMirror();
+  writeMirror(
+    mirror.filter(
+      (entry) => entry?.offline_id !== key && entry?.inv_id !== key && entry?.id !== key,
+    ),
+  );
+  const db = await dbOrNull();
+  if (!db) return;
+  try {
+    const transaction = db.transaction(STORES.offlineOrders, 'readwrite');
+    const store = transaction.objectStore(STORES.offlineOrders);
+    try {
+      store.delete(key);
+    } catch {
+      // Not a valid key; the walk below still removes entries that carry it.
+    }
+    await deleteMatching(store, key);
+  } catch {
+    // Nothing more to do; the order stays until the next attempt.
+  }
+}

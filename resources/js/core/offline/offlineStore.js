@@ -1,0 +1,60 @@
+// The browser-side store: the only module that touches IndexedDB and the session keys. Reads
+// never reject (an empty list or null); single-record saves reject so pages can report them.
+export { initDb, dropCachedConnection, NO_DATABASE_MESSAGE } from './db.js';
+export { DB_NAME, DB_VERSION, STORES } from './schema.js';
+export {
+  cacheProducts,
+  cacheCategories,
+  cacheBrands,
+  cacheCustomers,
+  getCachedProducts,
+  getCachedCategories,
+  getCachedBrands,
+  getCachedCustomers,
+  saveOfflineProduct,
+  saveOfflineCategory,
+  saveOfflineBrand,
+  saveOfflineCustomer,
+  deleteOfflineProduct,
+  deleteOfflineCategory,
+  deleteOfflineBrand,
+  deleteOfflineCustomer,
+} from './masterData.js';
+export {
+  saveOfflineOrder,
+  getAllOfflineOrders,
+  getPendingOfflineOrders,
+  removeOfflineOrder,
+} from './offlineOrders.js';
+export {
+  queueOfflineMutation,
+  getPendingOfflineMutations,
+  removeOfflineMutation,
+  saveOfflineDuePayment,
+  getPendingOfflineDuePayments,
+  removeOfflineDuePayment,
+} from './queues.js';
+export { saveCachedSetting, getCachedSetting, seedDefaultOfflineData } from './settings.js';
+export {
+  STORAGE_KEYS,
+  TOTAL_OFFLINE_MODE,
+  readLocal,
+  writeLocal,
+  removeLocal,
+  readLocalJson,
+  writeLocalJson,
+  getAuthToken,
+  getAuthUser,
+  getAuthStore,
+  setAuthToken,
+  setAuthUser,
+  setAuthStore,
+  removeAuthUser,
+  removeAuthStore,
+  clearSession,
+  getOperatingMode,
+  enterTotalOfflineMode,
+  leaveTotalOfflineMode,
+  getCloudApiUrl,
+  setCloudApiUrl,
+} from './localKeys.js';
