@@ -1,0 +1,111 @@
+#include "desktop_host.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "routes.h"
+
+namespace vesk::host {
+
+DesktopHost::DesktopHost(HostServices services, HostState &state)
+    : services_(std::move(services)), state_(state) {}
+
+platform::WebViewCallbacks DesktopHost::web_view_callbacks() {
+  platform::WebViewCallbacks callbacks;
+  // Only documents of our own loopback origin may speak to the host: the web view can
+  // also show outside pages, which must not reach the window or the state file.
+  callbacks.ipc = [this](std::string text, std::string page_url) {
+    if (is_loopback_origin(page_url))
+      services_.loop.post(platform::IpcReceived{std::move(text)});
+  };
+  callbacks.page_load = [this](platform::PageLoad kind, std::string url) {
+    state_.set_route(url);
+    if (kind == platform::PageLoad::Started)
+      services_.loop.post(platform::PageLoadStarted{std::move(url)});
+    else
+      services_.loop.post(platform::PageLoadFinished{});
+  };
+  callbacks.navigation = [this](const std::string &url) {
+    if (!navigation_opens_externally(url))
+      return true;
+    services_.open_external(url);
+    return false;
+  };
+  callbacks.new_window = [this](const std::string &url) {
+    if (new_window_opens_externally(url))
+      services_.open_external(url);
+  };
+  return callbacks;
+}
+
+void DesktopHost::on_close_requested() { save_geometry_and_exit(); }
+
+void DesktopHost::on_host_event(const platform::HostEvent &event) {
+  std::visit(
+      [this](const auto &e) {
+        using Event = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<Event, platform::IpcReceived>) {
+          handle_ipc(e.text);
+        } else if constexpr (std::is_same_v<Event, platform::PageLoadStarted>) {
+          services_.window.set_native_frame(wants_native_frame(state_.theme(), e.url));
+        } else if (!shown_) {
+          // The window stays hidden until the first page has loaded (or failed to load),
+          // so the user never sees an empty window.
+          shown_ = true;
+          services_.window.show_and_focus();
+        }
+      },
+      event);
+}
+
+void DesktopHost::handle_ipc(const std::string &text) {
+  if (const std::optional<IpcMessage> message = parse_ipc_message(text))
+    dispatch(*message);
+}
+
+void DesktopHost::dispatch(const IpcMessage &message) {
+  platform::Window &window = services_.window;
+  const std::string &action = message.action;
+  if (action == "minimize") {
+    window.minimize();
+  } else if (action == "toggleMaximize") {
+    window.set_maximized(!window.is_maximized());
+  } else if (action == "close") {
+    save_geometry_and_exit();
+  } else if (action == "drag") {
+    window.begin_move_drag();
+  } else if (action == "routeChanged" && message.payload.is_string()) {
+    route_changed(message.payload.get<std::string>());
+  } else if (action == "notifyThemeChange" && message.payload.is_string()) {
+    theme_changed(message.payload.get<std::string>());
+  }
+}
+
+void DesktopHost::save_geometry_and_exit() {
+  {
+    std::lock_guard lock(state_.vault_mutex);
+    const platform::ClientSize size = services_.window.client_size();
+    vault::capture_window_geometry(state_.vault,
+                                   {services_.window.is_maximized(), size.physical_width,
+                                    size.physical_height, size.scale_factor});
+    services_.save_state(state_.vault);
+  }
+  services_.loop.exit();
+}
+
+void DesktopHost::route_changed(const std::string &route) {
+  state_.set_route(route);
+  services_.window.set_native_frame(wants_native_frame(state_.theme(), route));
+}
+
+void DesktopHost::theme_changed(const std::string &theme) {
+  const std::string route = state_.route(); // route lock released before the state lock
+  {
+    std::lock_guard lock(state_.vault_mutex);
+    state_.vault.theme = theme;
+    services_.save_state(state_.vault);
+  }
+  services_.window.set_native_frame(wants_native_frame(theme, route));
+}
+
+} // namespace vesk::host

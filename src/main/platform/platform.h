@@ -1,0 +1,121 @@
+// The window, web view and event loop as the host needs them. One backend per platform
+// implements this interface; nothing outside a backend sees its toolkit's types.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vesk::platform {
+
+// What web view callbacks post into the event loop; handled in arrival order.
+struct IpcReceived {
+  std::string text;
+};
+struct PageLoadStarted {
+  std::string url;
+};
+struct PageLoadFinished {};
+using HostEvent = std::variant<IpcReceived, PageLoadStarted, PageLoadFinished>;
+
+struct LogicalSize {
+  double width = 0;
+  double height = 0;
+};
+
+struct WindowAttributes {
+  std::string title;
+  LogicalSize inner_size;
+  LogicalSize min_inner_size;
+  bool maximized = false;
+  bool native_frame = false;
+  std::string_view icon_png; // empty or undecodable: no icon of our own
+};
+
+struct ClientSize {
+  double physical_width = 0;
+  double physical_height = 0;
+  double scale_factor = 1.0; // DPI / 96
+};
+
+// Window operations; called on the UI thread only. Failures are ignored.
+class Window {
+public:
+  virtual ~Window() = default;
+  virtual void show_and_focus() = 0;
+  virtual void set_native_frame(bool on) = 0;
+  virtual void minimize() = 0;
+  virtual void set_maximized(bool maximized) = 0;
+  virtual bool is_maximized() const = 0;
+  virtual ClientSize client_size() const = 0;
+  // Starts moving the window as if its caption were dragged with the left mouse button.
+  virtual void begin_move_drag() = 0;
+};
+
+// What the event loop hands to the host, on the UI thread.
+class EventHandler {
+public:
+  virtual ~EventHandler() = default;
+  virtual void on_close_requested() = 0;
+  virtual void on_host_event(const HostEvent &event) = 0;
+};
+
+class EventLoop {
+public:
+  virtual ~EventLoop() = default;
+  // Safe from any thread.
+  virtual void post(HostEvent event) = 0;
+  // Makes run() return once the current event has been handled.
+  virtual void exit() = 0;
+};
+
+enum class PageLoad { Started, Finished };
+
+// Web view callbacks; all run on the UI thread and must not touch the window.
+struct WebViewCallbacks {
+  // A message posted by the page's window.ipc, with the URL of the document that holds it.
+  std::function<void(std::string text, std::string page_url)> ipc;
+  std::function<void(PageLoad kind, std::string url)> page_load;
+  // Every top-level navigation: true allows it.
+  std::function<bool(const std::string &url)> navigation;
+  // Every request for a new window; the backend always denies the window itself.
+  std::function<void(const std::string &url)> new_window;
+};
+
+struct Rgba {
+  uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+};
+
+struct WebViewSettings {
+  std::filesystem::path data_folder;
+  std::string url;
+  Rgba background;
+  // Runs in the main frame at the creation of every document, before the page's scripts,
+  // after the backend has defined window.ipc.
+  std::string init_script;
+};
+
+// A desktop window that owns the event loop and fills its client area with one web view.
+class Desktop : public Window, public EventLoop {
+public:
+  // Builds the web view and starts loading settings.url; an error text on failure.
+  virtual std::optional<std::string> create_web_view(const WebViewSettings &settings,
+                                                     WebViewCallbacks callbacks) = 0;
+  // Runs the event loop on the calling (main) thread until exit().
+  virtual void run(EventHandler &handler) = 0;
+};
+
+// Creates the event loop on the calling thread and the hidden window; on failure returns
+// nullptr and sets `error` to the system's description.
+std::unique_ptr<Desktop> create_desktop(const WindowAttributes &attributes, std::string &error);
+
+// Hands the URL, as one argument, to the desktop's default handler for its scheme; never
+// through a shell, never waiting; failures are ignored.
+void open_external(const std::string &url);
+
+} // namespace vesk::platform
