@@ -1,9 +1,26 @@
+// Entry of the web front-end: providers around the route table, then the service worker.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { BrowserRouter } from 'react-router';
 import '../css/app.css';
+import { AuthProvider } from './core/session/AuthContext.jsx';
+import { SyncProvider } from './core/sync/SyncContext.jsx';
+import { ThemeProvider } from './core/theme/ThemeContext.jsx';
+import AppRoutes from './routes/AppRoutes.jsx';
+import { registerServiceWorker } from './routes/serviceWorker.js';
 
 createRoot(document.getElementById('root')).render(
   <StrictMode>
-    <main className="min-h-screen grid place-items-center bg-slate-50 text-slate-800">Vesk</main>
+    <BrowserRouter>
+      <AuthProvider>
+        <ThemeProvider>
+          <SyncProvider>
+            <AppRoutes />
+          </SyncProvider>
+        </ThemeProvider>
+      </AuthProvider>
+    </BrowserRouter>
   </StrictMode>,
 );
+
+registerServiceWorker();

@@ -1,0 +1,33 @@
+// Every page element of the route table, in one place so replacing a placeholder by the real
+// page is a one-line change.
+import LoginPage from '../core/session/LoginPage.jsx';
+import RegisterCompanyPage from '../core/session/RegisterCompanyPage.jsx';
+import PosCounterPage from '../pos/counter/PosCounterPage.jsx';
+import { placeholderPage } from './PlaceholderPage.jsx';
+
+export { LoginPage, RegisterCompanyPage, PosCounterPage };
+
+export const StoreDashboardPage = placeholderPage('Store Dashboard');
+export const CategoriesBrandsPage = placeholderPage('Categories & Brands');
+export const ProductCatalogPage = placeholderPage('Product Catalogue');
+export const SalesInvoicesPage = placeholderPage('Sales & Invoices');
+export const CustomerDuesPage = placeholderPage('Customers & Dues');
+export const CashTransactionsPage = placeholderPage('Cash Transactions');
+export const PaymentGatewayPage = placeholderPage('Payment Gateway');
+export const WhatsAppAutomationPage = placeholderPage('WhatsApp Automation');
+export const StoreSettingsPage = placeholderPage('Store Settings');
+export const HelpCenterPage = placeholderPage('Help Center');
+export const AboutPage = placeholderPage('About');
+
+export const ConsoleDashboardPage = placeholderPage('Console Dashboard');
+export const ConsoleStoresPage = placeholderPage('Console Stores');
+export const ConsoleStoreDetailPage = placeholderPage('Console Store Detail');
+export const ConsoleCustomersPage = placeholderPage('Console Customers');
+export const ConsoleUsersPage = placeholderPage('Console Users');
+export const ConsoleProductsPage = placeholderPage('Console Products');
+export const ConsoleOrdersPage = placeholderPage('Console Orders');
+export const ConsolePayoutsPage = placeholderPage('Console Payouts');
+export const ConsoleExpensesPage = placeholderPage('Console Expenses');
+export const ConsoleReportsPage = placeholderPage('Console Reports');
+export const ConsoleAuditLogsPage = placeholderPage('Console Audit Logs');
+export const ConsoleSettingsPage = placeholderPage('Console Settings');
