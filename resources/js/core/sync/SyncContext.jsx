@@ -1,2 +1,59 @@
-export function SyncProvider({ children }) { return children; }
-export function useSync() { return {}; }
+// Synchronisation context: follows the browser's connectivity, counts the work waiting on this
+// device, and pushes it to the cloud when the network is back and every 45 seconds.
+import { createContext, useContext, useEffect, useMemo, useState } from 'react';
+import apiClient from '../api/apiClient.js';
+import * as offlineStore from '../offline/offlineStore.js';
+import { createSyncRunner } from './syncRun.js';
+
+export const SYNC_INTERVAL_MS = 45000;
+
+const SyncContext = createContext(null);
+
+export function SyncProvider({ children, client = apiClient, store = offlineStore }) {
+  const [state, setState] = useState(() => ({
+    isOnline: navigator.onLine,
+    pendingOrdersCount: 0,
+    isSyncing: false,
+    lastSyncStatus: null,
+  }));
+  const [runner] = useState(() =>
+    createSyncRunner({
+      client,
+      store,
+      report: (changes) => setState((s) => ({ ...s, ...changes })),
+    }),
+  );
+
+  useEffect(() => {
+    runner.refreshPendingCount();
+    const goOnline = () => {
+      setState((s) => ({ ...s, isOnline: true }));
+      runner.syncNow();
+    };
+    const goOffline = () => setState((s) => ({ ...s, isOnline: false }));
+    const tick = () => {
+      runner.refreshPendingCount();
+      if (navigator.onLine) runner.syncNow();
+    };
+    window.addEventListener('online', goOnline);
+    window.addEventListener('offline', goOffline);
+    const timer = setInterval(tick, SYNC_INTERVAL_MS);
+    return () => {
+      window.removeEventListener('online', goOnline);
+      window.removeEventListener('offline', goOffline);
+      clearInterval(timer);
+    };
+  }, [runner]);
+
+  const value = useMemo(
+    () => ({ ...state, syncNow: runner.syncNow, refreshPendingCount: runner.refreshPendingCount }),
+    [state, runner],
+  );
+  return <SyncContext.Provider value={value}>{children}</SyncContext.Provider>;
+}
+
+export function useSync() {
+  const value = useContext(SyncContext);
+  if (!value) throw new Error('useSync must be used inside SyncProvider');
+  return value;
+}

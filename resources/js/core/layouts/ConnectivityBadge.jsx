@@ -1,0 +1,45 @@
+// The web store header's connectivity badge and Sync button.
+import { RefreshCw, ShieldCheck, Wifi, WifiOff } from 'lucide-react';
+
+export function ConnectivityBadge({ offlineOperator, isOnline }) {
+  if (offlineOperator) {
+    return (
+      <span className="flex items-center gap-1.5 rounded-full border border-emerald-200 bg-emerald-50 px-3 py-1 text-xs font-semibold text-emerald-700">
+        <ShieldCheck className="h-3.5 w-3.5" aria-hidden="true" />
+        Total Offline (Local Engine)
+      </span>
+    );
+  }
+  if (isOnline) {
+    return (
+      <span
+        title="Online"
+        className="flex items-center gap-1.5 rounded-full border border-emerald-200 bg-emerald-50 px-3 py-1 text-xs font-semibold text-emerald-700"
+      >
+        <Wifi className="h-3.5 w-3.5" aria-hidden="true" />
+        <span className="hidden sm:inline">Online</span>
+      </span>
+    );
+  }
+  return (
+    <span className="flex animate-pulse items-center gap-1.5 rounded-full border border-red-200 bg-red-50 px-3 py-1 text-xs font-semibold text-red-700">
+      <WifiOff className="h-3.5 w-3.5" aria-hidden="true" />
+      Offline Mode
+    </span>
+  );
+}
+
+export function SyncButton({ count, isSyncing, isOnline, onSync }) {
+  return (
+    <button
+      type="button"
+      title="Sync offline orders to cloud"
+      onClick={onSync}
+      disabled={isSyncing || !isOnline}
+      className="flex items-center gap-1.5 rounded-lg border border-amber-300 bg-amber-50 px-3 py-1.5 text-xs font-semibold text-amber-800 transition hover:bg-amber-100 disabled:cursor-not-allowed disabled:opacity-60"
+    >
+      <RefreshCw className={`h-3.5 w-3.5 ${isSyncing ? 'animate-spin' : ''}`} aria-hidden="true" />
+      {`Sync (${count})`}
+    </button>
+  );
+}

@@ -1,0 +1,34 @@
+// Access to the desktop host's bridge globals. In an ordinary browser none of them exist, so
+// every call is guarded and quietly does nothing.
+
+export function isDesktop() {
+  return typeof window !== 'undefined' && Boolean(window.isVeskDesktop || window.veskDesktop);
+}
+
+export function hasNativeTitlebar() {
+  return typeof window !== 'undefined' && Boolean(window.veskNativeTitlebar);
+}
+
+export function hasBridge() {
+  return typeof window !== 'undefined' && Boolean(window.veskDesktop);
+}
+
+// Calls one method of window.veskDesktop when it is there; returns whether it was called.
+export function callBridge(method, ...args) {
+  const bridge = typeof window !== 'undefined' ? window.veskDesktop : undefined;
+  if (!bridge || typeof bridge[method] !== 'function') return false;
+  try {
+    bridge[method](...args);
+  } catch {
+    // The host never answers; a failing post changes nothing for the page.
+  }
+  return true;
+}
+
+// A press on a title strip starts a window move unless it lands on one of its controls.
+export function startDragUnlessOn(event, controlSelector) {
+  if (event.button !== undefined && event.button !== 0) return;
+  const target = event.target;
+  if (target && typeof target.closest === 'function' && target.closest(controlSelector)) return;
+  callBridge('drag');
+}
