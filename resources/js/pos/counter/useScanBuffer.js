@@ -1,0 +1,20 @@
+import { useEffect, useRef } from 'react';
+import { createScanBuffer } from './scanBuffer.js';
+
+// Window-wide scanner listener (capture phase) for as long as the counter is shown.
+// `current` = {blocked, onCode}, read at every key press.
+export function useScanBuffer(current) {
+  const latest = useRef(current);
+  useEffect(() => {
+    latest.current = current;
+  });
+
+  useEffect(() => {
+    const onKeyDown = createScanBuffer({
+      isBlocked: () => latest.current.blocked,
+      onCode: (code) => latest.current.onCode(code),
+    });
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => window.removeEventListener('keydown', onKeyDown, true);
+  }, []);
+}
