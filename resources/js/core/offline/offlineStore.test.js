@@ -1,0 +1,414 @@
+import { IDBFactory } from 'fake-indexeddb';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as store from './offlineStore.js';
+import { DEMO_CUSTOMER_EMAILS, DEMO_PRODUCT_BARCODES } from './schema.js';
+import { removeIndexedDb, useFreshDatabase } from './testing/freshDatabase.js';
+
+const MIRROR_KEY = 'vesk_offline_orders_mirror';
+const readMirror = () => JSON.parse(localStorage.getItem(MIRROR_KEY) ?? '[]');
+
+function order(n, extra = {}) {
+  const minute = String(n % 60).padStart(2, '0');
+  const hour = String(Math.floor(n / 60) % 24).padStart(2, '0');
+  return {
+    offline_id: `INV-S1-${String(n).padStart(6, '0')}`,
+    amount: n,
+    created_at: `2026-03-0${1 + Math.floor(n / 1440)}T${hour}:${minute}:00.000Z`,
+    ...extra,
+  };
+}
+
+beforeEach(useFreshDatabase);
+afterEach(() => vi.restoreAllMocks());
+
+describe('offline orders', () => {
+  it('saving the same order twice keeps one record and replaces the mirror entry in place', async () => {
+    await store.saveOfflineOrder(order(1));
+    await store.saveOfflineOrder(order(2));
+    await store.saveOfflineOrder(order(1, { amount: 99 }));
+
+    expect(readMirror().map((o) => [o.offline_id, o.amount])).toEqual([
+      ['INV-S1-000002', 2],
+      ['INV-S1-000001', 99],
+    ]);
+    const listed = await store.getAllOfflineOrders();
+    expect(listed.map((o) => [o.offline_id, o.amount])).toEqual([
+      ['INV-S1-000002', 2],
+      ['INV-S1-000001', 99],
+    ]);
+  });
+
+  it('keys an order by offline_id, id, inv_id or a new OFF- key and fills the three fields', async () => {
+    vi.spyOn(Date, 'now').mockReturnValue(1234);
+    const cases = [
+      [{ id: 'A1', inv_id: 'B1' }, 'A1'],
+      [{ inv_id: 'B2' }, 'B2'],
+      [{ offline_id: '', id: '', inv_id: '' }, 'OFF-1234'],
+    ];
+    for (const [input, key] of cases) {
+      const saved = await store.saveOfflineOrder(input);
+      expect(saved).toMatchObject({ offline_id: key, id: key, inv_id: key });
+      expect(saved.created_at).toEqual(expect.any(String));
+    }
+    const kept = await store.saveOfflineOrder({ id: 'C', created_at: '2020-01-01T00:00:00Z' });
+    expect(kept.created_at).toBe('2020-01-01T00:00:00Z');
+  });
+
+  it('after 501 orders the mirror keeps the newest 500 and the listing shows all once', async () => {
+    for (let n = 1; n <= 501; n += 1) await store.saveOfflineOrder(order(n));
+
+    const mirror = readMirror();
+    expect(mirror).toHaveLength(500);
+    expect(mirror[0].offline_id).toBe('INV-S1-000501');
+    expect(mirror.some((o) => o.offline_id === 'INV-S1-000001')).toBe(false);
+
+    const listed = await store.getAllOfflineOrders();
+    expect(listed).toHaveLength(501);
+    expect(new Set(listed.map((o) => o.offline_id)).size).toBe(501);
+    expect(listed[0].offline_id).toBe('INV-S1-000501');
+    expect(listed.at(-1).offline_id).toBe('INV-S1-000001');
+    expect(await store.getPendingOfflineOrders()).toHaveLength(501);
+  });
+
+  it('lists and removes an order whose database write failed but whose mirror entry exists', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    // A function cannot be stored in IndexedDB, so only the mirror keeps this order.
+    const saved = await store.saveOfflineOrder(order(5, { onPrint: () => {} }));
+    expect(saved.offline_id).toBe('INV-S1-000005');
+    await store.saveOfflineOrder(order(6));
+
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual([
+      'INV-S1-000006',
+      'INV-S1-000005',
+    ]);
+    await store.removeOfflineOrder('INV-S1-000005');
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual(['INV-S1-000006']);
+  });
+
+  it('rejects when the order could be stored neither in the database nor in the mirror', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    await expect(store.saveOfflineOrder(order(7, { onPrint: () => {} }))).rejects.toThrow(
+      'INV-S1-000007',
+    );
+    // With the database still working the same failure of the mirror is survivable.
+    await expect(store.saveOfflineOrder(order(8))).resolves.toMatchObject({
+      offline_id: 'INV-S1-000008',
+    });
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual(['INV-S1-000008']);
+  });
+
+  it('removes every stored order carrying the key as offline_id or inv_id', async () => {
+    await store.saveOfflineOrder(order(1));
+    await store.saveOfflineOrder(order(2));
+    await store.removeOfflineOrder('INV-S1-000001');
+    await store.removeOfflineOrder('unknown');
+    await store.removeOfflineOrder(undefined);
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual(['INV-S1-000002']);
+  });
+
+  it('sorts by created_at, else date, else last', async () => {
+    localStorage.setItem(
+      MIRROR_KEY,
+      JSON.stringify([
+        { offline_id: 'no-date' },
+        { offline_id: 'by-date', date: '2026-01-02' },
+        { offline_id: 'by-created', created_at: '2026-01-03T10:00:00Z', date: '2020-01-01' },
+      ]),
+    );
+    removeIndexedDb();
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual([
+      'by-created',
+      'by-date',
+      'no-date',
+    ]);
+  });
+
+  it('writes orders and queued records in strict-durability transactions', async () => {
+    const db = await store.initDb();
+    const transaction = vi.spyOn(db, 'transaction');
+    await store.saveOfflineOrder(order(1));
+    await store.queueOfflineMutation({ url: '/v1/vendor/products/1' });
+    await store.saveOfflineDuePayment({ id: 'DUE-1', customer_id: 3, amount: 10 });
+    const strictStores = transaction.mock.calls
+      .filter(([, mode, options]) => mode === 'readwrite' && options?.durability === 'strict')
+      .map(([name]) => name);
+    expect(strictStores).toEqual(['offline_orders', 'pending_mutations', 'offline_due_payments']);
+  });
+});
+
+describe('master data', () => {
+  const products = [
+    { id: 1, name: 'Tea', barcode: '111' },
+    { id: 2, name: 'Rice', barcode: '222' },
+  ];
+
+  it('cacheProducts([]) changes nothing and cacheProducts([], true) empties the store', async () => {
+    await store.cacheProducts(products);
+    await store.cacheProducts([]);
+    expect(await store.getCachedProducts()).toHaveLength(2);
+    await store.cacheProducts([], true);
+    expect(await store.getCachedProducts()).toEqual([]);
+  });
+
+  it('replaces the whole store with replace, and merges without it', async () => {
+    await store.cacheProducts(products);
+    await store.cacheProducts([{ id: 3, name: 'Salt' }]);
+    expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([1, 2, 3]);
+    await store.cacheProducts([{ id: 3, name: 'Salt' }], true);
+    expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([3]);
+  });
+
+  it('logs a failed list write instead of rejecting', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await store.cacheCategories([{ name: 'no id' }]);
+    expect(await store.getCachedCategories()).toEqual([]);
+    expect(error).toHaveBeenCalledWith('Failed to cache categories', expect.anything());
+  });
+
+  it.each([
+    ['deleteOfflineProduct', 'cacheProducts', 'getCachedProducts'],
+    ['deleteOfflineCategory', 'cacheCategories', 'getCachedCategories'],
+    ['deleteOfflineBrand', 'cacheBrands', 'getCachedBrands'],
+    ['deleteOfflineCustomer', 'cacheCustomers', 'getCachedCustomers'],
+  ])('%s("12") removes the records under 12 and "12"', async (remove, cache, read) => {
+    await store[cache]([{ id: 12 }, { id: '12' }, { id: 13 }, { id: 'local_12' }]);
+    await store[remove]('12');
+    expect((await store[read]()).map((r) => r.id)).toEqual([13, 'local_12']);
+    await store[remove]('local_12');
+    expect((await store[read]()).map((r) => r.id)).toEqual([13]);
+  });
+
+  it('saveOfflineCustomer keeps a local_ id and gives a record without id the current time', async () => {
+    vi.spyOn(Date, 'now').mockReturnValue(1_760_000_000_123);
+    expect(await store.saveOfflineCustomer({ id: 'local_99', total_due: '5' })).toEqual({
+      id: 'local_99',
+      total_due: 5,
+    });
+    expect((await store.saveOfflineCustomer({ name: 'Asha' })).id).toBe(1_760_000_000_123);
+    expect((await store.getCachedCustomers()).map((c) => c.id)).toEqual([
+      1_760_000_000_123,
+      'local_99',
+    ]);
+  });
+
+  it('saveOfflineProduct stores the normalised product', async () => {
+    const saved = await store.saveOfflineProduct({ id: '4', price: '10', purchase_price: '6' });
+    expect(saved).toEqual({
+      id: 4,
+      price: 10,
+      cost_price: 6,
+      stock: 0,
+      status: 'Active',
+      purchase_price: '6',
+    });
+    expect(await store.getCachedProducts()).toEqual([saved]);
+  });
+});
+
+describe('queues', () => {
+  it('builds pending mutations and lists them oldest first', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2026-01-01T10:00:02Z'));
+    const later = await store.queueOfflineMutation({
+      method: 'PUT',
+      url: '/v1/vendor/products/3',
+      data: { name: 'x' },
+      localId: 3,
+    });
+    vi.setSystemTime(new Date('2026-01-01T10:00:01Z'));
+    const earlier = await store.queueOfflineMutation({ url: '/v1/vendor/categories' });
+    vi.useRealTimers();
+
+    expect(later).toMatchObject({
+      method: 'put',
+      url: '/v1/vendor/products/3',
+      data: { name: 'x' },
+      localId: 3,
+    });
+    expect(later.id).toMatch(/^mut_\d+_[0-9a-z]{1,6}$/);
+    expect(earlier).toMatchObject({ method: 'post', data: {}, localId: null });
+    expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([
+      earlier.id,
+      later.id,
+    ]);
+
+    await store.removeOfflineMutation(earlier.id);
+    expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([later.id]);
+  });
+
+  it('saveOfflineDuePayment rejects a record without id and stores one with id', async () => {
+    await expect(store.saveOfflineDuePayment({ customer_id: 1, amount: 5 })).rejects.toThrow();
+    await store.saveOfflineDuePayment({ id: 'DUE-2', customer_id: 1, amount: 5 });
+    expect(await store.getPendingOfflineDuePayments()).toEqual([
+      { id: 'DUE-2', customer_id: 1, amount: 5 },
+    ]);
+    await store.removeOfflineDuePayment('DUE-2');
+    expect(await store.getPendingOfflineDuePayments()).toEqual([]);
+  });
+});
+
+describe('settings', () => {
+  it('stores values and answers null for unknown keys', async () => {
+    await store.saveCachedSetting('currency', '৳');
+    await store.saveCachedSetting('store_settings', { name: 'Corner Shop' });
+    expect(await store.getCachedSetting('currency')).toBe('৳');
+    expect(await store.getCachedSetting('store_settings')).toEqual({ name: 'Corner Shop' });
+    expect(await store.getCachedSetting('missing')).toBeNull();
+  });
+});
+
+describe('opening the database', () => {
+  function seedVersion2(factory) {
+    return new Promise((resolve, reject) => {
+      const request = factory.open('vesk_store_cache', 2);
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const products = db.createObjectStore('products', { keyPath: 'id' });
+        const customers = db.createObjectStore('customers', { keyPath: 'id' });
+        db.createObjectStore('offline_orders', { keyPath: 'offline_id' });
+        DEMO_PRODUCT_BARCODES.forEach((barcode, i) => products.put({ id: i + 1, barcode }));
+        products.put({ id: 5, barcode: Number(DEMO_PRODUCT_BARCODES[0]) });
+        products.put({ id: 6, barcode: '890100000009', name: 'Real product' });
+        DEMO_CUSTOMER_EMAILS.forEach((email, i) => customers.put({ id: i + 1, email }));
+        customers.put({ id: 9, email: 'asha@example.com' });
+      };
+      request.onsuccess = () => {
+        request.result.close();
+        resolve();
+      };
+      request.onerror = () => reject(request.error);
+    });
+  }
+
+  it('upgrading from version 2 removes the demo records and adds the missing stores', async () => {
+    const factory = new IDBFactory();
+    globalThis.indexedDB = factory;
+    await seedVersion2(factory);
+
+    const db = await store.initDb();
+    expect(db.version).toBe(3);
+    expect([...db.objectStoreNames].sort()).toEqual([
+      'brands',
+      'categories',
+      'customers',
+      'offline_due_payments',
+      'offline_orders',
+      'pending_mutations',
+      'products',
+      'settings',
+    ]);
+    expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([6]);
+    expect((await store.getCachedCustomers()).map((c) => c.id)).toEqual([9]);
+  });
+
+  it('creates the indexes of products and customers', async () => {
+    const db = await store.initDb();
+    const transaction = db.transaction(['products', 'customers']);
+    expect([...transaction.objectStore('products').indexNames].sort()).toEqual([
+      'barcode',
+      'brand_id',
+      'category_id',
+      'name',
+    ]);
+    expect([...transaction.objectStore('customers').indexNames].sort()).toEqual(['name', 'phone']);
+  });
+
+  it('opens once and hands out the cached connection', async () => {
+    const [first, second] = await Promise.all([store.initDb(), store.initDb()]);
+    expect(first).toBe(second);
+    expect(await store.initDb()).toBe(first);
+  });
+
+  it('logs and retries after a failed open', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const factory = globalThis.indexedDB;
+    const open = vi.spyOn(factory, 'open').mockImplementationOnce(() => {
+      const request = {};
+      setTimeout(() => {
+        request.error = new DOMException('disk full', 'UnknownError');
+        request.onerror?.();
+      });
+      return request;
+    });
+    await expect(store.initDb()).rejects.toThrow('disk full');
+    expect(error).toHaveBeenCalledWith('IndexedDB open error:', expect.any(DOMException));
+    expect(await store.initDb()).not.toBeNull();
+    expect(open).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('without IndexedDB', () => {
+  beforeEach(() => {
+    removeIndexedDb();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+  });
+
+  it('reads are empty, single saves reject and nothing throws', async () => {
+    expect(await store.initDb()).toBeNull();
+    expect(console.warn).toHaveBeenCalledWith('IndexedDB is not supported in this browser.');
+    for (const read of [
+      'getCachedProducts',
+      'getCachedCategories',
+      'getCachedBrands',
+      'getCachedCustomers',
+      'getPendingOfflineMutations',
+      'getPendingOfflineDuePayments',
+    ]) {
+      expect(await store[read]()).toEqual([]);
+    }
+    expect(await store.getCachedSetting('currency')).toBeNull();
+    for (const save of [
+      'saveOfflineProduct',
+      'saveOfflineCategory',
+      'saveOfflineBrand',
+      'saveOfflineCustomer',
+      'saveOfflineDuePayment',
+    ]) {
+      await expect(store[save]({ id: 'DUE-1' })).rejects.toThrow('IndexedDB not available');
+    }
+    await store.cacheProducts([{ id: 1 }], true);
+    await store.deleteOfflineProduct(1);
+    await store.saveCachedSetting('currency', '$');
+    await store.seedDefaultOfflineData();
+    expect(await store.queueOfflineMutation({ url: '/v1/vendor/brands' })).toMatchObject({
+      url: '/v1/vendor/brands',
+    });
+  });
+
+  it('keeps offline orders in the mirror alone', async () => {
+    await store.saveOfflineOrder(order(1));
+    await store.saveOfflineOrder(order(2));
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual([
+      'INV-S1-000002',
+      'INV-S1-000001',
+    ]);
+    await store.removeOfflineOrder('INV-S1-000002');
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual(['INV-S1-000001']);
+  });
+});
+
+describe('session keys', () => {
+  it('clearSession removes the three session keys and leaves the rest', () => {
+    store.setAuthToken('t');
+    store.setAuthUser({ id: 1 });
+    store.setAuthStore({ id: 2 });
+    store.enterTotalOfflineMode();
+    store.clearSession();
+    expect(store.getAuthToken()).toBeNull();
+    expect(store.getAuthUser()).toBeNull();
+    expect(store.getAuthStore()).toBeNull();
+    expect(store.getOperatingMode()).toBe('total_offline');
+    store.leaveTotalOfflineMode();
+    expect(store.getOperatingMode()).toBeNull();
+  });
+
+  it('reads an unreadable stored user or store as null', () => {
+    localStorage.setItem('auth_user', '{broken');
+    localStorage.setItem('auth_store', 'null');
+    expect(store.getAuthUser()).toBeNull();
+    expect(store.getAuthStore()).toBeNull();
+  });
+});
