@@ -11,9 +11,9 @@ function DashedRule() {
 
 function Row({ label, value, className = '', style }) {
   return (
-    <div className={`flex justify-between gap-2 ${className}`} style={style}>
+    <div className={`flex flex-wrap justify-between gap-x-2 ${className}`} style={style}>
       <span className="text-left">{label}</span>
-      <span className="text-right whitespace-nowrap tabular-nums">{value}</span>
+      <span className="ml-auto text-right whitespace-nowrap tabular-nums">{value}</span>
     </div>
   );
 }
@@ -52,7 +52,11 @@ export default function ThermalReceipt({ order, store }) {
           {String(store.name).toUpperCase()}
         </div>
       )}
-      {store.address && <div style={smallText}>{store.address}</div>}
+      {store.address && (
+        <div className="whitespace-pre-line" style={smallText}>
+          {store.address}
+        </div>
+      )}
       {store.phone && <div style={smallText}>Tel: {store.phone}</div>}
       {store.gst_number && (
         <div className="font-semibold" style={smallText}>
@@ -67,7 +71,10 @@ export default function ThermalReceipt({ order, store }) {
 
       <div style={smallText}>
         <DashedRule />
-        <Row label={`Inv: #${o.invoiceNo}`} value={`${o.date} ${o.time}`.trim()} />
+        <Row
+          label={<span className="whitespace-nowrap">Inv: #{o.invoiceNo}</span>}
+          value={`${o.date} ${o.time}`.trim()}
+        />
         <div className="text-left">Cust: {o.customerName ?? 'Walk-in'}</div>
         {o.customerPhone && <div className="text-left">Ph: {o.customerPhone}</div>}
         <DashedRule />
@@ -81,11 +88,16 @@ export default function ThermalReceipt({ order, store }) {
           <col style={{ width: '23%' }} />
         </colgroup>
         <thead>
-          <tr className="border-b border-dashed border-black">
+          <tr>
             <th className="text-left font-bold">Item</th>
             <th className="text-center font-bold">Qty</th>
             <th className="text-right font-bold">Rate</th>
             <th className="text-right font-bold">Amt</th>
+          </tr>
+          <tr aria-hidden="true">
+            <td colSpan={4}>
+              <div className="mt-[0.2em] mb-[0.3em] border-t border-dashed border-black" />
+            </td>
           </tr>
         </thead>
         <tbody>
