@@ -1,0 +1,41 @@
+#include "api/call.h"
+
+namespace vesk::cloud::api {
+
+std::optional<int64_t> Call::path_id(const std::string &name) const {
+  auto it = params.find(name);
+  if (it == params.end() || it->second.empty() || it->second.size() > 18) return std::nullopt;
+  int64_t value = 0;
+  for (char c : it->second) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+http::Response ok(json body) {
+  json out = {{"status", "success"}};
+  for (auto &[key, value] : body.items()) out[key] = std::move(value);
+  return {200, std::move(out)};
+}
+
+http::Response fail(int status, const std::string &message) {
+  return {status, {{"status", "error"}, {"message", message}}};
+}
+
+http::Response invalid(const Errors &errors, const std::string &message) {
+  std::string text = message;
+  if (text.empty()) {
+    // The first message of the first field, as callers show it.
+    for (auto &[field, list] : errors.fields().items()) {
+      text = list.at(0).get<std::string>();
+      break;
+    }
+  }
+  return {422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}};
+}
+
+http::Response not_found(const std::string &what) { return fail(404, what + " not found."); }
+
+} // namespace vesk::cloud::api

@@ -1,0 +1,38 @@
+#include "api/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace vesk::cloud::api::clock {
+
+namespace {
+
+std::string format_date(std::time_t t) {
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+  return buf;
+}
+
+} // namespace
+
+std::string now_iso() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return buf;
+}
+
+std::string today() { return format_date(std::time(nullptr)); }
+
+std::string days_ago(int days) { return format_date(std::time(nullptr) - days * 86400L); }
+
+} // namespace vesk::cloud::api::clock

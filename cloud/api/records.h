@@ -1,0 +1,24 @@
+// The user and store records as answers carry them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "storage/database.h"
+
+namespace vesk::cloud::api {
+
+// Store fields that are secrets: kept out of every answer (empty text plus "<name>_set").
+inline constexpr std::array<const char *, 2> kSecretFields{"gateway_secret", "whatsapp_api_token"};
+
+nlohmann::json user_record(storage::Connection &conn, int64_t user_id);
+nlohmann::json store_record(storage::Connection &conn, int64_t store_id);
+// Issues a new bearer token for the user; only its digest is stored.
+std::string issue_token(storage::Connection &conn, int64_t user_id);
+// The answer of every sign-in: token, user and, for store users, store.
+nlohmann::json session_answer(storage::Connection &conn, int64_t user_id, const std::string &token);
+
+} // namespace vesk::cloud::api

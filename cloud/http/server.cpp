@@ -1,0 +1,146 @@
+#include "http/server.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace vesk::cloud::http {
+
+namespace {
+
+// Per-connection request state kept between libmicrohttpd's calls for one request.
+struct Pending {
+  Request request;
+};
+
+const char *kAllowHeaders = "Authorization, Content-Type, Accept, X-Requested-With";
+const char *kAllowMethods = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
+
+MHD_Result collect(void *cls, MHD_ValueKind, const char *key, const char *value) {
+  auto *query = static_cast<std::map<std::string, std::string> *>(cls);
+  query->emplace(key ? key : "", value ? value : "");
+  return MHD_YES;
+}
+
+void add_common_headers(MHD_Response *response) {
+  // Clients authenticate with a bearer header, never with cookies, so any origin may call.
+  MHD_add_response_header(response, "Access-Control-Allow-Origin", "*");
+  MHD_add_response_header(response, "Access-Control-Allow-Headers", kAllowHeaders);
+  MHD_add_response_header(response, "Access-Control-Allow-Methods", kAllowMethods);
+  MHD_add_response_header(response, "Access-Control-Max-Age", "600");
+  MHD_add_response_header(response, "Cache-Control", "no-store");
+  MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+}
+
+MHD_Result send(MHD_Connection *connection, int status, const std::string &body) {
+  MHD_Response *response =
+      MHD_create_response_from_buffer(body.size(), const_cast<char *>(body.data()),
+                                      MHD_RESPMEM_MUST_COPY);
+  add_common_headers(response);
+  if (!body.empty())
+    MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
+  MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(status), response);
+  MHD_destroy_response(response);
+  return result;
+}
+
+MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const char *method,
+                  const char *, const char *upload_data, size_t *upload_data_size,
+                  void **con_cls) {
+  auto *server = static_cast<Server *>(cls);
+  if (*con_cls == nullptr) {
+    auto pending = std::make_unique<Pending>();
+    pending->request.method = method;
+    pending->request.path = url;
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect, &pending->request.query);
+    if (const char *auth =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION))
+      pending->request.authorization = auth;
+    if (const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                                         MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+      if (std::strtoull(length, nullptr, 10) > server->max_body())
+        pending->request.body_too_large = true;
+    }
+    *con_cls = pending.release();
+    return MHD_YES;
+  }
+  auto *pending = static_cast<Pending *>(*con_cls);
+  if (*upload_data_size > 0) {
+    Request &request = pending->request;
+    if (!request.body_too_large) {
+      if (request.body.size() + *upload_data_size > server->max_body()) {
+        request.body_too_large = true;
+        request.body.clear();
+        request.body.shrink_to_fit();
+      } else {
+        request.body.append(upload_data, *upload_data_size);
+      }
+    }
+    *upload_data_size = 0;
+    return MHD_YES;
+  }
+  if (pending->request.method == "OPTIONS") return send(connection, 204, "");
+  Server::InFlight guard(*server);
+  Response response = server->handler()(pending->request);
+  return send(connection, response.status, response.body.dump(-1, ' ', false,
+                                                               nlohmann::json::error_handler_t::replace));
+}
+
+void finished(void *, MHD_Connection *, void **con_cls, MHD_RequestTerminationCode) {
+  delete static_cast<Pending *>(*con_cls);
+  *con_cls = nullptr;
+}
+
+} // namespace
+
+std::optional<std::string> Server::start(const ServerOptions &options) {
+  max_body_ = options.max_body;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(options.port);
+  if (inet_pton(AF_INET, options.host.c_str(), &address.sin_addr) != 1)
+    return "invalid listen address: " + options.host;
+
+  unsigned flags =
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  std::vector<MHD_OptionItem> items{
+      {MHD_OPTION_SOCK_ADDR, 0, &address},
+      {MHD_OPTION_THREAD_POOL_SIZE, options.threads ? options.threads : 1u, nullptr},
+      {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&finished), nullptr},
+      {MHD_OPTION_CONNECTION_TIMEOUT, 60, nullptr},
+      {MHD_OPTION_CONNECTION_LIMIT, 1000, nullptr},
+  };
+  if (!options.tls_cert_pem.empty()) {
+    flags |= MHD_USE_TLS;
+    items.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(options.tls_cert_pem.c_str())});
+    items.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(options.tls_key_pem.c_str())});
+  }
+  items.push_back({MHD_OPTION_END, 0, nullptr});
+  daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &answer, this, MHD_OPTION_ARRAY,
+                             items.data(), MHD_OPTION_END);
+  if (!daemon_) return "cannot listen on " + options.host + ":" + std::to_string(options.port);
+  const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  port_ = info ? info->port : options.port;
+  return std::nullopt;
+}
+
+void Server::stop() {
+  if (!daemon_) return;
+  MHD_socket listener = MHD_quiesce_daemon(daemon_);
+  if (listener != MHD_INVALID_SOCKET) close(listener);
+  // Requests already being handled finish and are answered before the connections close.
+  for (int waited = 0; in_flight_.load() > 0 && waited < 30000; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  MHD_stop_daemon(daemon_);
+  daemon_ = nullptr;
+}
+
+} // namespace vesk::cloud::http

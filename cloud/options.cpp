@@ -1,0 +1,55 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace vesk::cloud {
+
+namespace {
+
+template <typename T> bool parse_number(const std::string &text, T &out, T low, T high) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return false;
+  out = value;
+  return true;
+}
+
+} // namespace
+
+std::variant<Options, std::string> parse_options(const std::vector<std::string> &args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return "missing value for " + arg;
+    const std::string &value = args[++i];
+    if (arg == "--listen") {
+      size_t colon = value.rfind(':');
+      if (colon == std::string::npos || colon == 0) return "--listen wants HOST:PORT";
+      options.host = value.substr(0, colon);
+      if (!parse_number<uint16_t>(value.substr(colon + 1), options.port, 0, 65535))
+        return "invalid port in --listen " + value;
+    } else if (arg == "--db") {
+      options.db_path = value;
+    } else if (arg == "--tls-cert") {
+      options.tls_cert_file = value;
+    } else if (arg == "--tls-key") {
+      options.tls_key_file = value;
+    } else if (arg == "--seed-demo") {
+      int n = 0;
+      if (!parse_number<int>(value, n, 0, 10'000'000)) return "invalid --seed-demo " + value;
+      options.seed_demo = n;
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  if (options.tls_cert_file.empty() != options.tls_key_file.empty())
+    return "--tls-cert and --tls-key go together";
+  return options;
+}
+
+} // namespace vesk::cloud

@@ -1,0 +1,178 @@
+#include "storage/migrations.h"
+
+#include <array>
+#include <string>
+
+#include "storage/database.h"
+
+namespace vesk::cloud::storage {
+
+namespace {
+
+struct Migration {
+  int version;
+  const char *sql;
+};
+
+constexpr std::array migrations{
+    Migration{1, R"sql(
+CREATE TABLE stores (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL DEFAULT '',
+  phone TEXT NOT NULL DEFAULT '',
+  address TEXT NOT NULL DEFAULT '',
+  currency TEXT NOT NULL DEFAULT '₹',
+  balance REAL NOT NULL DEFAULT 0,
+  settings TEXT NOT NULL DEFAULT '{}',
+  secrets TEXT NOT NULL DEFAULT '{}',
+  status TEXT NOT NULL DEFAULT 'Active',
+  created_at TEXT NOT NULL
+);
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER REFERENCES stores(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  phone TEXT NOT NULL DEFAULT '',
+  password_hash TEXT NOT NULL,
+  pin_hash TEXT,
+  rank TEXT NOT NULL,
+  role TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'Active',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX users_store ON users(store_id);
+CREATE TABLE tokens (
+  hash BLOB PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX tokens_user ON tokens(user_id);
+CREATE TABLE categories (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX categories_store ON categories(store_id);
+CREATE TABLE brands (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX brands_store ON brands(store_id);
+CREATE TABLE products (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  category_id INTEGER REFERENCES categories(id) ON DELETE SET NULL,
+  brand_id INTEGER REFERENCES brands(id) ON DELETE SET NULL,
+  sku TEXT NOT NULL DEFAULT '',
+  barcode TEXT NOT NULL DEFAULT '',
+  hsn_code TEXT NOT NULL DEFAULT '',
+  price REAL NOT NULL DEFAULT 0,
+  cost_price REAL NOT NULL DEFAULT 0,
+  tax_percent REAL NOT NULL DEFAULT 0,
+  stock REAL NOT NULL DEFAULT 0,
+  unit TEXT NOT NULL DEFAULT 'Pcs',
+  status TEXT NOT NULL DEFAULT 'Active',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX products_store ON products(store_id, id);
+CREATE INDEX products_barcode ON products(store_id, barcode);
+CREATE INDEX products_category ON products(category_id);
+CREATE INDEX products_brand ON products(brand_id);
+CREATE TABLE customers (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  phone TEXT NOT NULL DEFAULT '',
+  email TEXT NOT NULL DEFAULT '',
+  address TEXT NOT NULL DEFAULT '',
+  total_due REAL NOT NULL DEFAULT 0,
+  total_spent REAL NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX customers_store ON customers(store_id, id);
+CREATE INDEX customers_phone ON customers(store_id, phone);
+CREATE TABLE orders (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  inv_id TEXT NOT NULL,
+  client_inv_id TEXT NOT NULL,
+  offline_id TEXT NOT NULL DEFAULT '',
+  customer_id INTEGER,
+  customer_name TEXT NOT NULL DEFAULT '',
+  customer_phone TEXT,
+  items TEXT NOT NULL DEFAULT '[]',
+  bill_amount REAL NOT NULL DEFAULT 0,
+  discount REAL NOT NULL DEFAULT 0,
+  amount REAL NOT NULL DEFAULT 0,
+  paid REAL NOT NULL DEFAULT 0,
+  due REAL NOT NULL DEFAULT 0,
+  payment_method TEXT NOT NULL DEFAULT 'Cash',
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  status TEXT NOT NULL,
+  user_id INTEGER,
+  created_at TEXT NOT NULL,
+  UNIQUE (store_id, inv_id)
+);
+CREATE INDEX orders_client_inv ON orders(store_id, client_inv_id);
+CREATE INDEX orders_date ON orders(store_id, date);
+CREATE INDEX orders_customer ON orders(customer_id);
+CREATE TABLE due_payments (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  customer_id INTEGER NOT NULL REFERENCES customers(id) ON DELETE CASCADE,
+  amount REAL NOT NULL,
+  payment_method TEXT NOT NULL,
+  note TEXT NOT NULL DEFAULT '',
+  user_id INTEGER,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX due_payments_customer ON due_payments(customer_id);
+CREATE TABLE cash_transactions (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  user_id INTEGER,
+  type TEXT NOT NULL CHECK (type IN ('in', 'out')),
+  reason TEXT NOT NULL,
+  amount REAL NOT NULL,
+  balance REAL NOT NULL,
+  date TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX cash_transactions_store ON cash_transactions(store_id, id);
+)sql"},
+};
+
+} // namespace
+
+void apply_migrations(Connection &conn) {
+  conn.execute_script("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                      "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+  for (const Migration &m : migrations) {
+    conn.run("BEGIN IMMEDIATE");
+    try {
+      bool applied = conn.query("SELECT 1 FROM schema_migrations WHERE version = ?", {m.version}).next();
+      if (!applied) {
+        conn.execute_script(m.sql);
+        conn.run("INSERT INTO schema_migrations (version, applied_at) "
+                 "VALUES (?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+                 {m.version});
+      }
+      conn.run("COMMIT");
+    } catch (...) {
+      conn.execute_script("ROLLBACK");
+      throw;
+    }
+  }
+}
+
+} // namespace vesk::cloud::storage
