@@ -1,0 +1,164 @@
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import apiClient from '../../core/api/apiClient.js';
+import { cacheProducts, getCachedProducts } from '../../core/offline/offlineStore.js';
+import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
+import PosCounterPage from './PosCounterPage.jsx';
+
+const store = { id: 7, name: 'Corner Shop', currency: 'Rs.', upi_id: 'corner@upi' };
+
+vi.mock('../../core/session/AuthContext.jsx', () => ({
+  useAuth: () => ({ store, updateStoreState: () => {} }),
+}));
+vi.mock('../receipts/ReceiptDialog.jsx', () => ({
+  default: ({ open, order }) => (open && order ? <div role="dialog">Receipt {order.inv_id}</div> : null),
+}));
+
+const products = [
+  { id: 1, name: 'Basmati Rice', price: 100, tax_percent: 18, stock: 10, barcode: '8901', sku: 'RICE' },
+  { id: 2, name: 'Lux Soap', price: 25, tax_percent: 0, stock: 3, barcode: '8902', sku: 'SOAP' },
+];
+const customers = [{ id: 4, name: 'Asha Verma', phone: '9876500001', total_due: 0 }];
+
+function answerCatalogue() {
+  return vi.spyOn(apiClient, 'get').mockImplementation(async (path) => {
+    if (path === '/v1/vendor/products') return { data: { products } };
+    if (path === '/v1/vendor/categories') return { data: { categories: [] } };
+    if (path === '/v1/vendor/customers') return { data: { customers } };
+    if (path === '/v1/vendor/settings') return { data: { store } };
+    return { data: { status: 'success', upi_uri: 'upi://pay?pa=corner@upi&am=1' } };
+  });
+}
+
+async function renderCounter() {
+  const user = userEvent.setup();
+  render(<PosCounterPage />);
+  await screen.findByText('All Items (2)');
+  return user;
+}
+
+const search = () => screen.getByRole('textbox', { name: 'Search products' });
+const bill = () => screen.getByRole('complementary', { name: 'Bill' });
+
+beforeEach(() => {
+  useFreshDatabase();
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+describe('counter', () => {
+  it('loads the catalogue from the cloud and replaces the product cache', async () => {
+    answerCatalogue();
+    await renderCounter();
+    expect(screen.getAllByTestId('product-tile')).toHaveLength(2);
+    await waitFor(async () => expect(await getCachedProducts()).toHaveLength(2));
+  });
+
+  it('falls back to the caches when a list call fails', async () => {
+    await cacheProducts([products[1]], true);
+    vi.spyOn(apiClient, 'get').mockRejectedValue(new Error('down'));
+    render(<PosCounterPage />);
+    expect(await screen.findByText('All Items (1)')).toBeInTheDocument();
+    expect(console.warn).toHaveBeenCalledWith('API fetch failed, falling back to IndexedDB:', expect.any(Error));
+  });
+
+  it('adds by code from the search bar and keeps text that matches nothing', async () => {
+    answerCatalogue();
+    const user = await renderCounter();
+    await user.type(search(), 'soap{Enter}');
+    await user.type(search(), '8902{Enter}');
+    expect(within(bill()).getByTestId('cart-line-quantity')).toHaveTextContent('2');
+    await user.type(search(), 'nothing{Enter}');
+    expect(search()).toHaveValue('nothing');
+  });
+
+  it('a keyboard-only cash sale: F9 opens with the exact amount, F9 again completes once', async () => {
+    answerCatalogue();
+    const post = vi.spyOn(apiClient, 'post').mockResolvedValue({ data: { status: 'success' } });
+    const user = await renderCounter();
+    await user.type(search(), 'RICE{Enter}');
+    expect(screen.getByTestId('bill-net-payable')).toHaveTextContent('Rs. 118.00');
+
+    await user.keyboard('{F9}');
+    const cash = await screen.findByLabelText(/Cash Received from Customer/);
+    expect(cash).toHaveValue(118);
+    await user.clear(cash);
+    await user.type(cash, '200');
+    expect(screen.getByTestId('change-amount')).toHaveTextContent('Rs. 82.00');
+
+    await act(async () => {
+      fireEvent.keyDown(window, { key: 'F9' });
+      fireEvent.keyDown(window, { key: 'F9' });
+      fireEvent.keyDown(window, { key: 'Enter' });
+    });
+    expect(await screen.findByText(/Receipt INV-0007-/)).toBeInTheDocument();
+    expect(post).toHaveBeenCalledTimes(1);
+    expect(post.mock.calls[0][1]).toMatchObject({ amount: 118, paid: 118, due: 0, payment_method: 'Cash' });
+    expect(screen.getByText('Cart is Empty')).toBeInTheDocument();
+    expect(screen.getByText('9 Pcs')).toBeInTheDocument();
+  });
+
+  it('refuses a due sale without a customer and accepts it with a name', async () => {
+    answerCatalogue();
+    const post = vi.spyOn(apiClient, 'post').mockResolvedValue({ data: { status: 'success' } });
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    const user = await renderCounter();
+    await user.type(search(), 'SOAP{Enter}');
+    await user.keyboard('{F9}');
+    await user.click(screen.getByRole('button', { name: '📝 Credit/Due [4]' }));
+    expect(screen.getByText(/Customer phone or name is required/)).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: /Confirm & Complete Sale/ }));
+    expect(alert).toHaveBeenCalledWith('Please enter a customer phone or name for Due / Credit sales.');
+    expect(post).not.toHaveBeenCalled();
+
+    await user.click(screen.getByRole('button', { name: 'Cancel [Esc]' }));
+    await user.type(screen.getByLabelText('Customer Name (Walk-in)'), 'Ravi');
+    await user.keyboard('{F10}');
+    await user.keyboard('{Enter}');
+    await screen.findByText(/Receipt INV-0007-/);
+    expect(post.mock.calls[0][1]).toMatchObject({ payment_method: 'Due', paid: 0, due: 25, customer_name: 'Ravi' });
+  });
+
+  it('Escape closes the suggestions, then the payment dialog, then empties the bill', async () => {
+    answerCatalogue();
+    const user = await renderCounter();
+    await user.type(search(), 'RICE{Enter}');
+    await user.keyboard('{F9}');
+    await screen.findByRole('dialog');
+    await user.click(screen.getByLabelText('Mobile (SMS/Bill)'));
+    await user.type(screen.getByLabelText('Mobile (SMS/Bill)'), '98765');
+    expect(screen.getByRole('listbox', { name: 'Customer suggestions' })).toBeInTheDocument();
+
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('listbox')).toBeNull();
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.getAllByTestId('cart-line')).toHaveLength(1);
+    await user.keyboard('{Escape}');
+    expect(screen.getByText('Cart is Empty')).toBeInTheDocument();
+  });
+
+  it('parks with F8 and recalls the last parked bill with F8 on an empty cart', async () => {
+    answerCatalogue();
+    const user = await renderCounter();
+    await user.type(search(), 'RICE{Enter}');
+    await user.keyboard('{F8}');
+    expect(screen.getByText('Parked Bills (1):')).toBeInTheDocument();
+    await user.type(search(), 'SOAP{Enter}');
+    await user.keyboard('{F8}');
+    expect(screen.getByText('Parked Bills (2):')).toBeInTheDocument();
+    await user.keyboard('{F8}');
+    expect(within(bill()).getByText('Lux Soap')).toBeInTheDocument();
+    expect(screen.queryByText(/Parked Bills/)).toBeNull();
+  });
+
+  it('takes a scan typed at scanner speed outside any input', async () => {
+    answerCatalogue();
+    await renderCounter();
+    search().blur();
+    for (const key of '8902') fireEvent.keyDown(window, { key });
+    fireEvent.keyDown(window, { key: 'Enter' });
+    expect(within(bill()).getByText('Lux Soap')).toBeInTheDocument();
+  });
+});
