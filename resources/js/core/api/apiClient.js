@@ -3,6 +3,7 @@
 import axios from 'axios';
 import { clearSession, getAuthToken, getCloudApiUrl } from '../offline/localKeys.js';
 import { offlineTransport } from './offlineTransport.js';
+import { currentPath, reloadAt } from './pageLocation.js';
 import { shouldRouteOffline } from './operatingMode.js';
 
 export {
@@ -32,7 +33,7 @@ function attachTokenAndRoute(config) {
 function handleUnauthorised(error) {
   if (!shouldRouteOffline() && error?.response?.status === 401) {
     clearSession();
-    if (!window.location.pathname.startsWith('/login')) window.location.href = '/login';
+    if (!currentPath().startsWith('/login')) reloadAt('/login');
   }
   return Promise.reject(error);
 }
