@@ -47,6 +47,10 @@ bool is_loopback_host(const std::string &host) {
 } // namespace
 
 std::string cloud_url_refusal(std::string_view text) {
+  // libcurl reads "https:///api" as the host "api"; an address must spell its host out.
+  const auto authority = text.find("://");
+  if (authority == std::string_view::npos || text.substr(authority + 3).starts_with('/'))
+    return "not an absolute URL";
   auto url = parse(text);
   if (!url) return "not an absolute URL";
   auto scheme = part(url, CURLUPART_SCHEME);
