@@ -14,7 +14,7 @@
       if (window.ipc && typeof window.ipc.postMessage === 'function') {
         window.ipc.postMessage(JSON.stringify({ action: action, payload: payload || null }));
       }
-    } catch (_error) {
+    } catch {
       // Outside the desktop host, or the host is gone: the page must not notice.
     }
   }

@@ -11,24 +11,12 @@
 #include "platform.h"
 
 namespace vesk::platform {
+
+// The script that defines window.ipc (source: gtk_webkit_ipc.js).
+std::string_view ipc_channel_script();
+
 namespace {
 
-// Defines window.ipc for the page: one frozen, non-writable object whose postMessage hands
-// text to the host's "ipc" message handler. The handler is captured now, so a page that
-// later replaces window.webkit cannot redirect the channel.
-constexpr const char *kIpcScript = R"js(
-(function () {
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var handler = handlers && handlers.ipc;
-  if (!handler || Object.prototype.hasOwnProperty.call(window, 'ipc')) return;
-  Object.defineProperty(window, 'ipc', {
-    value: Object.freeze({ postMessage: function (text) { handler.postMessage(text); } }),
-    writable: false,
-    configurable: false,
-    enumerable: false,
-  });
-})();
-)js";
 
 constexpr const char *kIpcHandlerName = "ipc";
 // X11 cannot size a window beyond this; larger stored sizes come from a damaged file.
@@ -107,7 +95,7 @@ public:
       g_object_unref(context);
       return "the IPC message handler could not be registered";
     }
-    const std::string script = std::string(kIpcScript) + settings.init_script;
+    const std::string script = std::string(ipc_channel_script()) + settings.init_script;
     WebKitUserScript *user_script =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
