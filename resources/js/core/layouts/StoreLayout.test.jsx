@@ -1,0 +1,238 @@
+import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import apiClient from '../api/apiClient.js';
+import { AuthProvider } from '../session/AuthContext.jsx';
+import { SyncProvider } from '../sync/SyncContext.jsx';
+import { ThemeProvider } from '../theme/ThemeContext.jsx';
+import ConsoleLayout from './ConsoleLayout.jsx';
+import StoreLayout from './StoreLayout.jsx';
+
+vi.mock('../api/apiClient.js', () => ({ default: { get: vi.fn(), post: vi.fn() } }));
+
+// The first render loads every icon module; on a busy machine that alone takes seconds.
+vi.setConfig({ testTimeout: 20000 });
+
+const cloudUser = { id: 7, name: 'Asha', email: 'asha@metromart.test', rank: 'Admin', store_id: 3 };
+const offlineUser = { id: 1, name: 'Offline Store Operator', rank: 'Vendor', isOfflineMode: true };
+
+function queueStore(pending) {
+  return {
+    getAuthUser: () => JSON.parse(localStorage.getItem('auth_user')),
+    getPendingOfflineOrders: async () => pending.map((id) => ({ offline_id: id })),
+    getPendingOfflineDuePayments: async () => [],
+    getPendingOfflineMutations: async () => [],
+  };
+}
+
+function Page() {
+  const { pathname } = useLocation();
+  return <p data-testid="page">{pathname}</p>;
+}
+
+async function renderWorkspace({
+  user = cloudUser,
+  path = '/store/pos',
+  pending = [],
+  layout = 'store',
+} = {}) {
+  localStorage.setItem('auth_token', user.isOfflineMode ? 'offline_local' : 'tok');
+  localStorage.setItem('auth_user', JSON.stringify(user));
+  localStorage.setItem('auth_store', JSON.stringify({ id: 3, name: 'Metro Mart', currency: '৳' }));
+  const Layout = layout === 'store' ? StoreLayout : ConsoleLayout;
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <AuthProvider>
+        <ThemeProvider>
+          <SyncProvider client={apiClient} store={queueStore(pending)}>
+            <Routes>
+              <Route path="/login" element={<p data-testid="page">/login</p>} />
+              <Route
+                path="*"
+                element={
+                  <Layout>
+                    <Page />
+                  </Layout>
+                }
+              />
+            </Routes>
+          </SyncProvider>
+        </ThemeProvider>
+      </AuthProvider>
+    </MemoryRouter>,
+  );
+  await act(async () => {});
+}
+
+beforeEach(() => {
+  vi.mocked(apiClient.get).mockResolvedValue({ data: {} });
+  vi.mocked(apiClient.post).mockResolvedValue({ data: {} });
+  vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
+});
+
+afterEach(() => {
+  for (const key of ['veskDesktop', 'isVeskDesktop', 'veskNativeTitlebar']) delete window[key];
+});
+
+describe('store layout switch', () => {
+  it('opens in the desktop-software layout and switches to the web layout without leaving the page', async () => {
+    const user = userEvent.setup();
+    await renderWorkspace({ path: '/store/sales' });
+    expect(screen.getByRole('menubar')).toBeInTheDocument();
+    expect(screen.getByText('STATUS: READY')).toBeInTheDocument();
+
+    await user.click(screen.getByRole('button', { name: 'Themes' }));
+    await user.click(screen.getByRole('menuitem', { name: 'Modern Web Theme' }));
+
+    expect(screen.queryByRole('menubar')).toBeNull();
+    expect(screen.getByRole('navigation', { name: 'Store navigation' })).toBeInTheDocument();
+    expect(screen.getByTestId('page')).toHaveTextContent('/store/sales');
+    expect(localStorage.getItem('vesk_theme')).toBe('web');
+    expect(screen.getByRole('link', { name: 'Sales & Invoices' })).toHaveAttribute(
+      'aria-current',
+      'page',
+    );
+  });
+
+  it('switches back through the theme picker, where the upcoming theme does nothing', async () => {
+    localStorage.setItem('vesk_theme', 'web');
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(screen.getByTitle('Switch Layout Theme'));
+    const list = screen.getByRole('listbox', { name: 'Select Application Theme' });
+    await user.click(within(list).getByText('Tally Prime Theme'));
+    expect(localStorage.getItem('vesk_theme')).toBe('web');
+    await user.click(within(list).getByText('Desktop Software'));
+    expect(screen.getByRole('menubar')).toBeInTheDocument();
+    expect(localStorage.getItem('vesk_theme')).toBe('csharp');
+  });
+});
+
+describe('web store header', () => {
+  beforeEach(() => localStorage.setItem('vesk_theme', 'web'));
+
+  it.each([
+    ['a cloud user with nothing waiting', cloudUser, [], 'Online', null],
+    ['a cloud user with two orders waiting', cloudUser, ['OFF-1', 'OFF-2'], 'Online', 'Sync (2)'],
+    [
+      'the offline operator with orders waiting',
+      offlineUser,
+      ['OFF-1'],
+      'Total Offline (Local Engine)',
+      null,
+    ],
+  ])('for %s', async (_case, user, pending, badge, syncText) => {
+    await renderWorkspace({ user, pending });
+    expect(screen.getByText(badge)).toBeInTheDocument();
+    const sync = screen.queryByTitle('Sync offline orders to cloud');
+    if (syncText) expect(sync).toHaveTextContent(syncText);
+    else expect(sync).toBeNull();
+    expect(screen.getByText('Currency: ৳')).toBeInTheDocument();
+  });
+
+  it('shows the red offline badge and disables Sync while the browser is offline', async () => {
+    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
+    await renderWorkspace({ pending: ['OFF-1'] });
+    expect(screen.getByText('Offline Mode')).toBeInTheDocument();
+    expect(screen.getByTitle('Sync offline orders to cloud')).toBeDisabled();
+  });
+
+  it('signs out to the sign-in page', async () => {
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(screen.getByRole('button', { name: 'Sign Out' }));
+    expect(screen.getByTestId('page')).toHaveTextContent('/login');
+    expect(localStorage.getItem('auth_token')).toBeNull();
+  });
+
+  it.each([
+    [false, true],
+    [true, false],
+  ])(
+    'on the desktop with veskNativeTitlebar=%s draws its own title strip: %s',
+    async (nativeTitlebar, drawn) => {
+      window.isVeskDesktop = true;
+      if (nativeTitlebar) window.veskNativeTitlebar = true;
+      await renderWorkspace();
+      const strip = screen.queryByTestId('desktop-titlebar');
+      if (!drawn) return expect(strip).toBeNull();
+      expect(strip).toHaveTextContent('Vesk Suite — [Metro Mart]');
+    },
+  );
+});
+
+describe('desktop-software layout', () => {
+  it('counts pending work in the status bar and on the Sync button', async () => {
+    await renderWorkspace({ pending: ['OFF-1', 'OFF-2', 'OFF-3'] });
+    expect(screen.getByText('3 Pending Sync')).toBeInTheDocument();
+    expect(screen.getByTitle('Force Sync Offline Orders')).toHaveTextContent('Sync (3)');
+    expect(screen.getByText('ONLINE (Cloud Connected)')).toBeInTheDocument();
+    expect(screen.getByText('USER: Asha [Admin]')).toBeInTheDocument();
+  });
+
+  it('keeps the offline operator off the sync controls', async () => {
+    await renderWorkspace({ user: offlineUser, pending: ['OFF-1'] });
+    expect(screen.queryByTitle('Force Sync Offline Orders')).toBeNull();
+    expect(screen.queryByText(/Pending Sync/)).toBeNull();
+    expect(screen.getByText('🛡️ TOTAL OFFLINE (Local Engine Active)')).toBeInTheDocument();
+  });
+
+  it('opens one menu at a time and runs the chosen item', async () => {
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(screen.getByRole('button', { name: 'File' }));
+    await user.click(screen.getByRole('button', { name: 'Masters' }));
+    expect(screen.getAllByRole('menu')).toHaveLength(1);
+    await user.click(screen.getByRole('menuitem', { name: 'Item Catalog Master' }));
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(screen.getByTestId('page')).toHaveTextContent('/store/products');
+  });
+
+  it('drives the host window on the desktop and drags only from empty bar space', async () => {
+    window.veskDesktop = {
+      minimize: vi.fn(),
+      toggleMaximize: vi.fn(),
+      close: vi.fn(),
+      drag: vi.fn(),
+      notifyThemeChange: vi.fn(),
+    };
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(screen.getByTitle('Maximize'));
+    expect(window.veskDesktop.toggleMaximize).toHaveBeenCalledTimes(1);
+    expect(screen.getByTitle('Restore')).toBeInTheDocument();
+    await user.click(screen.getByTitle('Close / Exit'));
+    expect(window.veskDesktop.close).toHaveBeenCalledTimes(1);
+    expect(window.veskDesktop.drag).not.toHaveBeenCalled();
+    await user.pointer({ keys: '[MouseLeft]', target: screen.getByRole('menubar').parentElement });
+    expect(window.veskDesktop.drag).toHaveBeenCalledTimes(1);
+  });
+
+  it('signs out from the close button in a browser', async () => {
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(screen.getByTitle('Close / Exit'));
+    expect(screen.getByTestId('page')).toHaveTextContent('/login');
+  });
+});
+
+describe('console layout', () => {
+  it.each([
+    ['/', 'Dashboard', 'Dashboard'],
+    ['/dashboard', 'Super Admin Portal', null],
+    ['/stores/5', 'Super Admin Portal', 'Stores'],
+  ])('at %s the breadcrumb reads %s', async (path, crumb, active) => {
+    await renderWorkspace({
+      layout: 'console',
+      path,
+      user: { id: 1, name: 'Root', rank: 'Super Admin' },
+    });
+    expect(screen.getByRole('navigation', { name: 'Breadcrumb' })).toHaveTextContent(
+      `Portal${crumb}`,
+    );
+    const current = screen.queryAllByRole('link', { current: 'page' });
+    expect(current.map((a) => a.textContent)).toEqual(active ? [active] : []);
+    expect(screen.getByRole('link', { name: 'Visit Website' })).toHaveAttribute('target', '_blank');
+  });
+});
