@@ -21,16 +21,16 @@ function CustomerDetails({
   const showClear = Boolean(customerPhone || customerName || customer);
   return (
     <div className="rounded-lg border border-slate-200 bg-slate-50 p-3">
-      <div className="mb-2 flex items-center justify-between">
-        <h3 className="flex items-center gap-1.5 text-xs font-bold uppercase text-slate-600">
+      <div className="mb-2 flex flex-wrap items-center justify-between gap-x-3 gap-y-1">
+        <h3 className="flex items-center gap-1.5 whitespace-nowrap text-xs font-bold uppercase text-slate-600">
           <UserRound className="h-3.5 w-3.5" aria-hidden="true" /> Customer Details
           {customer?.total_due > 0 && (
-            <span className="ml-1 rounded bg-red-100 px-1.5 py-0.5 text-[10px] font-bold normal-case text-red-700">
+            <span className="ml-1 whitespace-nowrap rounded bg-red-100 px-1.5 py-0.5 text-[10px] font-bold normal-case text-red-700">
               {dueText(currency, customer.total_due)}
             </span>
           )}
         </h3>
-        <div className="flex items-center gap-2 text-xs">
+        <div className="flex items-center gap-3 whitespace-nowrap text-xs">
           {showClear && (
             <button type="button" onClick={onClear} className="font-semibold text-slate-500 hover:text-red-600">
               Clear (Walk-in)

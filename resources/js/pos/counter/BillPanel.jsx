@@ -54,7 +54,7 @@ export default function BillPanel({ customerDetails, bill, totals, currency, pro
             type="button"
             title="Park Current Bill (F8)"
             onClick={actions.parkBill}
-            className="flex items-center gap-1.5 rounded-lg border border-amber-300 bg-amber-50 px-3 py-2.5 text-sm font-semibold text-amber-800 hover:bg-amber-100"
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-lg border border-amber-300 bg-amber-50 px-2.5 py-2.5 text-[13px] font-semibold text-amber-800 hover:bg-amber-100"
           >
             <PauseCircle className="h-4 w-4" aria-hidden="true" /> Park Bill [F8]
           </button>
@@ -63,7 +63,7 @@ export default function BillPanel({ customerDetails, bill, totals, currency, pro
           type="button"
           disabled={empty || processing}
           onClick={() => actions.openPayment('Cash')}
-          className="flex flex-1 items-center justify-center gap-1.5 rounded-lg bg-emerald-600 px-3 py-2.5 text-sm font-bold text-white hover:bg-emerald-700 disabled:opacity-50"
+          className="flex flex-1 items-center justify-center gap-1.5 whitespace-nowrap rounded-lg bg-emerald-600 px-2.5 py-2.5 text-[13px] font-bold text-white hover:bg-emerald-700 disabled:opacity-50"
         >
           <Wallet className="h-4 w-4" aria-hidden="true" /> Cash Pay [F9]
         </button>
@@ -71,7 +71,7 @@ export default function BillPanel({ customerDetails, bill, totals, currency, pro
           type="button"
           disabled={empty || processing}
           onClick={() => actions.openPayment(actions.lastMethod)}
-          className="flex flex-1 items-center justify-center gap-1.5 rounded-lg bg-indigo-600 px-3 py-2.5 text-sm font-bold text-white hover:bg-indigo-700 disabled:opacity-50"
+          className="flex flex-1 items-center justify-center gap-1.5 whitespace-nowrap rounded-lg bg-indigo-600 px-2.5 py-2.5 text-[13px] font-bold text-white hover:bg-indigo-700 disabled:opacity-50"
         >
           <CreditCard className="h-4 w-4" aria-hidden="true" /> Checkout [Ctrl+Enter]
         </button>

@@ -3,6 +3,7 @@
 import { useCallback, useMemo, useReducer, useRef, useState } from 'react';
 import { Loader2 } from 'lucide-react';
 import { useAuth } from '../../core/session/AuthContext.jsx';
+import { useSync } from '../../core/sync/SyncContext.jsx';
 import { saveOfflineProduct } from '../../core/offline/offlineStore.js';
 import ReceiptDialog from '../receipts/ReceiptDialog.jsx';
 import CataloguePanel from './CataloguePanel.jsx';
@@ -29,6 +30,7 @@ function withCustomerFirst(customers, customer) {
 
 export default function PosCounterPage() {
   const { store, updateStoreState } = useAuth();
+  const { refreshPendingCount } = useSync();
   const currency = store?.currency || 'Rs.';
   const quickAddEnabled = store?.pos_quick_add_item === true;
 
@@ -52,13 +54,15 @@ export default function PosCounterPage() {
   const onSaleCompleted = useCallback(
     ({ online, savedCustomer, soldItems }) => {
       dispatch({ type: 'clear' });
+      // A sale stored on the device waits for synchronisation; the layouts show the count.
+      refreshPendingCount?.();
       if (savedCustomer) setCustomers((list) => withCustomerFirst(list, savedCustomer));
       if (!online) return;
       const { changed } = lowerStock(productsRef.current, soldItems);
       for (const product of changed) saveOfflineProduct(product).catch(() => {});
       updateProducts((products) => lowerStock(products, soldItems).products);
     },
-    [setCustomers, updateProducts],
+    [setCustomers, updateProducts, refreshPendingCount],
   );
 
   const checkout = useCheckout({ bill, totals, store, onCompleted: onSaleCompleted });

@@ -11,6 +11,7 @@ const store = { id: 7, name: 'Corner Shop', currency: 'Rs.', upi_id: 'corner@upi
 vi.mock('../../core/session/AuthContext.jsx', () => ({
   useAuth: () => ({ store, updateStoreState: () => {} }),
 }));
+vi.mock('../../core/sync/SyncContext.jsx', () => ({ useSync: () => ({}) }));
 vi.mock('../receipts/ReceiptDialog.jsx', () => ({
   default: ({ open, order }) => (open && order ? <div role="dialog">Receipt {order.inv_id}</div> : null),
 }));

@@ -1,4 +1,5 @@
 // Boxed GST tax invoice for half an A4 sheet, with the amount in words and the bank details.
+// The table's outer cell borders are dropped where the box border already draws the edge.
 import { amountInWords } from './amountInWords.js';
 import { currencyOf, money, readOrder, toAmount } from './orderFields.js';
 
@@ -78,7 +79,7 @@ export default function HalfA4TaxInvoice({ order, store }) {
           </div>
         </div>
 
-        <table className="w-full border-collapse tabular-nums">
+        <table className="w-full border-collapse tabular-nums [&_tr>:first-child]:border-l-0 [&_tr>:last-child]:border-r-0">
           <thead>
             <tr className="bg-gray-100 text-left whitespace-nowrap">
               <th className={`${cell} w-[46px]`}>Sl No.</th>

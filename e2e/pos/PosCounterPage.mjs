@@ -1,0 +1,63 @@
+// Page model of the POS counter at /store/pos, driven from the keyboard as a cashier would.
+
+export class PosCounterPage {
+  constructor(page, serveUrl) {
+    this.page = page;
+    this.serveUrl = serveUrl;
+    this.search = page.getByRole('textbox', { name: 'Search products' });
+    this.bill = page.getByRole('complementary', { name: 'Bill' });
+    this.cartLines = this.bill.getByTestId('cart-line');
+    this.netPayable = page.getByTestId('bill-net-payable');
+    this.paymentDialog = page.getByRole('dialog', { name: 'Payment Confirmation & Settlement' });
+    this.cashInput = page.getByLabel(/Cash Received from Customer/);
+    this.receiptDialog = page.getByRole('dialog', { name: /Sale Completed/ });
+    this.shortcutsDialog = page.getByRole('dialog', { name: 'POS Keyboard Shortcuts' });
+    this.suggestions = page.getByRole('listbox', { name: 'Customer suggestions' });
+    this.customerPhone = page.getByLabel('Mobile (SMS/Bill)');
+    this.customerName = page.getByLabel('Customer Name (Walk-in)');
+  }
+
+  async signIn({ email, password }) {
+    await this.page.goto(`${this.serveUrl}/login`);
+    await this.page.getByRole('tab', { name: /Semi-Offline/ }).click();
+    await this.page.getByLabel('Email Address').fill(email);
+    await this.page.getByLabel('Password').fill(password);
+    await this.page.getByRole('button', { name: /Sign In to Cloud/ }).click();
+    await this.page.waitForURL(/\/store\//);
+    await this.open();
+  }
+
+  async open() {
+    await this.page.goto(`${this.serveUrl}/store/pos`);
+    await this.waitReady();
+  }
+
+  async waitReady() {
+    await this.search.waitFor();
+  }
+
+  // Types a code outside every input at scanner speed and closes it with Enter.
+  async scan(code) {
+    await this.page.evaluate(() => document.activeElement?.blur());
+    await this.page.keyboard.type(code, { delay: 8 });
+    await this.page.keyboard.press('Enter');
+  }
+
+  async press(key) {
+    await this.page.keyboard.press(key);
+  }
+
+  async searchAndAdd(text) {
+    await this.search.fill(text);
+    await this.search.press('Enter');
+  }
+
+  async closeReceipt() {
+    await this.receiptDialog.getByRole('button', { name: 'Done / New Sale' }).click();
+  }
+
+  // The first product rows of the visible grid, as the tiles show them.
+  tile(name) {
+    return this.page.getByTestId('product-tile').filter({ hasText: name });
+  }
+}

@@ -1,0 +1,28 @@
+// Direct calls to vesk-cloud, to check what a sale left in the cloud.
+
+export async function cloudSession(cloudUrl, { email, password }) {
+  const res = await fetch(`${cloudUrl}/v1/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
+    body: JSON.stringify({ email, password }),
+  });
+  const body = await res.json();
+  if (!body.token) throw new Error(`cloud sign-in failed: ${JSON.stringify(body)}`);
+  const get = async (path) => {
+    const answer = await fetch(`${cloudUrl}${path}`, {
+      headers: { Accept: 'application/json', Authorization: `Bearer ${body.token}` },
+    });
+    return answer.json();
+  };
+  return {
+    async products() {
+      return (await get('/v1/vendor/products')).products ?? [];
+    },
+    async orders() {
+      const answer = await get('/v1/vendor/orders');
+      if (Array.isArray(answer.orders?.data)) return answer.orders.data;
+      if (Array.isArray(answer.orders)) return answer.orders;
+      return answer.data ?? [];
+    },
+  };
+}
