@@ -29,7 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t max_request_body = 64u << 20;    // larger /api bodies get 413
 constexpr std::size_t connection_memory = 64u << 10;   // bounds the request head as well
 constexpr unsigned idle_timeout_seconds = 10;
-constexpr auto request_head_deadline = std::chrono::seconds(20);
 
 // Per connection: when its current request began (connection start, or end of the previous one).
 struct ConnectionClock {
@@ -50,8 +49,9 @@ struct ApiCall {
 
 class LoopbackServer {
 public:
-  LoopbackServer(RelayFunction relay, int workers) : relay_(std::move(relay)) {
-    workers_.emplace(workers);
+  LoopbackServer(RelayFunction relay, const ServerOptions &options)
+      : relay_(std::move(relay)), request_head_deadline_(options.request_head_deadline) {
+    workers_.emplace(options.workers);
   }
   ~LoopbackServer() {
     workers_.reset(); // resumes every suspended connection before the daemon may stop
@@ -78,6 +78,7 @@ private:
   void dispatch(MHD_Connection *connection, const char *method, ApiCall &call);
 
   RelayFunction relay_;
+  std::chrono::seconds request_head_deadline_;
   StaticResponses responses_;
   std::optional<RelayWorkers> workers_;
   MHD_Daemon *daemon_ = nullptr;
@@ -153,7 +154,7 @@ std::optional<StaticResponses::Answer> LoopbackServer::refusal_of_head(MHD_Conne
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
   if (info && info->socket_context &&
       Clock::now() - static_cast<ConnectionClock *>(info->socket_context)->request_began >
-          request_head_deadline)
+          request_head_deadline_)
     return responses_.request_timeout();
   const char *length =
       MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -288,7 +289,7 @@ std::shared_ptr<LoopbackServer> start_server(const ServerOptions &options) {
       return relay::relay(config, request);
     };
   }
-  auto server = std::make_shared<LoopbackServer>(std::move(relay), options.workers);
+  auto server = std::make_shared<LoopbackServer>(std::move(relay), options);
   if (!server->start(listen_socket)) return nullptr;
   return server;
 }

@@ -1,6 +1,7 @@
 // The loopback HTTP server: serves the embedded front-end and relays /api to the cloud.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ struct ServerOptions {
   uint16_t port = 7890; // 0 picks a free port (tests)
   int workers = 8;
   RelayFunction relay;  // empty: the cloud relay with the configuration from the environment
+  // A request whose head is not complete this long after the previous request ended (or the
+  // connection opened) gets 408 and the connection is closed: a trickling client cannot linger.
+  std::chrono::seconds request_head_deadline{20};
 };
 
 // Binds and starts serving. Returns nullptr when the bind fails; then no worker was started.
