@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <new>
 
 #include "curl_global.h"
 
@@ -27,7 +28,12 @@ size_t append_body(char *data, size_t size, size_t count, void *user) {
     sink->too_large = true;
     return 0; // makes libcurl stop the transfer
   }
-  sink->body.append(data, bytes);
+  try {
+    sink->body.append(data, bytes);
+  } catch (const std::bad_alloc &) { // must not unwind through libcurl
+    sink->too_large = true;
+    return 0;
+  }
   return bytes;
 }
 

@@ -6,9 +6,19 @@
 #include "outgoing_request.h"
 
 namespace vesk::relay {
-namespace {
 
 constexpr const char *kJsonType = "application/json; charset=utf-8";
+
+RelayResponse offline_answer() {
+  return {503, kJsonType, "",
+          R"({"status":"error","offline":true,"message":"Cloud server unreachable (offline)."})"};
+}
+
+RelayResponse request_too_large_answer() {
+  return {413, kJsonType, "", R"({"status":"error","message":"Request body too large."})"};
+}
+
+namespace {
 
 // A header value must be visible ASCII, spaces or tabs; anything else cannot be sent on.
 bool is_carriable_header_value(std::string_view value) {
@@ -23,18 +33,7 @@ RelayResponse passed_on(CloudAnswer answer) {
   return {static_cast<int>(answer.status), std::move(type), "no-store", std::move(answer.body)};
 }
 
-} // namespace
-
-RelayResponse offline_answer() {
-  return {503, kJsonType, "",
-          R"({"status":"error","offline":true,"message":"Cloud server unreachable (offline)."})"};
-}
-
-RelayResponse request_too_large_answer() {
-  return {413, kJsonType, "", R"({"status":"error","message":"Request body too large."})"};
-}
-
-RelayResponse relay(const RelayConfig &config, const RelayRequest &request) {
+RelayResponse relay_call(const RelayConfig &config, const RelayRequest &request) {
   if (config.base_url.empty()) return offline_answer();
   if (request.body.size() > config.max_request_body) return request_too_large_answer();
   auto outgoing = outgoing_request(config.base_url, request);
@@ -53,6 +52,16 @@ RelayResponse relay(const RelayConfig &config, const RelayRequest &request) {
     auto next = redirected_request(*outgoing, answer.status, answer.redirect_url);
     if (!next) return passed_on(std::move(answer));
     outgoing = std::move(next);
+  }
+}
+
+} // namespace
+
+RelayResponse relay(const RelayConfig &config, const RelayRequest &request) {
+  try {
+    return relay_call(config, request);
+  } catch (const std::exception &) { // out of memory: no answer can be built from the cloud's
+    return offline_answer();
   }
 }
 

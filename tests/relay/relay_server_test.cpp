@@ -1,0 +1,97 @@
+// The relay behind the real loopback server: what a page sees over the socket.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "http_client.h"
+#include "relay_fixture.h"
+#include "scripted_server.h"
+#include "server.h"
+
+namespace vesk::relay::testing {
+namespace {
+
+std::shared_ptr<server::LoopbackServer> serve_relaying_to(const RelayConfig &config) {
+  server::ServerOptions options;
+  options.port = 0;
+  options.relay = [config](const RelayRequest &request) { return relay(config, request); };
+  auto loopback = server::start_server(options);
+  if (!loopback) ADD_FAILURE() << "the loopback server did not start";
+  return loopback;
+}
+
+std::string url_of(const server::LoopbackServer &loopback, const std::string &target) {
+  return "http://127.0.0.1:" + std::to_string(server::listening_port(loopback)) + target;
+}
+
+TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
+  ScriptedServer silent("", /*hold_open=*/true);
+  RelayConfig config = config_for(silent.base_url());
+  config.total_timeout_ms = 3000;
+  auto loopback = serve_relaying_to(config);
+  ASSERT_TRUE(loopback);
+
+  std::atomic<int> finished = 0;
+  std::vector<HttpResult> relayed(8);
+  std::vector<std::thread> pages;
+  for (int i = 0; i < 8; ++i)
+    pages.emplace_back([&, i] {
+      relayed[i] = http_request(url_of(*loopback, "/api/v1/vendor/products?page=" + std::to_string(i)));
+      ++finished;
+    });
+  // Wait until all eight workers sit in a call the cloud never answers.
+  for (int waited = 0; silent.accepted() < 8 && waited < 250; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(silent.accepted(), 8);
+
+  const HttpResult start_page = http_request(url_of(*loopback, "/login"));
+  EXPECT_EQ(finished, 0) << "the start page must not wait for a relay worker";
+  EXPECT_EQ(start_page.status, 200);
+  EXPECT_EQ(start_page.header("Content-Type"), "text/html; charset=utf-8");
+
+  for (auto &page : pages) page.join();
+  for (const auto &result : relayed) {
+    EXPECT_EQ(result.status, 503);
+    EXPECT_EQ(result.body, offline_answer().body);
+    EXPECT_FALSE(result.has_header("Cache-Control"));
+  }
+}
+
+TEST(RelayBehindServer, PassesTheCloudAnswerWithOnlyItsTypeAndNoStore) {
+  TestCloud cloud;
+  auto loopback = serve_relaying_to(config_for(cloud.base_url()));
+  ASSERT_TRUE(loopback);
+  const std::string body(300 * 1024, 'b'); // large enough for a client to ask for 100-continue
+  auto result = http_request(url_of(*loopback, "/api/status/422?x=%2F"), "POST",
+                             {{"Expect", "100-continue"},
+                              {"content-type", "application/json"},
+                              {"Authorization", "Bearer t"},
+                              {"Cookie", "s=1"}},
+                             body);
+  EXPECT_EQ(result.status, 422);
+  EXPECT_EQ(result.body, kValidationBody);
+  EXPECT_EQ(result.header("Content-Type"), "application/json");
+  EXPECT_EQ(result.header("Cache-Control"), "no-store");
+
+  ASSERT_EQ(cloud.received().size(), 1u);
+  const auto received = cloud.received().front();
+  EXPECT_EQ(received.target, "/api/status/422?x=%2F");
+  EXPECT_EQ(received.body, body);
+  EXPECT_EQ(received.values("content-type"), std::vector<std::string>{"application/json"});
+  EXPECT_EQ(received.values("Authorization"), std::vector<std::string>{"Bearer t"});
+  EXPECT_TRUE(received.values("Cookie").empty());
+  EXPECT_TRUE(received.values("Expect").empty());
+}
+
+TEST(RelayBehindServer, UnreachableCloudGivesTheOfflineAnswer) {
+  auto loopback =
+      serve_relaying_to(config_for("http://127.0.0.1:" + std::to_string(closed_port()) + "/api"));
+  ASSERT_TRUE(loopback);
+  auto result = http_request(url_of(*loopback, "/api/v1/vendor/pos/checkout"), "POST", {}, "{}");
+  EXPECT_EQ(result.status, 503);
+  EXPECT_EQ(result.body, offline_answer().body);
+  EXPECT_EQ(result.header("Content-Type"), "application/json; charset=utf-8");
+}
+
+} // namespace
+} // namespace vesk::relay::testing
