@@ -8,9 +8,10 @@ namespace vesk::cloud::security {
 
 namespace {
 
-// libsodium's interactive limits: about a tenth of a second and 64 MiB per sign-in.
-constexpr unsigned long long kOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t kMem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+// argon2id with 19 MiB and two passes, the OWASP baseline: strong against offline guessing and
+// cheap enough that a busy two-core server signs users in without queueing.
+constexpr unsigned long long kOps = 2;
+constexpr size_t kMem = 19 * 1024 * 1024;
 
 } // namespace
 

@@ -1,0 +1,44 @@
+// One sale as a terminal sends it, checked, and applied to the store exactly once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "api/call.h"
+#include "storage/database.h"
+
+namespace vesk::cloud::api::sale {
+
+struct Sale {
+  std::string invoice; // the terminal's invoice number (inv_id, else offline_id, else id)
+  std::string offline_id;
+  nlohmann::json items;
+  double bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0;
+  std::string payment_method;
+  nlohmann::json customer_id; // as sent: a cloud id, a device-made "local_..." id, or null
+  std::string customer_name;
+  std::optional<std::string> customer_phone;
+  std::string date, time, created_at;
+};
+
+// Checks a sale body; the errors by field when it is not a sale we can keep.
+std::variant<Sale, Errors> read(const nlohmann::json &body);
+
+struct Applied {
+  nlohmann::json order;
+  bool duplicate = false; // the same sale was stored before; nothing was applied again
+};
+
+// Stores the sale and applies it to stock, the customer's due and the cash drawer, inside the
+// caller's transaction. A sale already stored (same invoice number, amount, date and time) is
+// answered with its stored order. A different sale whose invoice number is taken is stored under
+// the number with a suffix ("-2", "-3", ...).
+Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &sale);
+
+nlohmann::json load_order(storage::Connection &c, int64_t store, int64_t id);
+
+} // namespace vesk::cloud::api::sale
