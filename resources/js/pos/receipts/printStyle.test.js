@@ -27,6 +27,6 @@ describe('receiptPrintCss', () => {
     });
     expect(css.startsWith('@media print {')).toBe(true);
     expect(css).toContain(`@page { ${size}; margin: 0 !important; }`);
-    expect(css).toMatch(new RegExp(`#printable-invoice \\{[^}]*${width.replace('%', '%')}`));
+    expect(css.match(/#printable-invoice \{[^}]*\}/)[0]).toContain(width);
   });
 });
