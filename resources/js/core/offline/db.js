@@ -1,5 +1,6 @@
 // The one IndexedDB connection of the page and small promise helpers over requests and
 // transactions.
+import { forgetProductSnapshot } from './productSnapshot.js';
 import { DB_NAME, DB_VERSION, upgradeDatabase } from './schema.js';
 
 export const NO_DATABASE_MESSAGE = 'IndexedDB not available';
@@ -47,6 +48,7 @@ export function dropCachedConnection() {
   connection?.close();
   connection = null;
   opening = null;
+  forgetProductSnapshot();
 }
 
 // The connection, or null when there is none or it cannot be opened; for operations that never

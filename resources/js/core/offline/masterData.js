@@ -2,9 +2,13 @@
 // answers, single-record saves made on the device and deletes.
 import { dbOrNull, readAll, requestResult, requireDb, transactionDone } from './db.js';
 import { keyForms, normalizeCustomer, normalizeProduct, withNormalizedId } from './normalize.js';
+import { findProducts, productSaved, productWriteIssued } from './productSnapshot.js';
 import { STORES } from './schema.js';
 
-function collection(storeName, normalize, cacheFailureMessage) {
+const NO_OBSERVER = { writeIssued() {}, saved() {} };
+
+// `observer` hears of every write: when it is issued and, for single saves, when it commits.
+function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBSERVER) {
   // Puts every record in one transaction, after clearing the store when `replace` is set.
   // Resolves once the writes are issued; a failure of the transaction is only logged.
   async function cacheAll(list = [], replace = false) {
@@ -16,6 +20,7 @@ function collection(storeName, normalize, cacheFailureMessage) {
       const transaction = db.transaction(storeName, 'readwrite');
       transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
       const store = transaction.objectStore(storeName);
+      observer.writeIssued();
       if (replace) store.clear();
       for (const record of records) store.put(record);
     } catch (error) {
@@ -32,7 +37,9 @@ function collection(storeName, normalize, cacheFailureMessage) {
     const normalized = normalize(record);
     const transaction = db.transaction(storeName, 'readwrite');
     transaction.objectStore(storeName).put(normalized);
+    observer.writeIssued({ keepLoaded: true });
     await transactionDone(transaction);
+    observer.saved(normalized);
     return normalized;
   }
 
@@ -44,6 +51,7 @@ function collection(storeName, normalize, cacheFailureMessage) {
       const transaction = db.transaction(storeName, 'readwrite');
       const store = transaction.objectStore(storeName);
       for (const key of keyForms(id)) store.delete(key);
+      observer.writeIssued();
       await transactionDone(transaction);
     } catch {
       // A failed delete leaves the record; the caller has nothing to recover.
@@ -57,6 +65,7 @@ const products = collection(
   STORES.products,
   normalizeProduct,
   'Failed to cache products in IndexedDB',
+  { writeIssued: productWriteIssued, saved: productSaved },
 );
 const categories = collection(STORES.categories, withNormalizedId, 'Failed to cache categories');
 const brands = collection(STORES.brands, withNormalizedId, 'Failed to cache brands');
@@ -68,6 +77,12 @@ export const cacheBrands = brands.cacheAll;
 export const cacheCustomers = customers.cacheAll;
 
 export const getCachedProducts = products.getAll;
+
+// Copies of the cached products that satisfy `predicate`, in key order, searched in memory.
+export function findCachedProducts(predicate) {
+  return findProducts(getCachedProducts, predicate);
+}
+
 export const getCachedCategories = categories.getAll;
 export const getCachedBrands = brands.getAll;
 export const getCachedCustomers = customers.getAll;

@@ -8,6 +8,7 @@ export {
   cacheBrands,
   cacheCustomers,
   getCachedProducts,
+  findCachedProducts,
   getCachedCategories,
   getCachedBrands,
   getCachedCustomers,

@@ -412,3 +412,64 @@ describe('session keys', () => {
     expect(store.getAuthStore()).toBeNull();
   });
 });
+
+describe('in-memory product search', () => {
+  const all = () => true;
+  const ids = async () => (await store.findCachedProducts(all)).map((p) => [p.id, p.stock]);
+
+  beforeEach(() =>
+    store.cacheProducts([
+      { id: 1, stock: 5 },
+      { id: 3, stock: 7 },
+    ]),
+  );
+
+  it('follows every kind of product write', async () => {
+    expect(await ids()).toEqual([
+      [1, 5],
+      [3, 7],
+    ]);
+    await store.saveOfflineProduct({ id: 3, stock: 2 });
+    expect(await ids()).toEqual([
+      [1, 5],
+      [3, 2],
+    ]);
+    await store.saveOfflineProduct({ id: 2, stock: 9 });
+    expect(await ids()).toEqual([
+      [1, 5],
+      [2, 9],
+      [3, 2],
+    ]);
+    await store.deleteOfflineProduct('1');
+    expect(await ids()).toEqual([
+      [2, 9],
+      [3, 2],
+    ]);
+    await store.cacheProducts([{ id: 8, stock: 1 }], true);
+    expect(await ids()).toEqual([[8, 1]]);
+  });
+
+  it('hands out copies, so a caller changing a result cannot change the cache', async () => {
+    const [first] = await store.findCachedProducts(all);
+    first.stock = 999;
+    expect(await ids()).toEqual([
+      [1, 5],
+      [3, 7],
+    ]);
+  });
+
+  it('discards a load that raced a write and keeps a failed save out', async () => {
+    const loading = store.findCachedProducts(all);
+    await store.saveOfflineProduct({ id: 1, stock: 0 });
+    await loading;
+    expect(await ids()).toEqual([
+      [1, 0],
+      [3, 7],
+    ]);
+    await expect(store.saveOfflineProduct({ id: 3, stock: 1, label: () => {} })).rejects.toThrow();
+    expect(await ids()).toEqual([
+      [1, 0],
+      [3, 7],
+    ]);
+  });
+});

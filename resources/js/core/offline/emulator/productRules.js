@@ -1,6 +1,7 @@
 // Product rules: stock update, delete, update, create and the filtered list.
 import {
   deleteOfflineProduct,
+  findCachedProducts,
   findCachedRecord,
   getCachedProducts,
   saveOfflineProduct,
@@ -10,7 +11,7 @@ import { STORES } from '../schema.js';
 import { putRecord } from './masterDataRules.js';
 import { queueWrite } from './queue.js';
 import { segmentAfter } from './request.js';
-import { filterProducts } from './productFilter.js';
+import { productMatcher } from './productFilter.js';
 
 const PATH = '/vendor/products';
 function randomBarcode() {
@@ -66,7 +67,9 @@ async function listProducts(request) {
     brandId: request.query('brand_id'),
     lowStock: request.query('low_stock'),
   };
-  return { status: 'success', products: filterProducts(await getCachedProducts(), filters) };
+  const matches = productMatcher(filters);
+  const products = matches ? await findCachedProducts(matches) : await getCachedProducts();
+  return { status: 'success', products };
 }
 
 export const productRules = [
