@@ -50,6 +50,18 @@ export default function PosCounterPage() {
   const customerFields = useCustomerFields(bill, customers, dispatch);
 
   const addToCart = useCallback((product) => dispatch({ type: 'add', product }), []);
+  const toggleShortcuts = useCallback(() => setShortcutsOpen((open) => !open), []);
+  // Stable handlers, so a scan re-renders only the cart line it changed.
+  const lineActions = useMemo(
+    () => ({
+      changeQuantity: (productId, delta) => dispatch({ type: 'changeQuantity', productId, delta }),
+      removeLine: (productId) => dispatch({ type: 'remove', productId }),
+      setDiscount: (value) => dispatch({ type: 'discount', value }),
+      setDiscountType: (value) => dispatch({ type: 'discountType', value }),
+      recallBill: (id) => dispatch({ type: 'recall', id }),
+    }),
+    [],
+  );
 
   const onSaleCompleted = useCallback(
     ({ online, savedCustomer, soldItems }) => {
@@ -113,7 +125,7 @@ export default function PosCounterPage() {
     closeQuickItem: () => setQuickItemForm(null),
     closeShortcuts: () => setShortcutsOpen(false),
     clearBill,
-    toggleShortcuts: () => setShortcutsOpen((open) => !open),
+    toggleShortcuts,
     openDirectory: () => setDirectoryOpen(true),
     parkBill: () => dispatch({ type: 'park', nowMs: Date.now() }),
     recallLastParked: () => dispatch({ type: 'recall', id: bill.parkedBills.at(-1).id }),
@@ -137,12 +149,8 @@ export default function PosCounterPage() {
   });
 
   const billActions = {
-    changeQuantity: (productId, delta) => dispatch({ type: 'changeQuantity', productId, delta }),
-    removeLine: (productId) => dispatch({ type: 'remove', productId }),
-    setDiscount: (value) => dispatch({ type: 'discount', value }),
-    setDiscountType: (value) => dispatch({ type: 'discountType', value }),
+    ...lineActions,
     parkBill: actions.parkBill,
-    recallBill: (id) => dispatch({ type: 'recall', id }),
     openPayment: checkout.openPayment,
     lastMethod: checkout.paymentMethod,
   };
@@ -167,7 +175,7 @@ export default function PosCounterPage() {
           quickAddEnabled={quickAddEnabled}
           onAdd={addToCart}
           onQuickAdd={openQuickItem}
-          onShowShortcuts={actions.toggleShortcuts}
+          onShowShortcuts={toggleShortcuts}
         />
       </div>
       <BillPanel

@@ -39,6 +39,19 @@ function refreshCaches([products, categories, customers]) {
   cacheCustomers(customers, true);
 }
 
+// Runs `task` once, just after the next paint; a hidden window paints no frames, so a timer
+// runs it anyway.
+function afterFirstPaint(task) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    task();
+  };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, 500);
+}
+
 async function loadLists(updateStoreState) {
   try {
     await initDb();
@@ -71,7 +84,7 @@ export function useCatalogue(updateStoreState) {
     loadLists(updateStoreState).then(({ lists, fromCloud }) => {
       // The caches are refreshed after the lists are on screen: a large catalogue takes a
       // moment to write, and the counter must be usable first.
-      if (fromCloud) setTimeout(() => refreshCaches(lists), 0);
+      if (fromCloud) afterFirstPaint(() => refreshCaches(lists));
       if (!active) return;
       const [products, loadedCategories, loadedCustomers] = lists;
       setCatalogue(catalogueOf(products));
