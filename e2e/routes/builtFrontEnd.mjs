@@ -1,0 +1,55 @@
+// Serves a built front-end the way the loopback server does: /build/ from the build folder,
+// /img/ and shell files from shell/, and the start page for every other path. Lets the route
+// table be checked in Chromium before (or without) the native binaries.
+import { readFileSync, existsSync } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+const repoRoot = path.resolve(import.meta.dirname, '../..');
+const TYPES = {
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.json': 'application/json',
+  '.ico': 'image/x-icon',
+};
+
+function startPage(buildDir) {
+  const manifest = JSON.parse(readFileSync(path.join(buildDir, 'manifest.json'), 'utf8'));
+  return readFileSync(path.join(repoRoot, 'shell/start-page.html'), 'utf8')
+    .replace('{{stylesheet}}', `/build/${manifest['resources/css/app.css'].file}`)
+    .replace('{{script}}', `/build/${manifest['resources/js/main.jsx'].file}`);
+}
+
+function fileFor(urlPath, buildDir) {
+  if (urlPath.startsWith('/build/')) return path.join(buildDir, urlPath.slice('/build/'.length));
+  const shellFile = path.join(repoRoot, 'shell', urlPath);
+  return urlPath !== '/' && existsSync(shellFile) ? shellFile : null;
+}
+
+export function serveBuiltFrontEnd(buildDir) {
+  const page = startPage(buildDir);
+  const server = http.createServer((req, res) => {
+    const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = fileFor(urlPath, buildDir);
+    if (file && !file.includes('..') && existsSync(file)) {
+      res.writeHead(200, {
+        'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+      });
+      return res.end(readFileSync(file));
+    }
+    if (urlPath.startsWith('/api/')) {
+      res.writeHead(503, { 'content-type': 'application/json' });
+      return res.end(
+        '{"status":"error","offline":true,"message":"Cloud server unreachable (offline)."}',
+      );
+    }
+    res.writeHead(200, { 'content-type': 'text/html' });
+    res.end(page);
+  });
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () =>
+      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() }),
+    ),
+  );
+}

@@ -1,0 +1,74 @@
+// The route table in a real browser: redirects replace history entries, guards and the home
+// redirect, over the built front-end served like the loopback server serves it.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser } from '../support/browser.mjs';
+import { serveBuiltFrontEnd } from './builtFrontEnd.mjs';
+import { RoutedApp } from './RoutedApp.mjs';
+
+const repoRoot = path.resolve(import.meta.dirname, '../..');
+const screenshots = path.join(os.tmpdir(), 'vesk-e2e-routes');
+
+describe('route table in Chromium', () => {
+  let tmp;
+  let server;
+  let browser;
+
+  before(async () => {
+    tmp = mkdtempSync(path.join(os.tmpdir(), 'vesk-routes-'));
+    execFileSync('npx', ['vite', 'build', '--outDir', path.join(tmp, 'build'), '--emptyOutDir'], {
+      cwd: repoRoot,
+      stdio: 'ignore',
+    });
+    server = await serveBuiltFrontEnd(path.join(tmp, 'build'));
+    browser = await launchBrowser();
+    mkdirSync(screenshots, { recursive: true });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+    if (tmp) rmSync(tmp, { recursive: true, force: true });
+  });
+
+  it('sends a visitor without a session from a store page to the sign-in page', async () => {
+    const app = await RoutedApp.open(browser, server.url);
+    await app.goto('/store/products');
+    await app.waitForPath('/login');
+    await app.heading('Vesk Retail Terminal').waitFor();
+    await app.close();
+  });
+
+  it('an unknown path lands a store user on the counter, and back skips both redirects', async () => {
+    const app = await RoutedApp.open(browser, server.url, { as: 'offline operator' });
+    await app.goto('/store/about');
+    await app.heading('About').waitFor();
+    await app.goto('/no/such/page');
+    await app.waitForPath('/store/pos');
+    await app.screenshot(path.join(screenshots, 'counter-after-unknown-path.png'));
+    await app.back();
+    await app.waitForPath('/store/about');
+    await app.close();
+  });
+
+  it('/store opens the store dashboard in the store layout', async () => {
+    const app = await RoutedApp.open(browser, server.url, { as: 'offline operator' });
+    await app.goto('/store');
+    await app.waitForPath('/store/dashboard');
+    await app.heading('Store Dashboard').waitFor();
+    await app.close();
+  });
+
+  it('the platform operator sees the console dashboard at / with the address unchanged', async () => {
+    const app = await RoutedApp.open(browser, server.url, { as: 'platform operator' });
+    await app.goto('/');
+    await app.heading('Console Dashboard').waitFor();
+    assert.equal(app.path(), '/');
+    await app.screenshot(path.join(screenshots, 'console-at-root.png'));
+    await app.close();
+  });
+});
