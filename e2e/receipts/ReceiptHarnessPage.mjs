@@ -5,6 +5,13 @@ export class ReceiptHarnessPage {
     this.baseUrl = baseUrl;
   }
 
+  // Renders `sale` ({ order, store }) instead of the built-in sample.
+  async useSale(sale) {
+    await this.page.addInitScript((data) => {
+      window.__receiptSale = data;
+    }, sale);
+  }
+
   async open(query) {
     await this.page.goto(`${this.baseUrl}/e2e/receipts/harness/index.html?${query}`);
     await this.page.locator('#printable-invoice').waitFor();

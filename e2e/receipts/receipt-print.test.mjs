@@ -2,11 +2,13 @@
 // for each thermal roll preset and the half-A4 invoice, and checks the paper and the text block.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from '../support/browser.mjs';
+import { binDir, startStack } from '../support/stack.mjs';
+import { completeCloudSale } from './cloudSale.mjs';
 import { ReceiptHarnessPage } from './ReceiptHarnessPage.mjs';
 import { pdfPages, pdfText, pdfToPng, pdfWords } from './pdfTools.mjs';
 import { serveFolder } from './staticServer.mjs';
@@ -70,6 +72,47 @@ describe('printed receipts and invoices', () => {
     await server?.close();
     if (tmp) rmSync(tmp, { recursive: true, force: true });
   });
+
+  const stackBuilt = ['vesk-cloud', 'vesk-serve'].every((f) => existsSync(path.join(binDir, f)));
+
+  it(
+    'prints the receipt of a sale completed through the cloud',
+    { skip: !stackBuilt && `no binaries in ${binDir}` },
+    async () => {
+      const stack = await startStack({ seedDemo: 5 });
+      const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
+      try {
+        const sale = await completeCloudSale(stack);
+        const harness = new ReceiptHarnessPage(page, server.url);
+        await harness.useSale({ order: sale.order, store: sale.store });
+        await harness.open('preset=80');
+        assert.ok(await page.getByRole('button', { name: 'WhatsApp Invoice' }).isVisible());
+        const pdf = path.join(tmp, 'cloud-sale.pdf');
+        await harness.printToPdf(pdf);
+
+        assert.equal(pdfPages(pdf).length, 1);
+        const text = pdfText(pdf);
+        const cur = sale.store.currency;
+        for (const printed of [
+          sale.store.name.toUpperCase(),
+          `Inv: #${sale.sent.inv_id}`,
+          'Cust: Ravi Patil',
+          `${cur}${sale.sent.amount.toFixed(2)}`,
+          `${cur}${sale.sent.paid.toFixed(2)}`,
+          `${cur}${sale.sent.due.toFixed(2)}`,
+          sale.store.receipt_footer,
+        ]) {
+          assert.ok(text.includes(printed), `"${printed}" is printed`);
+        }
+        assert.match(text, /NET TOTAL:/);
+        assert.match(text, /BALANCE DUE:/);
+        for (const line of sale.sent.items) assert.ok(text.includes(line.total.toFixed(2)));
+      } finally {
+        await page.close();
+        await stack.close();
+      }
+    },
+  );
 
   for (const [name, query, paperMm, rightEdgeMm, png, pdfOptions] of OUTPUTS) {
     it(`prints the ${name} on one ${paperMm} mm wide page`, async () => {
