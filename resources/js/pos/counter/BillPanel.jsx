@@ -48,7 +48,7 @@ export default function BillPanel({ customerDetails, bill, totals, currency, pro
         onDiscountChange={actions.setDiscount}
         onDiscountTypeChange={actions.setDiscountType}
       />
-      <div className="flex gap-2">
+      <div className="flex flex-wrap gap-2">
         {!empty && (
           <button
             type="button"

@@ -166,7 +166,7 @@ export default function PosCounterPage() {
 
   return (
     <div className="flex flex-col gap-4 lg:h-[calc(100vh-175px)] lg:flex-row">
-      <div className="flex h-[70vh] min-h-0 flex-1 flex-col lg:h-auto">
+      <div className="flex h-[70vh] min-h-0 min-w-0 flex-1 flex-col lg:h-auto">
         <CataloguePanel
           ref={catalogueRef}
           catalogue={catalogue}
