@@ -30,7 +30,7 @@ export default function ConsoleLayout({ children }) {
         />
       )}
       <div className="flex min-h-0 flex-1">
-        <aside className="flex w-64 shrink-0 flex-col border-r border-slate-800 bg-white">
+        <aside className="flex w-64 shrink-0 flex-col border-r border-slate-200 bg-white">
           <div className="flex items-center justify-between border-b border-slate-200 px-5 py-4">
             <img src="/img/logo-trans.png" alt="Vesk" className="h-8 w-auto" draggable="false" />
             <span className="rounded-full bg-slate-900 px-2.5 py-0.5 text-[11px] font-semibold text-teal-300">

@@ -20,6 +20,7 @@ const offlineUser = { id: 1, name: 'Offline Store Operator', rank: 'Vendor', isO
 function queueStore(pending) {
   return {
     getAuthUser: () => JSON.parse(localStorage.getItem('auth_user')),
+    getAuthToken: () => localStorage.getItem('auth_token'),
     getPendingOfflineOrders: async () => pending.map((id) => ({ offline_id: id })),
     getPendingOfflineDuePayments: async () => [],
     getPendingOfflineMutations: async () => [],

@@ -71,9 +71,7 @@ export default function WebStoreLayout({ children }) {
               <ThemePicker />
             </div>
           </header>
-          <main className="min-h-0 flex-1 overflow-x-hidden overflow-y-auto bg-slate-100 p-6">
-            {children}
-          </main>
+          <main className="min-h-0 flex-1 overflow-auto bg-slate-100 p-6">{children}</main>
         </div>
       </div>
     </div>

@@ -14,6 +14,7 @@ function Probe() {
 function fakeStore(orders) {
   return {
     getAuthUser: () => null,
+    getAuthToken: () => 'tok',
     getPendingOfflineOrders: async () => orders.slice(),
     getPendingOfflineDuePayments: async () => [],
     getPendingOfflineMutations: async () => [],

@@ -147,8 +147,9 @@ export function createSyncRunner({ client, store, report = () => {}, now = () =>
   }
 
   async function syncNow() {
-    // The total-offline operator's work never leaves the device.
-    if (store.getAuthUser()?.isOfflineMode) return undefined;
+    // The total-offline operator's work never leaves the device. Signed out, there is nobody to
+    // upload as: the calls would only be refused, and a refusal sends the page to the sign-in.
+    if (store.getAuthUser()?.isOfflineMode || !store.getAuthToken()) return undefined;
     if (!navigator.onLine || inProgress) return undefined;
     inProgress = true;
     report({ isSyncing: true });

@@ -2,7 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createSyncRunner } from './syncRun.js';
 
 // An in-memory stand-in for the offline store's queue operations.
-function fakeStore({ mutations = [], orders = [], payments = [], user = null } = {}) {
+function fakeStore({
+  mutations = [],
+  orders = [],
+  payments = [],
+  user = null,
+  token = 'tok-1',
+} = {}) {
   const store = {
     mutations: [...mutations],
     orders: [...orders],
@@ -10,6 +16,7 @@ function fakeStore({ mutations = [], orders = [], payments = [], user = null } =
     cached: {},
     updated: [],
     getAuthUser: () => user,
+    getAuthToken: () => token,
     getPendingOfflineMutations: async () => [...store.mutations],
     getPendingOfflineOrders: async () => [...store.orders],
     getPendingOfflineDuePayments: async () => [...store.payments],
@@ -263,6 +270,7 @@ describe('syncNow', () => {
   it.each([
     ['the offline operator is signed in', { user: { isOfflineMode: true } }, true],
     ['the browser has no network', {}, false],
+    ['nobody is signed in', { token: null }, true],
   ])('sends nothing when %s', async (_case, storeOptions, online) => {
     vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online);
     const store = fakeStore({ ...storeOptions, orders: [order('OFF-1')] });
