@@ -20,6 +20,8 @@ export default defineConfig({
     emptyOutDir: true,
     assetsDir: 'assets',
     manifest: false,
+    // The front-end ships as one ES module served from memory; its size is expected.
+    chunkSizeWarningLimit: 2048,
     rollupOptions: { input: entries },
   },
 });
