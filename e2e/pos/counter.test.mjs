@@ -65,7 +65,7 @@ describe('POS counter', () => {
     assert.equal(await counter.cartLines.count(), 0);
 
     const order = await waitFor(
-      async () => (await cloud.orders()).find((o) => o.inv_id === invoice),
+      async () => (await cloud.orders(invoice)).find((o) => o.inv_id === invoice),
       'the order in the cloud',
     );
     assert.equal(order.payment_method, 'Cash');
@@ -95,7 +95,7 @@ describe('POS counter', () => {
     await counter.receiptDialog.waitFor();
     const invoice = await receiptNumber();
     const order = await waitFor(
-      async () => (await cloud.orders()).find((o) => o.inv_id === invoice),
+      async () => (await cloud.orders(invoice)).find((o) => o.inv_id === invoice),
       'the due order in the cloud',
     );
     assert.equal(order.payment_method, 'Due');
@@ -135,7 +135,7 @@ describe('POS counter', () => {
       await waitFor(async () => (await offlineOrders()).length === 0, 'the offline order to be uploaded', 15000);
       await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
       await new Promise((r) => setTimeout(r, 1000));
-      const copies = (await cloud.orders()).filter((o) => o.inv_id === invoice || o.offline_id === invoice);
+      const copies = (await cloud.orders(invoice)).filter((o) => o.inv_id === invoice || o.offline_id === invoice);
       assert.equal(copies.length, 1);
     } finally {
       if (!(await fetch(`${stack.cloudUrl}/v1/auth/me`).catch(() => null))) await stack.startCloud();
@@ -156,7 +156,7 @@ describe('POS counter', () => {
     await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal((await offlineOrders()).length, 1);
-    assert.ok(!(await cloud.orders()).some((o) => o.inv_id === invoice || o.offline_id === invoice));
+    assert.ok(!(await cloud.orders(invoice)).some((o) => o.inv_id === invoice || o.offline_id === invoice));
   });
 
   it('closes the topmost open element with each Escape', async () => {
