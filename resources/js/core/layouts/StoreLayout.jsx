@@ -1,10 +1,34 @@
-// Chooses the store workspace by theme; switching the theme swaps the shell and keeps the page.
+// Chooses the store workspace by theme. The page is rendered once, into a node that moves between
+// the two shells, so switching the theme keeps the page's state (a half-built bill stays).
+import { useLayoutEffect, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTheme } from '../theme/ThemeContext.jsx';
 import DesktopStoreLayout from './DesktopStoreLayout.jsx';
 import WebStoreLayout from './WebStoreLayout.jsx';
 
 export default function StoreLayout({ children }) {
   const { theme } = useTheme();
+  const [pageNode] = useState(() => {
+    const node = document.createElement('div');
+    node.className = 'h-full';
+    return node;
+  });
   const Layout = theme === 'csharp' ? DesktopStoreLayout : WebStoreLayout;
-  return <Layout>{children}</Layout>;
+  return (
+    <>
+      <Layout>
+        <PageSlot node={pageNode} />
+      </Layout>
+      {createPortal(children, pageNode)}
+    </>
+  );
+}
+
+function PageSlot({ node }) {
+  const slot = useRef(null);
+  useLayoutEffect(() => {
+    slot.current.appendChild(node);
+    return () => node.remove();
+  }, [node]);
+  return <div ref={slot} className="h-full" />;
 }

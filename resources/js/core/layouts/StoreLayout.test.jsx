@@ -1,6 +1,7 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import apiClient from '../api/apiClient.js';
 import { AuthProvider } from '../session/AuthContext.jsx';
@@ -37,6 +38,7 @@ async function renderWorkspace({
   path = '/store/pos',
   pending = [],
   layout = 'store',
+  page = <Page />,
 } = {}) {
   localStorage.setItem('auth_token', user.isOfflineMode ? 'offline_local' : 'tok');
   localStorage.setItem('auth_user', JSON.stringify(user));
@@ -49,14 +51,7 @@ async function renderWorkspace({
           <SyncProvider client={apiClient} store={queueStore(pending)}>
             <Routes>
               <Route path="/login" element={<p data-testid="page">/login</p>} />
-              <Route
-                path="*"
-                element={
-                  <Layout>
-                    <Page />
-                  </Layout>
-                }
-              />
+              <Route path="*" element={<Layout>{page}</Layout>} />
             </Routes>
           </SyncProvider>
         </ThemeProvider>
@@ -94,6 +89,21 @@ describe('store layout switch', () => {
       'aria-current',
       'page',
     );
+  });
+
+  it('keeps the page and its state when the theme changes', async () => {
+    function Tally() {
+      const [count, setCount] = useState(0);
+      return <button onClick={() => setCount((c) => c + 1)}>{`Items ${count}`}</button>;
+    }
+    const user = userEvent.setup();
+    await renderWorkspace({ page: <Tally /> });
+    await user.click(screen.getByRole('button', { name: 'Items 0' }));
+    await user.click(screen.getByRole('button', { name: 'Themes' }));
+    await user.click(screen.getByRole('menuitem', { name: 'Modern Web Theme' }));
+    expect(screen.getByRole('navigation', { name: 'Store navigation' })).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Items 1' }));
+    expect(screen.getByRole('button', { name: 'Items 2' })).toBeInTheDocument();
   });
 
   it('switches back through the theme picker, where the upcoming theme does nothing', async () => {
