@@ -1,0 +1,135 @@
+// Sign-in: registration rules, wrong credentials, revocation on logout, the first-start operator.
+#include <sstream>
+
+#include "cloud_fixture.h"
+#include "seed/bootstrap.h"
+
+namespace vesk::cloud::testing {
+namespace {
+
+class AuthTest : public CloudTest {};
+
+json registration(json changes = json::object()) {
+  json form = {{"company_name", "Metro Mart"}, {"name", "Asha"},
+               {"email", "asha@metro.test"},   {"phone", ""},
+               {"currency", "₹"},              {"password", "secret-1"},
+               {"password_confirmation", "secret-1"}, {"address", ""}};
+  for (auto &[key, value] : changes.items()) form[key] = value;
+  return form;
+}
+
+TEST_F(AuthTest, RegistrationCreatesStoreOwnerAndToken) {
+  Reply r = call("POST", "/v1/auth/register-company", registration());
+  ASSERT_EQ(r.status, 201) << r.raw;
+  EXPECT_EQ(r.body["status"], "success");
+  EXPECT_EQ(r.body["token"].get<std::string>().size(), 64u);
+  EXPECT_EQ(r.body["user"]["rank"], "Admin");
+  EXPECT_EQ(r.body["store"]["name"], "Metro Mart");
+  EXPECT_EQ(r.body["store"]["currency"], "₹");
+  EXPECT_EQ(r.body["user"]["store_id"], r.body["store"]["id"]);
+  EXPECT_FALSE(r.body["user"].contains("password_hash"));
+
+  Reply me = call("GET", "/v1/auth/me", nullptr, r.body["token"]);
+  EXPECT_EQ(me.status, 200);
+  EXPECT_EQ(me.body["user"]["email"], "asha@metro.test");
+  EXPECT_EQ(me.body["store"]["id"], r.body["store"]["id"]);
+}
+
+TEST_F(AuthTest, RegistrationRulesAnswer422ByField) {
+  ASSERT_EQ(call("POST", "/v1/auth/register-company", registration()).status, 201);
+  struct Case {
+    const char *name;
+    json changes;
+    const char *field;
+  };
+  const Case cases[] = {
+      {"missing company", {{"company_name", ""}}, "company_name"},
+      {"missing owner", {{"name", nullptr}}, "name"},
+      {"bad e-mail", {{"email", "not-an-address"}}, "email"},
+      {"e-mail taken, other case", {{"email", "ASHA@metro.test"}}, "email"},
+      {"short password", {{"password", "12345"}, {"password_confirmation", "12345"}}, "password"},
+      {"confirmation differs", {{"password_confirmation", "secret-2"}}, "password"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Reply r = call("POST", "/v1/auth/register-company", registration(c.changes));
+    EXPECT_EQ(r.status, 422) << r.raw;
+    EXPECT_TRUE(r.body["errors"].contains(c.field)) << r.raw;
+    EXPECT_FALSE(r.body.contains("token"));
+  }
+}
+
+TEST_F(AuthTest, WrongCredentialsAnswerErrorsEmail) {
+  register_store("owner@shop.test");
+  for (json body : {json{{"email", "owner@shop.test"}, {"password", "wrong-pass"}},
+                    json{{"email", "nobody@shop.test"}, {"password", "secret-123"}}}) {
+    Reply r = call("POST", "/v1/auth/login", body);
+    EXPECT_EQ(r.status, 422);
+    EXPECT_FALSE(r.body["errors"]["email"][0].get<std::string>().empty());
+    EXPECT_FALSE(r.body["message"].get<std::string>().empty());
+  }
+  Reply good = call("POST", "/v1/auth/login", {{"email", "Owner@Shop.test"}, {"password", "secret-123"}});
+  EXPECT_EQ(good.status, 200) << good.raw;
+  EXPECT_EQ(good.body["store"]["name"], "Corner Shop");
+}
+
+TEST_F(AuthTest, LogoutRevokesOnlyThatToken) {
+  StoreAccount shop = register_store("owner@shop.test");
+  Reply second = call("POST", "/v1/auth/login", {{"email", "owner@shop.test"}, {"password", "secret-123"}});
+  std::string other = second.body["token"];
+  EXPECT_EQ(call("POST", "/v1/auth/logout", nullptr, shop.token).status, 200);
+  EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, shop.token).status, 401);
+  EXPECT_EQ(call("GET", "/v1/vendor/products", nullptr, shop.token).status, 401);
+  EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, other).status, 200);
+}
+
+TEST_F(AuthTest, TokensAreStoredOnlyAsDigests) {
+  StoreAccount shop = register_store("owner@shop.test");
+  auto conn = db_->connection();
+  auto rows = conn->query("SELECT hash FROM tokens");
+  while (rows.next()) EXPECT_NE(rows.text(0), shop.token);
+  auto users = conn->query("SELECT password_hash FROM users");
+  ASSERT_TRUE(users.next());
+  EXPECT_EQ(users.text(0).rfind("$argon2id$", 0), 0u);
+}
+
+TEST_F(AuthTest, FirstStartCreatesTheOperatorOnce) {
+  std::ostringstream log;
+  seed::ensure_operator(*db_, {"root@platform.test", std::nullopt}, log);
+  std::string printed = log.str();
+  auto at = printed.find("generated password ");
+  ASSERT_NE(at, std::string::npos) << printed;
+  std::string password = printed.substr(at + 19, 16);
+
+  Reply r = call("POST", "/v1/auth/login", {{"email", "root@platform.test"}, {"password", password}});
+  ASSERT_EQ(r.status, 200) << r.raw;
+  EXPECT_EQ(r.body["user"]["rank"], "Super Admin");
+  EXPECT_FALSE(r.body.contains("store"));
+  EXPECT_EQ(call("GET", "/v1/vendor/products", nullptr, r.body["token"]).status, 403);
+
+  std::ostringstream again;
+  seed::ensure_operator(*db_, {"other@platform.test", std::string("given-pass")}, again);
+  EXPECT_TRUE(again.str().empty());
+  EXPECT_EQ(call("POST", "/v1/auth/login", {{"email", "other@platform.test"}, {"password", "given-pass"}}).status,
+            422);
+}
+
+TEST_F(AuthTest, StaffPinSignsIn) {
+  StoreAccount shop = register_store("owner@shop.test");
+  Reply staff = call("POST", "/v1/vendor/staffs",
+                     {{"name", "Ravi"}, {"email", "ravi@shop.test"}, {"password", "ravi-pass"}, {"pin", "4321"}},
+                     shop.token);
+  ASSERT_EQ(staff.status, 201) << staff.raw;
+  Reply wrong = call("POST", "/v1/auth/verify-pin", {{"pin", "1111"}, {"store_id", shop.store_id}});
+  EXPECT_EQ(wrong.status, 422);
+  Reply right = call("POST", "/v1/auth/verify-pin", {{"pin", "4321"}, {"store_id", shop.store_id}});
+  ASSERT_EQ(right.status, 200) << right.raw;
+  EXPECT_EQ(right.body["user"]["rank"], "Staff");
+  EXPECT_EQ(right.body["store"]["id"], shop.store_id);
+  // A staff member may sell but not change the store's settings.
+  EXPECT_EQ(call("PUT", "/v1/vendor/settings", {{"name", "Mine now"}}, right.body["token"]).status, 403);
+  EXPECT_EQ(call("GET", "/v1/vendor/staffs", nullptr, right.body["token"]).body["staffs"].size(), 2u);
+}
+
+} // namespace
+} // namespace vesk::cloud::testing

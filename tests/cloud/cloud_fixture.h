@@ -1,0 +1,60 @@
+// Starts vesk-cloud's service on 127.0.0.1 with a fresh database and talks to it with libcurl.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "api/service.h"
+#include "http/server.h"
+#include "storage/database.h"
+
+namespace vesk::cloud::testing {
+
+using json = nlohmann::json;
+
+struct Reply {
+  long status = 0;
+  json body;
+  std::string raw;
+  std::map<std::string, std::string> headers; // names in lower case
+};
+
+struct StoreAccount {
+  std::string token;
+  int64_t store_id = 0;
+  int64_t user_id = 0;
+};
+
+class CloudTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Sends a request under /api; `body` is sent as JSON unless it is a string, sent as it is.
+  Reply call(const std::string &method, const std::string &path, const json &body = nullptr,
+             const std::string &token = "");
+  Reply send_raw(const std::string &method, const std::string &path, const std::string &raw,
+                 const std::string &token = "");
+
+  // Registers a new company and answers its owner's token and ids.
+  StoreAccount register_store(const std::string &email, const std::string &company = "Corner Shop");
+  // Creates a product in the store and answers its id.
+  int64_t add_product(const StoreAccount &store, const json &fields);
+
+  std::filesystem::path dir_;
+  std::unique_ptr<storage::Database> db_;
+  std::unique_ptr<api::Service> service_;
+  std::unique_ptr<http::Server> server_;
+  std::string base_;
+};
+
+// A sale as the counter sends it, with one line per (product id, quantity, price).
+json sale(const std::string &invoice, double amount, const json &lines, const json &extra = json::object());
+
+} // namespace vesk::cloud::testing

@@ -1,0 +1,170 @@
+// Sales are stored, counted and applied to stock, dues and cash exactly once, however often they
+// arrive, and a sale whose invoice number is taken by another sale is kept too.
+#include "cloud_fixture.h"
+
+namespace vesk::cloud::testing {
+namespace {
+
+class SalesTest : public CloudTest {
+protected:
+  void SetUp() override {
+    CloudTest::SetUp();
+    shop = register_store("owner@shop.test");
+    tea = add_product(shop, {{"name", "Tea"}, {"price", 10}, {"stock", 100}});
+    rice = add_product(shop, {{"name", "Rice"}, {"price", 50}, {"stock", 20}});
+  }
+
+  double stock(int64_t id) {
+    Reply list = call("GET", "/v1/vendor/products", nullptr, shop.token);
+    for (const json &p : list.body["products"])
+      if (p["id"] == id) return p["stock"];
+    return -1;
+  }
+  json metrics() { return call("GET", "/v1/vendor/dashboard", nullptr, shop.token).body["metrics"]; }
+  Reply sync(const json &orders) {
+    return call("POST", "/v1/vendor/pos/sync-offline", {{"orders", orders}}, shop.token);
+  }
+
+  StoreAccount shop;
+  int64_t tea = 0, rice = 0;
+};
+
+TEST_F(SalesTest, CheckoutAppliesStockDueAndCash) {
+  json order = sale("INV-0001-000001", 70, json::array({json::array({tea, 2, 10}), json::array({rice, 1, 50})}),
+                    {{"paid", 60}, {"due", 10}, {"due_amount", 10}, {"customer_name", "Asha"},
+                     {"customer_phone", "98765 43210"}, {"customer_id", "local_1700000000000"}});
+  Reply r = call("POST", "/v1/vendor/pos/checkout", order, shop.token);
+  ASSERT_EQ(r.status, 200) << r.raw;
+  EXPECT_EQ(r.body["order"]["inv_id"], "INV-0001-000001");
+  EXPECT_EQ(r.body["order"]["status"], "Due");
+  EXPECT_EQ(r.body["whatsapp_url"].get<std::string>().rfind("https://chat.example/9876543210?text=", 0), 0u);
+
+  EXPECT_EQ(stock(tea), 98);
+  EXPECT_EQ(stock(rice), 19);
+  json customers = call("GET", "/v1/vendor/customers?has_due=1", nullptr, shop.token).body;
+  ASSERT_EQ(customers["customers"].size(), 1u);
+  EXPECT_EQ(customers["customers"][0]["name"], "Asha");
+  EXPECT_EQ(customers["customers"][0]["total_due"], 10);
+  EXPECT_EQ(customers["summary"]["total_outstanding_due"], 10);
+  EXPECT_EQ(customers["summary"]["total_due"], "10.00");
+  EXPECT_EQ(metrics()["current_balance"], 60);
+  EXPECT_EQ(metrics()["total_orders"], 1);
+}
+
+TEST_F(SalesTest, RetriedCheckoutIsStoredOnce) {
+  json order = sale("INV-0001-000002", 20, json::array({json::array({tea, 2, 10})}));
+  for (int i = 0; i < 3; ++i) {
+    Reply r = call("POST", "/v1/vendor/pos/checkout", order, shop.token);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["order"]["inv_id"], "INV-0001-000002");
+  }
+  EXPECT_EQ(stock(tea), 98);
+  EXPECT_EQ(metrics()["total_orders"], 1);
+  EXPECT_EQ(metrics()["current_balance"], 20);
+}
+
+TEST_F(SalesTest, LostCheckoutAnswerComingBackThroughSyncIsNotDoubled) {
+  json order = sale("INV-0001-000003", 10, json::array({json::array({tea, 1, 10})}));
+  ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", order, shop.token).status, 200);
+  order["created_at"] = "2026-03-14T10:15:09.000Z";
+  Reply r = sync(json::array({order}));
+  ASSERT_EQ(r.status, 200) << r.raw;
+  ASSERT_EQ(r.body["synced"].size(), 1u);
+  EXPECT_EQ(r.body["synced"][0]["offline_id"], "INV-0001-000003");
+  EXPECT_EQ(stock(tea), 99);
+  EXPECT_EQ(metrics()["total_orders"], 1);
+}
+
+TEST_F(SalesTest, SameBatchUploadedTwiceIsAppliedOnce) {
+  json batch = json::array();
+  for (int i = 0; i < 5; ++i)
+    batch.push_back(sale("INV-0001-10000" + std::to_string(i), 10, json::array({json::array({tea, 1, 10})}),
+                         {{"created_at", "2026-03-14T10:00:00.000Z"}}));
+  for (int round = 0; round < 2; ++round) {
+    Reply r = sync(batch);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["status"], "success");
+    ASSERT_EQ(r.body["synced"].size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(r.body["synced"][i]["offline_id"], batch[i]["offline_id"]);
+      EXPECT_EQ(r.body["synced"][i]["inv_id"], batch[i]["inv_id"]);
+    }
+  }
+  EXPECT_EQ(stock(tea), 95);
+  EXPECT_EQ(metrics()["total_orders"], 5);
+  EXPECT_EQ(metrics()["current_balance"], 50);
+}
+
+TEST_F(SalesTest, DifferentSaleWithATakenInvoiceNumberIsKeptUnderASuffix) {
+  json first = sale("INV-0001-424242", 10, json::array({json::array({tea, 1, 10})}));
+  json second = sale("INV-0001-424242", 50, json::array({json::array({rice, 1, 50})}), {{"time", "10:32"}});
+  ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", first, shop.token).status, 200);
+  Reply r = sync(json::array({second}));
+  ASSERT_EQ(r.body["synced"].size(), 1u) << r.raw;
+  EXPECT_EQ(r.body["synced"][0]["offline_id"], "INV-0001-424242");
+  EXPECT_EQ(r.body["synced"][0]["stored_inv_id"], "INV-0001-424242-2");
+  // Sent again, the suffixed sale is recognised and not stored a third time.
+  EXPECT_EQ(sync(json::array({second})).body["synced"].size(), 1u);
+  json orders = call("GET", "/v1/vendor/orders?search=424242", nullptr, shop.token).body["orders"];
+  EXPECT_EQ(orders["total"], 2);
+  EXPECT_EQ(stock(rice), 19);
+  EXPECT_EQ(stock(tea), 99);
+}
+
+TEST_F(SalesTest, ABadOrderInABatchBlocksNothing) {
+  json good1 = sale("INV-0001-200001", 10, json::array({json::array({tea, 1, 10})}));
+  json bad = sale("INV-0001-200002", 10, json::array());
+  json bad_amount = sale("INV-0001-200003", 10, json::array({json::array({tea, 1, 10})}), {{"amount", "lots"}});
+  json good2 = sale("INV-0001-200004", 50, json::array({json::array({rice, 1, 50})}));
+  Reply r = sync(json::array({good1, bad, "not an order", bad_amount, good2}));
+  ASSERT_EQ(r.status, 200) << r.raw;
+  ASSERT_EQ(r.body["synced"].size(), 2u);
+  EXPECT_EQ(r.body["synced"][0]["inv_id"], "INV-0001-200001");
+  EXPECT_EQ(r.body["synced"][1]["inv_id"], "INV-0001-200004");
+  ASSERT_EQ(r.body["failed"].size(), 3u);
+  EXPECT_EQ(r.body["failed"][0]["inv_id"], "INV-0001-200002");
+  EXPECT_EQ(stock(tea), 99);
+  EXPECT_EQ(stock(rice), 19);
+  EXPECT_EQ(metrics()["total_orders"], 2);
+}
+
+TEST_F(SalesTest, UploadWithoutAnOrderListIs422) {
+  for (json body : {json::object(), json{{"orders", "x"}}}) {
+    Reply r = call("POST", "/v1/vendor/pos/sync-offline", body, shop.token);
+    EXPECT_EQ(r.status, 422);
+    EXPECT_TRUE(r.body["errors"].contains("orders"));
+  }
+}
+
+TEST_F(SalesTest, StockNeverGoesBelowZeroAndUnknownProductsAreSkipped) {
+  json order = sale("INV-0001-300001", 1000, json::array({json::array({rice, 25, 40}), json::array({"1699999999999", 1, 0})}));
+  ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", order, shop.token).status, 200);
+  EXPECT_EQ(stock(rice), 0);
+}
+
+TEST_F(SalesTest, OrdersListFiltersAndPages) {
+  sync(json::array({sale("INV-0001-500001", 10, json::array({json::array({tea, 1, 10})}), {{"date", "2026-03-01"}}),
+                    sale("INV-0001-500002", 10, json::array({json::array({tea, 1, 10})}),
+                         {{"date", "2026-03-02"}, {"paid", 0}, {"due", 10}, {"payment_method", "Due"},
+                          {"customer_name", "Ravi"}, {"customer_phone", "9000000001"}}),
+                    sale("INV-0001-500003", 10, json::array({json::array({tea, 1, 10})}), {{"date", "2026-03-02"}})}));
+  struct Case {
+    const char *query;
+    int total;
+  };
+  const Case cases[] = {{"", 3},          {"?status=Due", 1},  {"?status=Paid", 2},
+                        {"?date=2026-03-02", 2}, {"?search=ravi", 1}, {"?search=500003&date=2026-03-02", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.query);
+    Reply r = call("GET", std::string("/v1/vendor/orders") + c.query, nullptr, shop.token);
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.body["orders"]["total"], c.total);
+    EXPECT_EQ(r.body["orders"]["data"].size(), static_cast<size_t>(c.total));
+  }
+  Reply page = call("GET", "/v1/vendor/orders?per_page=2&page=2", nullptr, shop.token);
+  EXPECT_EQ(page.body["orders"]["data"].size(), 1u);
+  EXPECT_EQ(page.body["orders"]["total"], 3);
+}
+
+} // namespace
+} // namespace vesk::cloud::testing
