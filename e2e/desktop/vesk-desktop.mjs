@@ -1,0 +1,188 @@
+// Runs the real desktop program under the X server of the test run, with a temporary data
+// directory, and finds its window through the X tools.
+import { execFile, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+
+import { binDir } from '../support/stack.mjs';
+
+const run = promisify(execFile);
+
+export const PORT = 7890;
+export const WINDOW_TITLE = 'Vesk - ERP \u2014 Desktop';
+export const DEFAULT_STATE_TEXT =
+  '{"theme":"csharp","width":1280.0,"height":820.0,"maximized":true}';
+
+// Why the desktop tests cannot run here, or null when they can.
+export async function reasonToSkip() {
+  if (!process.env.DISPLAY) return 'needs an X display (run under xvfb-run -a)';
+  if (!(await portIsFree(PORT)))
+    return `port ${PORT} is held by another process; the desktop tests need it free`;
+  return null;
+}
+
+export function portIsFree(port) {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.once('error', () => resolve(false));
+    probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
+  });
+}
+
+export async function waitFor(what, check, timeoutMs = 60000, intervalMs = 100) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, intervalMs));
+  }
+}
+
+// A home folder of its own, so the data directory is <home>/data/Orvane/Vesk.
+export class DesktopHome {
+  constructor() {
+    this.root = mkdtempSync(path.join(os.tmpdir(), 'vesk-desktop-'));
+    this.dataDir = path.join(this.root, 'data', 'Orvane', 'Vesk');
+    this.stateFile = path.join(this.dataDir, '.vesk_vault.dat');
+  }
+
+  writeState(text) {
+    mkdirSync(this.dataDir, { recursive: true });
+    writeFileSync(this.stateFile, text);
+  }
+
+  readState() {
+    return readFileSync(this.stateFile, 'utf8');
+  }
+
+  environment() {
+    const env = {
+      ...process.env,
+      HOME: this.root,
+      XDG_DATA_HOME: path.join(this.root, 'data'),
+      XDG_CONFIG_HOME: path.join(this.root, 'config'),
+      XDG_CACHE_HOME: path.join(this.root, 'cache'),
+      NO_AT_BRIDGE: '1',
+    };
+    delete env.LOCALAPPDATA;
+    delete env.APPDATA;
+    return env;
+  }
+
+  remove() {
+    // WebKit's helper processes may still be writing caches for a moment after the program ends.
+    rmSync(this.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
+}
+
+export function startVesk(home, extraEnv = {}) {
+  const child = spawn(path.join(binDir, 'vesk'), [], {
+    env: { ...home.environment(), ...extraEnv },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (d) => (stderr += d));
+  child.output = () => stderr;
+  child.exited = new Promise((resolve) =>
+    child.once('exit', (code, signal) => resolve({ code, signal })),
+  );
+  return child;
+}
+
+export async function stopVesk(child, signal = 'SIGTERM') {
+  if (child.exitCode === null && child.signalCode === null) child.kill(signal);
+  return child.exited;
+}
+
+async function windowProperty(id, name) {
+  try {
+    const { stdout } = await run('xprop', ['-id', id, name]);
+    return stdout;
+  } catch {
+    return '';
+  }
+}
+
+// The ids of the top-level windows that carry the program's title.
+async function titledWindows() {
+  const { stdout } = await run('xwininfo', ['-root', '-tree']);
+  return stdout
+    .split('\n')
+    .filter((line) => line.includes(`"${WINDOW_TITLE}"`))
+    .map((line) => line.trim().split(/\s+/)[0]);
+}
+
+// The window of the process `pid` once it is mapped and viewable, else null.
+export async function viewableWindowOf(pid) {
+  for (const id of await titledWindows()) {
+    if (!(await windowProperty(id, '_NET_WM_PID')).includes(`= ${pid}`)) continue;
+    const { stdout } = await run('xwininfo', ['-id', id]);
+    if (stdout.includes('Map State: IsViewable')) return id;
+  }
+  return null;
+}
+
+// The web view paints through its own X resources, which a capture of the top-level window
+// misses; a capture of the screen cropped to the window holds what the user sees.
+export async function screenshotWindow(id, file) {
+  const { stdout } = await run('xwininfo', ['-id', id]);
+  const field = (name) => Number(stdout.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  const crop = `${field('Width')}x${field('Height')}+${field('Absolute upper-left X')}+${field('Absolute upper-left Y')}`;
+  await run('import', ['-window', 'root', '-crop', crop, '+repage', file]);
+}
+
+export async function windowTitle(id) {
+  const text = await windowProperty(id, '_NET_WM_NAME');
+  const match = text.match(/= "(.*)"/);
+  return match ? match[1] : null;
+}
+
+// Plays the process that holds the loopback port: every path answers with `html` after
+// `delayMs`; GET /__loaded tells the test that the page's script runs (see nextLoad()).
+export async function startPageServer(html, { delayMs = 0 } = {}) {
+  let loadWaiters = [];
+  let pagesServed = 0;
+  const server = http.createServer((req, res) => {
+    if (req.url === '/__loaded') {
+      loadWaiters.forEach((resolve) => resolve());
+      loadWaiters = [];
+      res.writeHead(204).end();
+      return;
+    }
+    setTimeout(() => {
+      pagesServed += 1;
+      res.writeHead(200, {
+        'Content-Type': 'text/html; charset=utf-8',
+        'Cache-Control': 'no-store',
+      });
+      res.end(html);
+    }, delayMs);
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(PORT, '127.0.0.1', resolve);
+  });
+  return {
+    pagesServed: () => pagesServed,
+    nextLoad: () => new Promise((resolve) => loadWaiters.push(resolve)),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(resolve);
+      }),
+  };
+}
+
+// A state file must always hold one whole record, compact, keys in order, sizes with a
+// fractional part.
+export function parseWholeRecord(text) {
+  const shape =
+    /^\{"theme":"(?:[^"\\]|\\.)*","width":-?\d+\.\d+,"height":-?\d+\.\d+,"maximized":(?:true|false)\}$/;
+  if (!shape.test(text)) throw new Error(`not a whole state record: ${text.slice(0, 200)}`);
+  return JSON.parse(text);
+}

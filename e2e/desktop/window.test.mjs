@@ -1,0 +1,170 @@
+// The real desktop program under X: window, state file, IPC from the page, second instance,
+// start-up failure and crash safety. The program always uses port 7890, so these tests run
+// one at a time and are skipped when another process holds the port.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+
+import {
+  DEFAULT_STATE_TEXT,
+  DesktopHome,
+  PORT,
+  WINDOW_TITLE,
+  parseWholeRecord,
+  reasonToSkip,
+  screenshotWindow,
+  startPageServer,
+  startVesk,
+  stopVesk,
+  viewableWindowOf,
+  waitFor,
+  windowTitle,
+} from './vesk-desktop.mjs';
+
+const skip = (await reasonToSkip()) ?? false;
+
+// A page whose script reports that it runs, then does `body` (script text).
+const scriptedPage = (body) => `<!doctype html><title>scripted</title><script>
+  fetch('/__loaded');
+  ${body}
+</script>`;
+
+async function withVesk(home, test, env) {
+  const vesk = startVesk(home, env);
+  try {
+    return await test(vesk);
+  } finally {
+    await stopVesk(vesk);
+  }
+}
+
+describe('desktop window', { skip, concurrency: 1 }, () => {
+  it('opens on the sign-in page of its own server and writes the default state', async () => {
+    const home = new DesktopHome();
+    try {
+      await withVesk(home, async (vesk) => {
+        const id = await waitFor('the window', () => viewableWindowOf(vesk.pid));
+        assert.equal(await windowTitle(id), WINDOW_TITLE);
+        const signIn = await fetch(`http://127.0.0.1:${PORT}/login`);
+        assert.equal(signIn.status, 200);
+        assert.equal(home.readState(), DEFAULT_STATE_TEXT);
+        assert.ok(existsSync(path.join(home.dataDir, 'WebView2Data')));
+        if (process.env.VESK_SCREENSHOT) {
+          await new Promise((r) => setTimeout(r, 15000)); // let the page settle before the shot
+          await screenshotWindow(id, process.env.VESK_SCREENSHOT);
+        }
+      });
+    } finally {
+      home.remove();
+    }
+  });
+
+  it('stays hidden until its first page has loaded', async () => {
+    const home = new DesktopHome();
+    const pages = await startPageServer(scriptedPage(''), { delayMs: 2500 });
+    try {
+      await withVesk(home, async (vesk) => {
+        const shown = await waitFor('the window', async () => {
+          const id = await viewableWindowOf(vesk.pid);
+          return id ? { id, pagesServed: pages.pagesServed() } : null;
+        });
+        assert.equal(shown.pagesServed, 1, 'the window was visible before its page arrived');
+      });
+    } finally {
+      await pages.close();
+      home.remove();
+    }
+  });
+
+  it('saves theme and restored size on a close from the page, then exits with 0', async () => {
+    const home = new DesktopHome();
+    home.writeState('{"theme":"csharp","width":1000,"height":700,"maximized":false,"old":1}');
+    const pages = await startPageServer(
+      scriptedPage(`addEventListener('load', () => setTimeout(() => {
+        window.veskDesktop.notifyThemeChange('web');
+        history.pushState({}, '', '/store/pos');
+        window.veskDesktop.close();
+      }, 300));`),
+    );
+    try {
+      const vesk = startVesk(home);
+      const exit = await Promise.race([
+        vesk.exited,
+        new Promise((r) => setTimeout(() => r({ timedOut: true }), 90000)),
+      ]);
+      if (exit.timedOut) await stopVesk(vesk, 'SIGKILL');
+      assert.deepEqual(exit, { code: 0, signal: null }, vesk.output());
+      assert.equal(
+        home.readState(),
+        '{"theme":"web","width":1000.0,"height":700.0,"maximized":false}',
+      );
+    } finally {
+      await pages.close();
+      home.remove();
+    }
+  });
+
+  it('opens a second instance on the first instance’s server', async () => {
+    const first = new DesktopHome();
+    const second = new DesktopHome();
+    try {
+      await withVesk(first, async (firstVesk) => {
+        await waitFor('the first window', () => viewableWindowOf(firstVesk.pid));
+        await withVesk(second, async (secondVesk) => {
+          await waitFor('the second window', () => viewableWindowOf(secondVesk.pid));
+          assert.equal(secondVesk.exitCode, null, secondVesk.output());
+          assert.equal(firstVesk.exitCode, null, firstVesk.output());
+          assert.equal(second.readState(), DEFAULT_STATE_TEXT);
+          assert.equal((await fetch(`http://127.0.0.1:${PORT}/login`)).status, 200);
+        });
+      });
+    } finally {
+      first.remove();
+      second.remove();
+    }
+  });
+
+  it('reports a window it cannot create on standard error and exits non-zero', async () => {
+    const home = new DesktopHome();
+    try {
+      const vesk = startVesk(home, { DISPLAY: '', WAYLAND_DISPLAY: '' });
+      const { code } = await vesk.exited;
+      assert.notEqual(code, 0);
+      assert.match(vesk.output(), /^Failed to create desktop window: \S/m);
+    } finally {
+      home.remove();
+    }
+  });
+
+  // Each round is a fresh process, so the rounds are bounded by a time budget too.
+  it('always leaves a whole state file when killed during theme saves', async (t) => {
+    const budgetMs = Number(process.env.VESK_FAULT_BUDGET_MS || 45000);
+    const home = new DesktopHome();
+    const pages = await startPageServer(
+      scriptedPage(`let n = 0;
+        (function hammer() {
+          for (let k = 0; k < 10; k++)
+            window.veskDesktop.notifyThemeChange('theme-' + n++ + '-' + 'x'.repeat(20000));
+          setTimeout(hammer, 0);
+        })();`),
+    );
+    const started = Date.now();
+    let rounds = 0;
+    try {
+      while (rounds < 100 && (rounds === 0 || Date.now() - started < budgetMs)) {
+        const vesk = startVesk(home);
+        await Promise.race([pages.nextLoad(), vesk.exited]);
+        await new Promise((r) => setTimeout(r, Math.random() * 300));
+        await stopVesk(vesk, 'SIGKILL');
+        const record = parseWholeRecord(home.readState());
+        assert.match(record.theme, /^(csharp|theme-\d+-x{20000})$/, `round ${rounds}`);
+        rounds += 1;
+      }
+      t.diagnostic(`${rounds} SIGKILL rounds of the real vesk`);
+    } finally {
+      await pages.close();
+      home.remove();
+    }
+  });
+});
