@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { cloudCall, startSessionSuite, uniqueCompany } from './fixtures.mjs';
-import { LoginScreen, RegisterScreen, StoreWorkspace } from './pages.mjs';
+import { CounterScreen, LoginScreen, RegisterScreen, StoreWorkspace } from './pages.mjs';
 
 let suite;
 before(async () => {
@@ -99,53 +99,42 @@ describe('total-offline terminal', () => {
 });
 
 describe('synchronisation', () => {
-  it('replays a change queued without network once the network is back', async () => {
+  it('replays an item created at the counter without network once the network is back', async () => {
     const { context, page } = await suite.newPage({ theme: 'web' });
+    const alerts = [];
+    page.on('dialog', (dialog) => {
+      alerts.push(dialog.message());
+      dialog.dismiss();
+    });
     await page.clock.install();
     const login = new LoginScreen(page, suite.stack.serveUrl);
     await login.open();
     await login.signIn(suite.stack.demo.email, suite.stack.demo.password);
     await page.waitForURL('**/store/dashboard');
     const workspace = new StoreWorkspace(page);
+    await workspace.openCounter();
 
     await context.setOffline(true);
     await workspace.badge('Offline Mode').waitFor();
-    const categoryName = `Snacks ${Date.now().toString(36)}`;
-    // The write a page makes without network goes through the local engine into this queue.
-    await page.evaluate(
-      (name) =>
-        new Promise((resolve, reject) => {
-          const open = indexedDB.open('vesk_store_cache');
-          open.onerror = () => reject(open.error);
-          open.onsuccess = () => {
-            const tx = open.result.transaction('pending_mutations', 'readwrite');
-            tx.objectStore('pending_mutations').put({
-              id: `mut_${Date.now()}_e2e001`,
-              method: 'post',
-              url: '/v1/vendor/categories',
-              data: { name, description: 'Queued while offline' },
-              localId: Date.now(),
-              created_at: new Date().toISOString(),
-            });
-            tx.oncomplete = () => resolve();
-            tx.onerror = () => reject(tx.error);
-          };
-        }),
-      categoryName,
-    );
+    const itemName = `Masala Tea ${Date.now().toString(36)}`;
+    const counter = new CounterScreen(page);
+    await counter.quickAddItem(itemName, '35');
+    assert.deepEqual(alerts, []);
+
     await page.clock.fastForward(45000); // the periodic recount
     await workspace.webSyncButton.waitFor();
-    assert.equal((await workspace.webSyncButton.textContent()).trim(), 'Sync (1)');
+    assert.match((await workspace.webSyncButton.textContent()).trim(), /^Sync \(\d+\)$/);
 
     await context.setOffline(false);
     await workspace.badge('Online').waitFor();
     await workspace.webSyncButton.waitFor({ state: 'detached' });
 
     const token = await page.evaluate(() => localStorage.getItem('auth_token'));
-    const { body } = await cloudCall(suite.stack, 'GET', '/v1/vendor/categories', { token });
+    const { body } = await cloudCall(suite.stack, 'GET', '/v1/vendor/products', { token });
+    const products = Array.isArray(body.products) ? body.products : body.products.data;
     assert.ok(
-      body.categories.some((c) => c.name === categoryName),
-      `${categoryName} reached the cloud`,
+      products.some((p) => p.name === itemName),
+      `${itemName} reached the cloud`,
     );
     await context.close();
   });
