@@ -1,0 +1,83 @@
+// Command line, migrations and the demo store.
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "cloud_fixture.h"
+#include "options.h"
+#include "seed/bootstrap.h"
+
+namespace vesk::cloud::testing {
+namespace {
+
+TEST(OptionsTest, ParsesTheCommandLine) {
+  auto parsed = parse_options({"--listen", "0.0.0.0:9000", "--db", "/tmp/x.db", "--seed-demo", "200"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  const Options &o = std::get<Options>(parsed);
+  EXPECT_EQ(o.host, "0.0.0.0");
+  EXPECT_EQ(o.port, 9000);
+  EXPECT_EQ(o.db_path, "/tmp/x.db");
+  EXPECT_EQ(o.seed_demo, 200);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--listen", "nohost"}, {"--listen", "1.2.3.4:70000"}, {"--seed-demo", "-1"}, {"--seed-demo"},
+      {"--tls-cert", "a.pem"}, {"--frobnicate", "1"}};
+  for (const auto &args : bad) EXPECT_TRUE(std::holds_alternative<std::string>(parse_options(args))) << args[0];
+}
+
+TEST_F(CloudTest, MigrationsAreRecordedAndReopeningKeepsData) {
+  StoreAccount shop = register_store("owner@shop.test");
+  server_.reset();
+  service_.reset();
+  db_.reset();
+  db_ = std::make_unique<storage::Database>((dir_ / "cloud.db").string());
+  auto conn = db_->connection();
+  auto versions = conn->query("SELECT COUNT(*) FROM schema_migrations");
+  ASSERT_TRUE(versions.next());
+  EXPECT_GE(versions.integer(0), 1);
+  auto journal = conn->query("PRAGMA journal_mode");
+  ASSERT_TRUE(journal.next());
+  EXPECT_EQ(journal.text(0), "wal");
+  EXPECT_TRUE(conn->query("SELECT 1 FROM stores WHERE id = ?", {shop.store_id}).next());
+}
+
+TEST_F(CloudTest, DemoStoreIsSeededOnceWithUniqueCodes) {
+  std::ostringstream log;
+  seed::ensure_demo_store(*db_, {"demo@shop.test", std::string("demo-pass")}, 300, log);
+  seed::ensure_demo_store(*db_, {"demo@shop.test", std::string("demo-pass")}, 300, log);
+  EXPECT_TRUE(log.str().empty());
+
+  Reply login = call("POST", "/v1/auth/login", {{"email", "demo@shop.test"}, {"password", "demo-pass"}});
+  ASSERT_EQ(login.status, 200) << login.raw;
+  EXPECT_EQ(login.body["store"]["pos_quick_add_item"], true);
+  std::string token = login.body["token"];
+  json products = call("GET", "/v1/vendor/products", nullptr, token).body["products"];
+  ASSERT_EQ(products.size(), 300u);
+  std::set<std::string> barcodes, skus, categories;
+  for (const json &p : products) {
+    std::string code = p["barcode"];
+    EXPECT_TRUE(std::regex_match(code, std::regex("[0-9]{13}"))) << code;
+    barcodes.insert(code);
+    skus.insert(p["sku"].get<std::string>());
+    categories.insert(p["category"]["name"].get<std::string>());
+  }
+  EXPECT_EQ(barcodes.size(), 300u);
+  EXPECT_EQ(skus.size(), 300u);
+  EXPECT_GT(categories.size(), 3u);
+  json metrics = call("GET", "/v1/vendor/dashboard", nullptr, token).body["metrics"];
+  EXPECT_EQ(metrics["total_orders"], 35);
+  EXPECT_GT(metrics["total_dues"].get<double>(), 0);
+  EXPECT_GT(call("GET", "/v1/vendor/customers?has_due=1", nullptr, token).body["customers"].size(), 0u);
+}
+
+TEST_F(CloudTest, DemoOwnerWithoutPasswordGetsOnePrintedOnce) {
+  std::ostringstream log;
+  seed::ensure_demo_store(*db_, {"demo@shop.test", std::nullopt}, 10, log);
+  std::smatch m;
+  std::string text = log.str();
+  ASSERT_TRUE(std::regex_search(text, m, std::regex("generated password (\\S+)")));
+  EXPECT_EQ(call("POST", "/v1/auth/login", {{"email", "demo@shop.test"}, {"password", m[1].str()}}).status, 200);
+}
+
+} // namespace
+} // namespace vesk::cloud::testing
