@@ -11,7 +11,7 @@
         observer.disconnect();
       }
     });
-    observer.observe(document.documentElement, { childList: true, subtree: true });
+    observer.observe(document, { childList: true, subtree: true });
   };
   watchUsable();
 

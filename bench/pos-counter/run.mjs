@@ -40,6 +40,27 @@ async function medianLoad(context, serveUrl, options) {
   return percentile(times, 50);
 }
 
+// Resolves once the page's product cache holds `count` records (the refresh after a load).
+async function waitForCachedProducts(page, count) {
+  await page.waitForFunction(
+    (expected) =>
+      new Promise((resolve) => {
+        const open = indexedDB.open('vesk_store_cache');
+        open.onsuccess = () => {
+          const request = open.result.transaction('products').objectStore('products').count();
+          request.onsuccess = () => {
+            open.result.close();
+            resolve(request.result === expected);
+          };
+          request.onerror = () => resolve(false);
+        };
+        open.onerror = () => resolve(false);
+      }),
+    count,
+    { timeout: 300000, polling: 500 },
+  );
+}
+
 async function keystrokes(page, counter) {
   await counter.search.click();
   await page.evaluate(() => Object.assign(window.__posProbe, { mode: 'keys', keySamples: [] }));
@@ -76,7 +97,7 @@ async function benchmark(productCount, browser) {
     const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
     const signIn = new PosCounterPage(await context.newPage(), stack.serveUrl);
     await signIn.signIn(stack.demo);
-    await signIn.page.waitForTimeout(productCount / 20); // let the cache refresh finish
+    await waitForCachedProducts(signIn.page, products.length);
     await signIn.page.close();
 
     const fromCloud = await medianLoad(context, stack.serveUrl, { fromCaches: false });

@@ -1,11 +1,12 @@
 // Left panel of the counter: search bar, category bar and the product tiles. It owns the
 // search text and highlight, so typing re-renders this panel only, never the bill.
-import { memo, useCallback, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useImperativeHandle, useRef, useState } from 'react';
 import { Keyboard, PackagePlus } from 'lucide-react';
 import SearchBar from './SearchBar.jsx';
 import CategoryBar from './CategoryBar.jsx';
 import CatalogueGrid from './CatalogueGrid.jsx';
 import { moveHighlight, searchSubmitTarget, visiblePositions } from './catalogueIndex.js';
+import { useVisiblePositions } from './useVisiblePositions.js';
 
 function NoProducts({ searchText, quickAddEnabled, onQuickAdd }) {
   const term = searchText.trim();
@@ -34,10 +35,12 @@ function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled,
   const [highlightIndex, setHighlightIndex] = useState(0);
   const inputRef = useRef(null);
 
-  const positions = useMemo(
-    () => visiblePositions(products, index, categoryFilter, searchText),
-    [products, index, categoryFilter, searchText],
-  );
+  // The search bar shows each key at once; the tiles follow at a lower priority, so a large
+  // catalogue never holds a keystroke back.
+  const gridText = useDeferredValue(searchText);
+  const positions = useVisiblePositions(catalogue, categoryFilter, gridText);
+  const currentPositions = () =>
+    gridText === searchText ? positions : visiblePositions(products, index, categoryFilter, searchText);
 
   const clearSearch = useCallback(() => {
     setSearchText('');
@@ -64,14 +67,14 @@ function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled,
   };
 
   const onSubmit = () => {
-    const product = searchSubmitTarget(products, index, positions, highlightIndex, searchText);
+    const product = searchSubmitTarget(products, index, currentPositions(), highlightIndex, searchText);
     if (!product) return;
     onAdd(product);
     clearSearch();
   };
 
   const onArrow = (key) => {
-    const next = moveHighlight(key, highlightIndex, positions.length);
+    const next = moveHighlight(key, highlightIndex, currentPositions().length);
     if (next === null) return false;
     setHighlightIndex(next);
     return true;

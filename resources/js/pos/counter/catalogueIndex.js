@@ -38,20 +38,33 @@ export function lookupPosition(index, rawCode) {
   return candidates.length ? Math.min(...candidates) : -1;
 }
 
+export function normalizedTerm(searchText) {
+  return String(searchText ?? '').toLowerCase().trim();
+}
+
+function matchesTerm(keys, term) {
+  return keys.name.includes(term) || keys.barcode.includes(term) || keys.sku.includes(term);
+}
+
 // Positions of the products that pass the category filter and the search text, in list order.
 export function visiblePositions(products, index, categoryFilter, searchText) {
-  const term = String(searchText ?? '').toLowerCase().trim();
+  const term = normalizedTerm(searchText);
   const all = categoryFilter === 'ALL';
   const positions = [];
   for (let i = 0; i < products.length; i += 1) {
     if (!all && products[i].category_id !== categoryFilter) continue;
-    if (term) {
-      const keys = index.searchKeys[i];
-      if (!keys.name.includes(term) && !keys.barcode.includes(term) && !keys.sku.includes(term)) continue;
-    }
+    if (term && !matchesTerm(index.searchKeys[i], term)) continue;
     positions.push(i);
   }
   return positions;
+}
+
+// Positions among `positions` that still match a longer search text: whatever contains the
+// longer text contains the shorter one, so typing on narrows the last result instead of
+// walking the whole catalogue again.
+export function narrowPositions(index, positions, searchText) {
+  const term = normalizedTerm(searchText);
+  return positions.filter((position) => matchesTerm(index.searchKeys[position], term));
 }
 
 // The product that Enter in the search bar adds: the one with that code, else the highlighted

@@ -3,6 +3,7 @@ import {
   buildCatalogueIndex,
   lookupPosition,
   moveHighlight,
+  narrowPositions,
   searchSubmitTarget,
   visiblePositions,
 } from './catalogueIndex.js';
@@ -73,5 +74,17 @@ describe('arrow keys', () => {
     ['Enter', 1, 3, null],
   ])('%s from %i of %i', (key, from, count, expected) => {
     expect(moveHighlight(key, from, count)).toBe(expected);
+  });
+});
+
+describe('narrowing while typing on', () => {
+  it.each([
+    ['ri', 'ric'],
+    ['a', 'abc1'],
+    ['8901', '89010000000'],
+    ['soap', 'soap-lux'],
+  ])('narrowing the result for %j gives the full result for %j', (shorter, longer) => {
+    const previous = visiblePositions(products, index, 'ALL', shorter);
+    expect(narrowPositions(index, previous, longer)).toEqual(visiblePositions(products, index, 'ALL', longer));
   });
 });
