@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <microhttpd.h>
 
@@ -169,13 +170,14 @@ MHD_Result LoopbackServer::handle(void *self, MHD_Connection *connection, const 
                                   const char *method, const char *, const char *upload_data,
                                   size_t *upload_data_size, void **request_context) {
   auto *server = static_cast<LoopbackServer *>(self);
-  if (*request_context != &head_seen && *request_context != nullptr) {
-    auto &call = *static_cast<ApiCall *>(*request_context);
-    if (route_request(method, url).kind == RouteKind::relay)
-      return server->handle_api(connection, method, call, upload_data, upload_data_size);
-  }
-  if (*request_context == nullptr) {
-    *request_context = &head_seen;
+  auto *call = *request_context == &head_seen ? nullptr : static_cast<ApiCall *>(*request_context);
+  const Route route = route_request(method, url);
+  if (call && route.kind == RouteKind::relay)
+    return server->handle_api(connection, method, *call, upload_data, upload_data_size);
+
+  const bool first_call = call ? !std::exchange(call->head_seen, true) : *request_context == nullptr;
+  if (first_call) {
+    if (!call) *request_context = &head_seen;
     if (auto refusal = server->refusal_of_head(connection)) return queue(connection, *refusal);
     return MHD_YES;
   }
@@ -183,7 +185,6 @@ MHD_Result LoopbackServer::handle(void *self, MHD_Connection *connection, const 
     *upload_data_size = 0;
     return MHD_YES;
   }
-  const Route route = route_request(method, url);
   if (route.kind == RouteKind::relay) // the raw target was not kept; cannot happen in practice
     return queue_relayed(connection, relay::offline_answer());
   return queue(connection, server->responses_.for_route(route));

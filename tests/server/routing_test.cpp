@@ -122,3 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+class KeepAlive : public ServerTest {};
+
+// Every kind of answer leaves the connection open for the next request (pipelined here).
+TEST_F(KeepAlive, OneConnectionCarriesEveryKindOfAnswer) {
+  const std::string raw = raw_exchange(port_,
+                                       "GET /login HTTP/1.1\r\nHost: x\r\n\r\n"
+                                       "OPTIONS /api/v1/x HTTP/1.1\r\nHost: x\r\n\r\n"
+                                       "POST /api/v1/x HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}"
+                                       "GET /img/nothing.png HTTP/1.1\r\nHost: x\r\n\r\n"
+                                       "HEAD /sw.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+                                       std::chrono::seconds(5));
+  std::vector<std::string> statuses;
+  for (size_t at = raw.find("HTTP/1.1 "); at != std::string::npos; at = raw.find("HTTP/1.1 ", at + 1))
+    statuses.push_back(raw.substr(at + 9, 3));
+  EXPECT_EQ(statuses, (std::vector<std::string>{"200", "204", "299", "404", "200"}));
+  ASSERT_EQ(relayed().size(), 1u);
+  EXPECT_EQ(relayed()[0].body, "{}");
+}
+
+} // namespace
+} // namespace vesk::test
