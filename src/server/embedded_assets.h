@@ -7,7 +7,7 @@
 namespace vesk::server {
 
 struct EmbeddedAsset {
-  std::string_view path;          // route path, e.g. "/build/assets/main-1a2b3c4d.js"
+  std::string_view path; // route path, e.g. "/build/assets/main-1a2b3c4d.js"
   std::string_view content_type;
   std::string_view cache_control;
   std::string_view bytes;

@@ -27,8 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t max_request_body = 64u << 20;    // larger /api bodies get 413
-constexpr std::size_t connection_memory = 64u << 10;   // bounds the request head as well
+constexpr std::size_t max_request_body = 64u << 20;  // larger /api bodies get 413
+constexpr std::size_t connection_memory = 64u << 10; // bounds the request head as well
 constexpr unsigned idle_timeout_seconds = 10;
 
 // Per connection: when its current request began (connection start, or end of the previous one).
@@ -56,7 +56,8 @@ public:
   }
   ~LoopbackServer() {
     workers_.reset(); // resumes every suspended connection before the daemon may stop
-    if (daemon_) MHD_stop_daemon(daemon_);
+    if (daemon_)
+      MHD_stop_daemon(daemon_);
   }
 
   // Takes ownership of a bound, listening socket.
@@ -130,7 +131,8 @@ void *LoopbackServer::begin_request(void *, const char *uri, MHD_Connection *) {
 
 void LoopbackServer::end_request(void *, MHD_Connection *connection, void **request_context,
                                  MHD_RequestTerminationCode) {
-  if (*request_context != &head_seen) delete static_cast<ApiCall *>(*request_context);
+  if (*request_context != &head_seen)
+    delete static_cast<ApiCall *>(*request_context);
   *request_context = nullptr;
   const MHD_ConnectionInfo *info =
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -175,10 +177,13 @@ MHD_Result LoopbackServer::handle(void *self, MHD_Connection *connection, const 
   if (call && route.kind == RouteKind::relay)
     return server->handle_api(connection, method, *call, upload_data, upload_data_size);
 
-  const bool first_call = call ? !std::exchange(call->head_seen, true) : *request_context == nullptr;
+  const bool first_call =
+      call ? !std::exchange(call->head_seen, true) : *request_context == nullptr;
   if (first_call) {
-    if (!call) *request_context = &head_seen;
-    if (auto refusal = server->refusal_of_head(connection)) return queue(connection, *refusal);
+    if (!call)
+      *request_context = &head_seen;
+    if (auto refusal = server->refusal_of_head(connection))
+      return queue(connection, *refusal);
     return MHD_YES;
   }
   if (*upload_data_size != 0) { // a body sent with a request that has no use for it
@@ -190,22 +195,25 @@ MHD_Result LoopbackServer::handle(void *self, MHD_Connection *connection, const 
   return queue(connection, server->responses_.for_route(route));
 }
 
-MHD_Result LoopbackServer::handle_api(MHD_Connection *connection, const char *method,
-                                      ApiCall &call, const char *upload_data,
-                                      size_t *upload_data_size) {
-  if (call.answer) return queue_relayed(connection, *call.answer);
-  if (call.dispatched) return MHD_YES;
+MHD_Result LoopbackServer::handle_api(MHD_Connection *connection, const char *method, ApiCall &call,
+                                      const char *upload_data, size_t *upload_data_size) {
+  if (call.answer)
+    return queue_relayed(connection, *call.answer);
+  if (call.dispatched)
+    return MHD_YES;
   if (!call.head_seen) {
     // Returning without an answer lets the library read the body, sending "100 Continue"
     // first when the client asked for it.
     call.head_seen = true;
-    if (auto refusal = refusal_of_head(connection)) return queue(connection, *refusal);
+    if (auto refusal = refusal_of_head(connection))
+      return queue(connection, *refusal);
     return MHD_YES;
   }
   if (*upload_data_size != 0) {
     // An announced length was checked with the head; a chunked body that grows too large is
     // cut off by closing the connection.
-    if (call.body.size() + *upload_data_size > max_request_body) return MHD_NO;
+    if (call.body.size() + *upload_data_size > max_request_body)
+      return MHD_NO;
     call.body.append(upload_data, *upload_data_size);
     *upload_data_size = 0;
     return MHD_YES;
@@ -239,17 +247,15 @@ bool LoopbackServer::start(int listen_socket) {
   const unsigned pool = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   daemon_ = MHD_start_daemon(
       MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
-      nullptr, &LoopbackServer::handle, this,
-      MHD_OPTION_LISTEN_SOCKET, listen_socket,
-      MHD_OPTION_THREAD_POOL_SIZE, pool,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory,
-      MHD_OPTION_CONNECTION_TIMEOUT, idle_timeout_seconds,
-      MHD_OPTION_URI_LOG_CALLBACK, &LoopbackServer::begin_request, this,
-      MHD_OPTION_NOTIFY_COMPLETED, &LoopbackServer::end_request, this,
-      MHD_OPTION_NOTIFY_CONNECTION, &LoopbackServer::track_connection, this,
-      MHD_OPTION_UNESCAPE_CALLBACK, &keep_escaped, nullptr,
+      nullptr, &LoopbackServer::handle, this, MHD_OPTION_LISTEN_SOCKET, listen_socket,
+      MHD_OPTION_THREAD_POOL_SIZE, pool, MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory,
+      MHD_OPTION_CONNECTION_TIMEOUT, idle_timeout_seconds, MHD_OPTION_URI_LOG_CALLBACK,
+      &LoopbackServer::begin_request, this, MHD_OPTION_NOTIFY_COMPLETED,
+      &LoopbackServer::end_request, this, MHD_OPTION_NOTIFY_CONNECTION,
+      &LoopbackServer::track_connection, this, MHD_OPTION_UNESCAPE_CALLBACK, &keep_escaped, nullptr,
       MHD_OPTION_END);
-  if (!daemon_) close(listen_socket);
+  if (!daemon_)
+    close(listen_socket);
   return daemon_ != nullptr;
 }
 
@@ -265,9 +271,11 @@ int listen_on(const std::string &host, uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
-  if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) return -1;
+  if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
+    return -1;
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  if (fd < 0)
+    return -1;
   int on = 1; // a restart may bind while old connections linger; a live listener still refuses
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
@@ -282,7 +290,8 @@ int listen_on(const std::string &host, uint16_t port) {
 
 std::shared_ptr<LoopbackServer> start_server(const ServerOptions &options) {
   int listen_socket = listen_on(options.host, options.port);
-  if (listen_socket < 0) return nullptr;
+  if (listen_socket < 0)
+    return nullptr;
 
   RelayFunction relay = options.relay;
   if (!relay) {
@@ -291,7 +300,8 @@ std::shared_ptr<LoopbackServer> start_server(const ServerOptions &options) {
     };
   }
   auto server = std::make_shared<LoopbackServer>(std::move(relay), options);
-  if (!server->start(listen_socket)) return nullptr;
+  if (!server->start(listen_socket))
+    return nullptr;
   return server;
 }
 

@@ -11,9 +11,12 @@ bool is_api_path(std::string_view route_path) {
 }
 
 Route route_request(std::string_view method, std::string_view route_path) {
-  if (method == "OPTIONS") return {RouteKind::preflight};
-  if (is_api_path(route_path)) return {RouteKind::relay};
-  if (const EmbeddedAsset *asset = find_asset(route_path)) return {RouteKind::asset, asset};
+  if (method == "OPTIONS")
+    return {RouteKind::preflight};
+  if (is_api_path(route_path))
+    return {RouteKind::relay};
+  if (const EmbeddedAsset *asset = find_asset(route_path))
+    return {RouteKind::asset, asset};
   // A stale bundle name must never receive HTML.
   if (route_path.starts_with("/build/") || route_path.starts_with("/img/"))
     return {RouteKind::not_found};

@@ -18,7 +18,8 @@ std::optional<uint16_t> parse_port(const char *text) {
   char *end = nullptr;
   errno = 0;
   unsigned long value = std::strtoul(text, &end, 10);
-  if (errno || end == text || *end || value == 0 || value > 65535) return std::nullopt;
+  if (errno || end == text || *end || value == 0 || value > 65535)
+    return std::nullopt;
   return static_cast<uint16_t>(value);
 }
 
@@ -27,7 +28,8 @@ std::optional<uint16_t> port_from_arguments(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       auto parsed = parse_port(argv[++i]);
-      if (!parsed) return std::nullopt;
+      if (!parsed)
+        return std::nullopt;
       port = *parsed;
     } else {
       return std::nullopt;
@@ -54,7 +56,8 @@ int main(int argc, char **argv) {
 
   auto server = vesk::server::start_server(host, *port);
   if (!server) {
-    std::fprintf(stderr, "vesk-serve: cannot listen on %s:%u\n", host, static_cast<unsigned>(*port));
+    std::fprintf(stderr, "vesk-serve: cannot listen on %s:%u\n", host,
+                 static_cast<unsigned>(*port));
     return 1;
   }
   std::printf("Vesk is serving on http://%s:%u/\n", host, static_cast<unsigned>(*port));

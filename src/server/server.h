@@ -20,7 +20,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   uint16_t port = 7890; // 0 picks a free port (tests)
   int workers = 8;
-  RelayFunction relay;  // empty: the cloud relay with the configuration from the environment
+  RelayFunction relay; // empty: the cloud relay with the configuration from the environment
   // A request whose head is not complete this long after the previous request ended (or the
   // connection opened) gets 408 and the connection is closed: a trickling client cannot linger.
   std::chrono::seconds request_head_deadline{20};

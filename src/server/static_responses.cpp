@@ -11,10 +11,12 @@ MHD_Response *from_memory(std::string_view bytes) {
                                          MHD_RESPMEM_PERSISTENT);
 }
 
-MHD_Response *with_body(std::string_view bytes, const char *content_type, const char *cache_control) {
+MHD_Response *with_body(std::string_view bytes, const char *content_type,
+                        const char *cache_control) {
   MHD_Response *response = from_memory(bytes);
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, content_type);
-  if (cache_control) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, cache_control);
+  if (cache_control)
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, cache_control);
   return response;
 }
 
@@ -43,12 +45,14 @@ StaticResponses::StaticResponses()
       payload_too_large_(closing_error("Payload Too Large")) {
   for (const EmbeddedAsset &asset : embedded_assets()) {
     // Table strings are literals from the generated source, hence NUL-terminated.
-    assets_.push_back(with_body(asset.bytes, asset.content_type.data(), asset.cache_control.data()));
+    assets_.push_back(
+        with_body(asset.bytes, asset.content_type.data(), asset.cache_control.data()));
   }
 }
 
 StaticResponses::~StaticResponses() {
-  for (MHD_Response *response : assets_) MHD_destroy_response(response);
+  for (MHD_Response *response : assets_)
+    MHD_destroy_response(response);
   for (MHD_Response *response :
        {start_page_, not_found_, preflight_, request_timeout_, payload_too_large_})
     MHD_destroy_response(response);

@@ -1,5 +1,6 @@
 // Answers that come from memory, built once at start and shared by every connection: one per
-// embedded file, the start page, the 404 answer, the preflight answer and the request-timeout answer.
+// embedded file, the start page, the 404 answer, the preflight answer and the request-timeout
+// answer.
 #pragma once
 
 #include <vector>

@@ -8,7 +8,8 @@ namespace {
 
 std::optional<std::string> non_empty(const EnvironmentLookup &environment, const char *name) {
   auto value = environment(name);
-  if (value && value->empty()) return std::nullopt;
+  if (value && value->empty())
+    return std::nullopt;
   return value;
 }
 
@@ -16,21 +17,27 @@ std::optional<std::string> non_empty(const EnvironmentLookup &environment, const
 std::optional<std::filesystem::path> user_data_home(const EnvironmentLookup &environment) {
   if (auto xdg = non_empty(environment, "XDG_DATA_HOME")) {
     std::filesystem::path path(*xdg);
-    if (path.is_absolute()) return path;
+    if (path.is_absolute())
+      return path;
   }
   if (auto home = non_empty(environment, "HOME")) {
     std::filesystem::path path(*home);
-    if (path.is_absolute()) return path / ".local" / "share";
+    if (path.is_absolute())
+      return path / ".local" / "share";
   }
   return std::nullopt;
 }
 
 std::filesystem::path base_directory(const EnvironmentLookup &environment,
                                      const std::filesystem::path &executable_dir) {
-  if (auto local = non_empty(environment, "LOCALAPPDATA")) return *local;
-  if (auto roaming = non_empty(environment, "APPDATA")) return *roaming;
-  if (auto home = user_data_home(environment)) return *home;
-  if (!executable_dir.empty()) return executable_dir;
+  if (auto local = non_empty(environment, "LOCALAPPDATA"))
+    return *local;
+  if (auto roaming = non_empty(environment, "APPDATA"))
+    return *roaming;
+  if (auto home = user_data_home(environment))
+    return *home;
+  if (!executable_dir.empty())
+    return executable_dir;
   return ".";
 }
 
@@ -53,7 +60,8 @@ std::filesystem::path data_dir(const EnvironmentLookup &environment,
 std::filesystem::path data_dir() {
   auto environment = [](const char *name) -> std::optional<std::string> {
     const char *value = std::getenv(name);
-    if (!value) return std::nullopt;
+    if (!value)
+      return std::nullopt;
     return std::string(value);
   };
   return data_dir(environment, running_executable_dir());

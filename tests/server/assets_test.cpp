@@ -26,7 +26,8 @@ std::string read_file(const fs::path &path) {
 
 const server::EmbeddedAsset &asset(std::string_view path) {
   const server::EmbeddedAsset *found = server::find_asset(path);
-  if (!found) throw std::runtime_error("missing from the table: " + std::string(path));
+  if (!found)
+    throw std::runtime_error("missing from the table: " + std::string(path));
   return *found;
 }
 
@@ -34,7 +35,8 @@ TEST(EmbeddedTable, HoldsExactlyTheBuildOutputAndTheServedShellFiles) {
   std::map<std::string, fs::path> expected;
   for (const auto &entry : fs::recursive_directory_iterator(VESK_FRONTEND_OUT))
     if (entry.is_regular_file())
-      expected["/build/" + fs::relative(entry.path(), VESK_FRONTEND_OUT).generic_string()] = entry.path();
+      expected["/build/" + fs::relative(entry.path(), VESK_FRONTEND_OUT).generic_string()] =
+          entry.path();
   for (const char *shell_file : {"sw.js", "manifest.json", "favicon.ico", "img/favicon.png",
                                  "img/logo.png", "img/logo-trans.png"})
     expected[std::string("/") + shell_file] = fs::path(VESK_SOURCE_DIR) / "shell" / shell_file;
@@ -50,14 +52,17 @@ TEST(EmbeddedTable, HoldsExactlyTheBuildOutputAndTheServedShellFiles) {
 
 TEST(EmbeddedTable, ContentTypeAndCacheRuleOfEveryEntry) {
   const std::map<std::string, std::string> types = {
-      {".js", "application/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".json", "application/json; charset=utf-8"},     {".ico", "image/x-icon"},
+      {".js", "application/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json; charset=utf-8"},
+      {".ico", "image/x-icon"},
       {".png", "image/png"}};
   for (const server::EmbeddedAsset &entry : server::embedded_assets()) {
     const std::string path(entry.path);
     EXPECT_EQ(entry.content_type, types.at(fs::path(path).extension().string())) << path;
     const bool hashed = path.starts_with("/build/assets/");
-    EXPECT_EQ(entry.cache_control, hashed ? "public, max-age=31536000, immutable" : "no-cache") << path;
+    EXPECT_EQ(entry.cache_control, hashed ? "public, max-age=31536000, immutable" : "no-cache")
+        << path;
   }
   EXPECT_EQ(asset("/build/manifest.json").cache_control, "no-cache");
 }
@@ -108,13 +113,17 @@ TEST(ShellFiles, BuildManifestAndStartPageNameTheBundleFiles) {
             "    <link rel=\"icon\" type=\"image/png\" href=\"/img/favicon.png\">\n"
             "    <link rel=\"manifest\" href=\"/manifest.json\">\n"
             "    <meta name=\"theme-color\" content=\"#001720\">\n"
-            "    <link rel=\"stylesheet\" href=\"" + stylesheet + "\">\n"
-            "</head>\n"
-            "<body class=\"bg-slate-50 text-slate-900 min-h-screen\">\n"
-            "    <div id=\"root\"></div>\n"
-            "    <script type=\"module\" src=\"" + script + "\"></script>\n"
-            "</body>\n"
-            "</html>\n");
+            "    <link rel=\"stylesheet\" href=\"" +
+                stylesheet +
+                "\">\n"
+                "</head>\n"
+                "<body class=\"bg-slate-50 text-slate-900 min-h-screen\">\n"
+                "    <div id=\"root\"></div>\n"
+                "    <script type=\"module\" src=\"" +
+                script +
+                "\"></script>\n"
+                "</body>\n"
+                "</html>\n");
 }
 
 TEST(ShellFiles, WebManifestIsExact) {
@@ -127,7 +136,8 @@ TEST(ShellFiles, WebManifestIsExact) {
                         {"icons", {{{"src", "/img/favicon.png"}, {"sizes", "192x192"}}}}};
   };
   auto icon = [](const char *src, const char *sizes) {
-    return ordered_json{{"src", src}, {"sizes", sizes}, {"type", "image/png"}, {"purpose", "any maskable"}};
+    return ordered_json{
+        {"src", src}, {"sizes", sizes}, {"type", "image/png"}, {"purpose", "any maskable"}};
   };
   const ordered_json expected = {
       {"name", "Vesk Desktop Suite"},

@@ -40,7 +40,8 @@ protected:
 
 // The status code of the first answer in raw bytes, or 0 when the server closed without one.
 int status_of(const std::string &raw) {
-  if (!raw.starts_with("HTTP/1.")) return 0;
+  if (!raw.starts_with("HTTP/1."))
+    return 0;
   return std::stoi(raw.substr(9, 3));
 }
 
@@ -58,13 +59,17 @@ TEST_F(BadInput, MalformedOrOversizedRequestsAreRefused) {
       {"binary noise", std::string("\x00\xff\x13\x37\r\n\r\n", 8)},
       {"header over 64 KiB",
        "GET /login HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(70 << 10, 'a') + "\r\n\r\n"},
-      {"many headers over 64 KiB", [] {
+      {"many headers over 64 KiB",
+       [] {
          std::string request = "GET /login HTTP/1.1\r\nHost: x\r\n";
-         for (int i = 0; i < 2000; ++i) request += "X-H" + std::to_string(i) + ": " + std::string(32, 'b') + "\r\n";
+         for (int i = 0; i < 2000; ++i)
+           request += "X-H" + std::to_string(i) + ": " + std::string(32, 'b') + "\r\n";
          return request + "\r\n";
        }()},
-      {"API body over 64 MiB", "POST /api/v1/x HTTP/1.1\r\nHost: x\r\nContent-Length: 67108865\r\n\r\n{}"},
-      {"asset body over 64 MiB", "POST /sw.js HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n{}"},
+      {"API body over 64 MiB",
+       "POST /api/v1/x HTTP/1.1\r\nHost: x\r\nContent-Length: 67108865\r\n\r\n{}"},
+      {"asset body over 64 MiB",
+       "POST /sw.js HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n{}"},
   };
   while_another_client_loads_the_page([&] {
     for (const RawCase &c : cases) {
@@ -78,7 +83,8 @@ TEST_F(BadInput, MalformedOrOversizedRequestsAreRefused) {
 
 TEST_F(BadInput, ARequestTricklingInPastTheDeadlineIsRefused) {
   while_another_client_loads_the_page([&] {
-    const std::string raw = raw_exchange(port_, "GET /api/v1/slow HTTP/1.1\r\nHost: x\r\n\r\n", 6s, 100ms);
+    const std::string raw =
+        raw_exchange(port_, "GET /api/v1/slow HTTP/1.1\r\nHost: x\r\n\r\n", 6s, 100ms);
     const int status = status_of(raw);
     EXPECT_TRUE(status == 0 || status == 408) << raw;
   });
@@ -87,7 +93,8 @@ TEST_F(BadInput, ARequestTricklingInPastTheDeadlineIsRefused) {
 
 TEST_F(BadInput, AWellFormedRequestStillWorksAfterwards) {
   raw_exchange(port_, "GARBAGE\r\n\r\n", 1s);
-  const std::string raw = raw_exchange(port_, "GET /login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 3s);
+  const std::string raw =
+      raw_exchange(port_, "GET /login HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 3s);
   EXPECT_EQ(status_of(raw), 200);
   EXPECT_TRUE(raw.ends_with(server::start_page()));
 }

@@ -27,7 +27,8 @@ protected:
   void TearDown() override { fs::remove_all(tmp_); }
 
   std::string fill(std::string value) const {
-    if (auto at = value.find("{tmp}"); at != std::string::npos) value.replace(at, 5, tmp_.string());
+    if (auto at = value.find("{tmp}"); at != std::string::npos)
+      value.replace(at, 5, tmp_.string());
     return value;
   }
 
@@ -38,11 +39,13 @@ TEST_P(DataDir, ResolvesTheBaseAndCreatesOrvaneVesk) {
   const DataDirCase &c = GetParam();
   auto environment = [&](const char *name) -> std::optional<std::string> {
     auto it = c.environment.find(name);
-    if (it == c.environment.end()) return std::nullopt;
+    if (it == c.environment.end())
+      return std::nullopt;
     return fill(it->second);
   };
   const fs::path executable_dir = c.executable_known ? tmp_ / "bin" : fs::path();
-  const fs::path base = std::string(c.expected_base) == "." ? fs::path(".") : tmp_ / c.expected_base;
+  const fs::path base =
+      std::string(c.expected_base) == "." ? fs::path(".") : tmp_ / c.expected_base;
   const fs::path expected = base / "Orvane" / "Vesk";
   const fs::path cwd = fs::current_path();
   fs::current_path(tmp_); // the "." fallback must land in the temporary folder too
@@ -56,12 +59,23 @@ TEST_P(DataDir, ResolvesTheBaseAndCreatesOrvaneVesk) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DataDir,
     ::testing::Values(
-        DataDirCase{"local", {{"LOCALAPPDATA", "{tmp}/local"}, {"APPDATA", "{tmp}/roaming"}, {"HOME", "{tmp}/home"}}, true, "local"},
-        DataDirCase{"roaming", {{"APPDATA", "{tmp}/roaming"}, {"HOME", "{tmp}/home"}}, true, "roaming"},
-        DataDirCase{"empty_local_is_unset", {{"LOCALAPPDATA", ""}, {"APPDATA", "{tmp}/roaming"}}, true, "roaming"},
+        DataDirCase{
+            "local",
+            {{"LOCALAPPDATA", "{tmp}/local"}, {"APPDATA", "{tmp}/roaming"}, {"HOME", "{tmp}/home"}},
+            true,
+            "local"},
+        DataDirCase{
+            "roaming", {{"APPDATA", "{tmp}/roaming"}, {"HOME", "{tmp}/home"}}, true, "roaming"},
+        DataDirCase{"empty_local_is_unset",
+                    {{"LOCALAPPDATA", ""}, {"APPDATA", "{tmp}/roaming"}},
+                    true,
+                    "roaming"},
         DataDirCase{"xdg", {{"XDG_DATA_HOME", "{tmp}/xdg"}, {"HOME", "{tmp}/home"}}, true, "xdg"},
         DataDirCase{"home", {{"HOME", "{tmp}/home"}}, true, "home/.local/share"},
-        DataDirCase{"relative_xdg_ignored", {{"XDG_DATA_HOME", "rel"}, {"HOME", "{tmp}/home"}}, true, "home/.local/share"},
+        DataDirCase{"relative_xdg_ignored",
+                    {{"XDG_DATA_HOME", "rel"}, {"HOME", "{tmp}/home"}},
+                    true,
+                    "home/.local/share"},
         DataDirCase{"executable", {}, true, "bin"},
         DataDirCase{"relative_home_ignored", {{"HOME", "rel"}}, true, "bin"},
         DataDirCase{"current_directory", {}, false, "."},
@@ -70,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataDirFailure, AnUncreatableFolderIsStillReturned) {
   auto environment = [](const char *name) -> std::optional<std::string> {
-    if (std::string(name) == "LOCALAPPDATA") return "/proc/vesk-cannot-create";
+    if (std::string(name) == "LOCALAPPDATA")
+      return "/proc/vesk-cannot-create";
     return std::nullopt;
   };
   EXPECT_EQ(vault::data_dir(environment, {}), fs::path("/proc/vesk-cannot-create/Orvane/Vesk"));

@@ -25,7 +25,8 @@ size_t append_header(char *data, size_t size, size_t count, void *answer) {
   auto colon = line.find(':');
   if (colon != std::string::npos) {
     std::string name = line.substr(0, colon);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::string value = line.substr(colon + 1);
     value.erase(0, value.find_first_not_of(' '));
     value.erase(value.find_last_not_of("\r\n") + 1);
@@ -38,7 +39,8 @@ size_t append_header(char *data, size_t size, size_t count, void *answer) {
 
 std::optional<std::string> HttpAnswer::header(const std::string &lower_name) const {
   auto it = headers.find(lower_name);
-  if (it == headers.end()) return std::nullopt;
+  if (it == headers.end())
+    return std::nullopt;
   return it->second;
 }
 
@@ -64,9 +66,11 @@ HttpAnswer http(uint16_t port, const HttpCall &call) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(call.body.size()));
   }
   curl_slist *headers = nullptr;
-  for (const std::string &header : call.headers) headers = curl_slist_append(headers, header.c_str());
+  for (const std::string &header : call.headers)
+    headers = curl_slist_append(headers, header.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+  if (curl_easy_perform(curl) == CURLE_OK)
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   return answer;
@@ -90,7 +94,8 @@ std::string raw_exchange(uint16_t port, const std::string &bytes, std::chrono::m
     while (poll(&poller, 1, wait_ms) > 0) {
       char buffer[4096];
       ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) return false; // closed
+      if (n <= 0)
+        return false; // closed
       received.append(buffer, n);
       wait_ms = 0;
     }
@@ -98,18 +103,21 @@ std::string raw_exchange(uint16_t port, const std::string &bytes, std::chrono::m
   };
   bool open = true;
   if (pause.count() > 0) {
-    for (size_t i = 0; open && i < bytes.size() && std::chrono::steady_clock::now() < deadline; ++i) {
+    for (size_t i = 0; open && i < bytes.size() && std::chrono::steady_clock::now() < deadline;
+         ++i) {
       open = send(fd, &bytes[i], 1, MSG_NOSIGNAL) == 1 && read_available(0);
       std::this_thread::sleep_for(pause);
     }
   } else {
     for (size_t sent = 0; open && sent < bytes.size();) {
       ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
+      if (n <= 0)
+        break;
       sent += n;
     }
   }
-  while (open && std::chrono::steady_clock::now() < deadline) open = read_available(50);
+  while (open && std::chrono::steady_clock::now() < deadline)
+    open = read_available(50);
   close(fd);
   return received;
 }

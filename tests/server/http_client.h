@@ -13,7 +13,7 @@
 namespace vesk::test {
 
 struct HttpAnswer {
-  long status = 0;                           // 0: no HTTP answer
+  long status = 0;                                 // 0: no HTTP answer
   std::multimap<std::string, std::string> headers; // names lower-cased
   std::string body;
 

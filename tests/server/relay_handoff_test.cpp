@@ -20,8 +20,8 @@ class RelayHandoff : public ServerTest {};
 TEST_F(RelayHandoff, PassesMethodRawTargetHeadersAndBody) {
   HttpAnswer answer = http(port_, {.method = "POST",
                                    .target = "/api/v1/vendor/pos/checkout?x=%2F&y=1",
-                                   .headers = {"authorization: Bearer abc", "Content-Type: application/json",
-                                               "X-Other: 1"},
+                                   .headers = {"authorization: Bearer abc",
+                                               "Content-Type: application/json", "X-Other: 1"},
                                    .body = R"({"total":12.5})"});
   EXPECT_EQ(answer.status, 299);
   EXPECT_EQ(answer.header("content-type"), "text/x-relayed");
@@ -33,7 +33,8 @@ TEST_F(RelayHandoff, PassesMethodRawTargetHeadersAndBody) {
   EXPECT_EQ(request.target, "/api/v1/vendor/pos/checkout?x=%2F&y=1");
   EXPECT_EQ(request.body, R"({"total":12.5})");
   auto has = [&](const char *name, const char *value) {
-    return std::ranges::count(request.headers, std::pair<std::string, std::string>(name, value)) == 1;
+    return std::ranges::count(request.headers, std::pair<std::string, std::string>(name, value)) ==
+           1;
   };
   EXPECT_TRUE(has("authorization", "Bearer abc"));
   EXPECT_TRUE(has("Content-Type", "application/json"));
@@ -51,9 +52,12 @@ class RelayAnswers : public ServerTest {
 protected:
   void configure(server::ServerOptions &options) override {
     options.relay = [](const relay::RelayRequest &request) -> relay::RelayResponse {
-      if (request.target == "/api/broken-type") return {422, "text/plain\r\nX-Injected: 1", "no-store", "{}"};
-      if (request.target == "/api/no-type") return {200, "", "no-store", "[]"};
-      if (request.target == "/api/throws") throw std::runtime_error("relay failed");
+      if (request.target == "/api/broken-type")
+        return {422, "text/plain\r\nX-Injected: 1", "no-store", "{}"};
+      if (request.target == "/api/no-type")
+        return {200, "", "no-store", "[]"};
+      if (request.target == "/api/throws")
+        throw std::runtime_error("relay failed");
       return relay::offline_answer();
     };
   }
@@ -104,22 +108,26 @@ protected:
 TEST_F(HungRelay, AssetsAndStartPageAreNotDelayed) {
   std::vector<std::future<HttpAnswer>> hung;
   for (int i = 0; i < 10; ++i) // two more than there are workers: those wait in the queue
-    hung.push_back(std::async(std::launch::async, [this] { return get("/api/v1/vendor/products"); }));
+    hung.push_back(
+        std::async(std::launch::async, [this] { return get("/api/v1/vendor/products"); }));
   {
     std::unique_lock lock(mutex_);
     ASSERT_TRUE(changed_.wait_for(lock, 5s, [this] { return waiting_ == 8; }));
   }
   std::string bundle;
   for (const auto &entry : server::embedded_assets())
-    if (entry.path.starts_with("/build/assets/") && entry.path.ends_with(".js")) bundle = entry.path;
-  for (const std::string &target : {std::string("/login"), bundle, std::string("/img/nothing.png")}) {
+    if (entry.path.starts_with("/build/assets/") && entry.path.ends_with(".js"))
+      bundle = entry.path;
+  for (const std::string &target :
+       {std::string("/login"), bundle, std::string("/img/nothing.png")}) {
     HttpAnswer answer = http(port_, {.target = target, .timeout = 1s});
     EXPECT_NE(answer.status, 0) << target << " waited behind the relayed calls";
   }
   EXPECT_EQ(http(port_, {.method = "OPTIONS", .target = "/api/x", .timeout = 1s}).status, 204);
 
   release();
-  for (auto &call : hung) EXPECT_EQ(call.get().status, 503);
+  for (auto &call : hung)
+    EXPECT_EQ(call.get().status, 503);
 }
 
 TEST(ServerStart, ASecondServerOnTheSamePortGetsNothing) {

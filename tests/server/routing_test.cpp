@@ -60,7 +60,8 @@ TEST_P(Routing, AnswersWithTheRuleThatMatchesFirst) {
     EXPECT_EQ(answer.status, 204);
     EXPECT_EQ(answer.body, "");
     EXPECT_EQ(answer.header("access-control-allow-origin"), "*");
-    EXPECT_EQ(answer.header("access-control-allow-methods"), "GET, POST, PUT, PATCH, DELETE, OPTIONS");
+    EXPECT_EQ(answer.header("access-control-allow-methods"),
+              "GET, POST, PUT, PATCH, DELETE, OPTIONS");
     EXPECT_EQ(answer.header("access-control-allow-headers"), "Content-Type, Authorization, Accept");
     EXPECT_EQ(answer.header("content-type"), std::nullopt);
     EXPECT_EQ(answer.header("cache-control"), std::nullopt);
@@ -78,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Routing,
     ::testing::Values(
         // The single-page application's routes and anything unknown outside the two prefixes.
-        RouteCase{"GET", "/login", Expect::start_page},
-        RouteCase{"GET", "/", Expect::start_page},
+        RouteCase{"GET", "/login", Expect::start_page}, RouteCase{"GET", "/", Expect::start_page},
         RouteCase{"GET", "/store/pos?x=1", Expect::start_page},
         RouteCase{"GET", "/offline-shell", Expect::start_page},
         RouteCase{"GET", "/nothing.png", Expect::start_page},
@@ -106,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"DELETE", "/favicon.ico", Expect::asset},
         RouteCase{"HEAD", "/img/favicon.png", Expect::asset},
         // The API, raw target and query included, for every method but OPTIONS.
-        RouteCase{"GET", "/api", Expect::relay},
-        RouteCase{"GET", "/api/", Expect::relay},
+        RouteCase{"GET", "/api", Expect::relay}, RouteCase{"GET", "/api/", Expect::relay},
         RouteCase{"GET", "/api?probe=1", Expect::relay},
         RouteCase{"GET", "/api/v1/vendor/products?page=2&q=a%20b", Expect::relay},
         RouteCase{"POST", "/api/v1/vendor/pos/checkout", Expect::relay},
@@ -130,15 +129,17 @@ class KeepAlive : public ServerTest {};
 
 // Every kind of answer leaves the connection open for the next request (pipelined here).
 TEST_F(KeepAlive, OneConnectionCarriesEveryKindOfAnswer) {
-  const std::string raw = raw_exchange(port_,
-                                       "GET /login HTTP/1.1\r\nHost: x\r\n\r\n"
-                                       "OPTIONS /api/v1/x HTTP/1.1\r\nHost: x\r\n\r\n"
-                                       "POST /api/v1/x HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}"
-                                       "GET /img/nothing.png HTTP/1.1\r\nHost: x\r\n\r\n"
-                                       "HEAD /sw.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-                                       std::chrono::seconds(5));
+  const std::string raw =
+      raw_exchange(port_,
+                   "GET /login HTTP/1.1\r\nHost: x\r\n\r\n"
+                   "OPTIONS /api/v1/x HTTP/1.1\r\nHost: x\r\n\r\n"
+                   "POST /api/v1/x HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}"
+                   "GET /img/nothing.png HTTP/1.1\r\nHost: x\r\n\r\n"
+                   "HEAD /sw.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+                   std::chrono::seconds(5));
   std::vector<std::string> statuses;
-  for (size_t at = raw.find("HTTP/1.1 "); at != std::string::npos; at = raw.find("HTTP/1.1 ", at + 1))
+  for (size_t at = raw.find("HTTP/1.1 "); at != std::string::npos;
+       at = raw.find("HTTP/1.1 ", at + 1))
     statuses.push_back(raw.substr(at + 9, 3));
   EXPECT_EQ(statuses, (std::vector<std::string>{"200", "204", "299", "404", "200"}));
   ASSERT_EQ(relayed().size(), 1u);
