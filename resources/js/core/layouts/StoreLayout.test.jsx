@@ -220,6 +220,22 @@ describe('desktop-software layout', () => {
     expect(window.veskDesktop.drag).toHaveBeenCalledTimes(1);
   });
 
+  it('offers the kept install prompt until the user accepts it', async () => {
+    const user = userEvent.setup();
+    await renderWorkspace();
+    expect(screen.queryByTitle('Install Vesk on your Computer')).toBeNull();
+
+    const promptEvent = new Event('beforeinstallprompt', { cancelable: true });
+    promptEvent.prompt = vi.fn();
+    promptEvent.userChoice = Promise.resolve({ outcome: 'accepted' });
+    act(() => window.dispatchEvent(promptEvent));
+    expect(promptEvent.defaultPrevented).toBe(true);
+
+    await user.click(screen.getByTitle('Install Vesk on your Computer'));
+    expect(promptEvent.prompt).toHaveBeenCalledTimes(1);
+    expect(screen.queryByTitle('Install Vesk on your Computer')).toBeNull();
+  });
+
   it('signs out from the close button in a browser', async () => {
     const user = userEvent.setup();
     await renderWorkspace();
