@@ -27,7 +27,9 @@ const CONTENT_TYPES = {
 
 // Hashed bundle files never change under the same name; everything else is revalidated.
 export function cacheControlFor(routePath) {
-  return routePath.startsWith('/build/assets/') ? 'public, max-age=31536000, immutable' : 'no-cache';
+  return routePath.startsWith('/build/assets/')
+    ? 'public, max-age=31536000, immutable'
+    : 'no-cache';
 }
 
 export function contentTypeFor(routePath) {
@@ -40,12 +42,16 @@ function listFiles(dir) {
   return fs
     .readdirSync(dir, { recursive: true, withFileTypes: true })
     .filter((entry) => entry.isFile())
-    .map((entry) => path.relative(dir, path.join(entry.parentPath, entry.name)).split(path.sep).join('/'))
+    .map((entry) =>
+      path.relative(dir, path.join(entry.parentPath, entry.name)).split(path.sep).join('/'),
+    )
     .sort();
 }
 
 function isShellSource(relative) {
-  return !NOT_SERVED.has(relative) && !/\.test\.[cm]?jsx?$/.test(relative) && !relative.startsWith('.');
+  return (
+    !NOT_SERVED.has(relative) && !/\.test\.[cm]?jsx?$/.test(relative) && !relative.startsWith('.')
+  );
 }
 
 export function startPageFrom(template, manifest) {
@@ -64,7 +70,8 @@ function cppLiteral(bytes) {
   for (let offset = 0; offset < bytes.length; offset += 64) {
     let line = '';
     for (const byte of bytes.subarray(offset, offset + 64)) {
-      const printable = byte >= 0x20 && byte < 0x7f && byte !== 0x22 && byte !== 0x5c && byte !== 0x3f;
+      const printable =
+        byte >= 0x20 && byte < 0x7f && byte !== 0x22 && byte !== 0x5c && byte !== 0x3f;
       line += printable ? String.fromCharCode(byte) : `\\${byte.toString(8).padStart(3, '0')}`;
     }
     lines.push(`    "${line}"`);

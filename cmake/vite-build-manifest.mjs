@@ -29,7 +29,9 @@ export function buildManifest(entries) {
       const stylesheets = Object.values(manifest).map((entry) => entry.file);
       for (const [name, src] of Object.entries(entries)) {
         if (path.extname(src) === '.css') continue;
-        const chunk = Object.values(bundle).find((file) => file.type === 'chunk' && file.name === name);
+        const chunk = Object.values(bundle).find(
+          (file) => file.type === 'chunk' && file.name === name,
+        );
         manifest[src] = {
           file: chunk.fileName,
           name,
@@ -39,7 +41,11 @@ export function buildManifest(entries) {
           css: stylesheets,
         };
       }
-      this.emitFile({ type: 'asset', fileName: 'manifest.json', source: JSON.stringify(manifest, null, 2) });
+      this.emitFile({
+        type: 'asset',
+        fileName: 'manifest.json',
+        source: JSON.stringify(manifest, null, 2),
+      });
     },
   };
 }
