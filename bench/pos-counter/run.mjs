@@ -13,6 +13,7 @@ const probes = readFileSync(path.join(import.meta.dirname, 'probes.js'), 'utf8')
 const KEYSTROKES = 200;
 const SCANS = 200;
 const LOADS = 3;
+const LOAD_TIMEOUT_MS = 180000;
 
 function percentile(samples, p) {
   const sorted = [...samples].sort((a, b) => a - b);
@@ -28,7 +29,7 @@ async function timeToUsable(context, serveUrl, { fromCaches }) {
   }
   await page.addInitScript(probes);
   await page.goto(`${serveUrl}/store/pos`);
-  await page.waitForFunction(() => window.__posProbe.usableAt !== null, null, { timeout: 120000 });
+  await page.waitForFunction(() => window.__posProbe.usableAt !== null, null, { timeout: LOAD_TIMEOUT_MS });
   const usableAt = await page.evaluate(() => window.__posProbe.usableAt);
   await page.close();
   return usableAt;
@@ -96,7 +97,7 @@ async function benchmark(productCount, browser) {
 
     const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
     const signIn = new PosCounterPage(await context.newPage(), stack.serveUrl);
-    await signIn.signIn(stack.demo);
+    await signIn.signIn(stack.demo, { timeout: LOAD_TIMEOUT_MS });
     await waitForCachedProducts(signIn.page, products.length);
     await signIn.page.close();
 
@@ -106,7 +107,7 @@ async function benchmark(productCount, browser) {
     const page = await context.newPage();
     await page.addInitScript(probes);
     const counter = new PosCounterPage(page, stack.serveUrl);
-    await counter.open();
+    await counter.open({ timeout: LOAD_TIMEOUT_MS });
     await page.getByTestId('product-tile').first().waitFor();
     await page.waitForTimeout(1000);
     const keys = await keystrokes(page, counter);

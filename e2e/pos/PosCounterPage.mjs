@@ -17,23 +17,24 @@ export class PosCounterPage {
     this.customerName = page.getByLabel('Customer Name (Walk-in)');
   }
 
-  async signIn({ email, password }) {
+  // `timeout` bounds the catalogue load (a large catalogue takes longer to arrive).
+  async signIn({ email, password }, { timeout = 30000 } = {}) {
     await this.page.goto(`${this.serveUrl}/login`);
     await this.page.getByRole('tab', { name: /Semi-Offline/ }).click();
     await this.page.getByLabel('Email Address').fill(email);
     await this.page.getByLabel('Password').fill(password);
     await this.page.getByRole('button', { name: /Sign In to Cloud/ }).click();
     await this.page.waitForURL(/\/store\//);
-    await this.open();
+    await this.open({ timeout });
   }
 
-  async open() {
+  async open({ timeout = 30000 } = {}) {
     await this.page.goto(`${this.serveUrl}/store/pos`);
-    await this.waitReady();
+    await this.waitReady({ timeout });
   }
 
-  async waitReady() {
-    await this.search.waitFor();
+  async waitReady({ timeout = 30000 } = {}) {
+    await this.search.waitFor({ timeout });
   }
 
   // Types a code outside every input at scanner speed and closes it with Enter.
