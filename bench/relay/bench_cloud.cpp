@@ -27,9 +27,11 @@ using Clock = std::chrono::steady_clock;
 std::string product_page() {
   std::string body = R"({"status":"success","total":500,"products":[)";
   for (int id = 1; id <= 8; ++id) {
-    if (id > 1) body += ',';
-    body += R"({"id":)" + std::to_string(id) + R"(,"name":"Assam Tea 250 g","barcode":"89012345678)" +
-            std::to_string(id) + R"(","price":120.5,"tax_percent":5,"stock":42,"unit":"pcs"})";
+    if (id > 1)
+      body += ',';
+    body += R"({"id":)" + std::to_string(id) +
+            R"(,"name":"Assam Tea 250 g","barcode":"89012345678)" + std::to_string(id) +
+            R"(","price":120.5,"tax_percent":5,"stock":42,"unit":"pcs"})";
   }
   return body + "]}";
 }
@@ -102,10 +104,11 @@ int main(int argc, char **argv) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  MHD_Daemon *daemon = MHD_start_daemon(
-      MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, answer,
-      nullptr, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_END);
-  if (!daemon) return 1;
+  MHD_Daemon *daemon = MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0,
+                                        nullptr, nullptr, answer, nullptr, MHD_OPTION_SOCK_ADDR,
+                                        &address, MHD_OPTION_THREAD_POOL_SIZE, 2u, MHD_OPTION_END);
+  if (!daemon)
+    return 1;
   std::thread(&Parked::resume_when_due, &parked).detach();
   std::printf("port %u\n", MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT)->port);
   std::fflush(stdout);

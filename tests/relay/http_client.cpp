@@ -21,7 +21,8 @@ size_t append_body(char *data, size_t size, size_t count, void *user) {
 size_t append_header(char *data, size_t size, size_t count, void *user) {
   auto *headers = static_cast<Headers *>(user);
   std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) headers->clear(); // a new answer (interim 100 Continue)
+  if (line.starts_with("HTTP/"))
+    headers->clear(); // a new answer (interim 100 Continue)
   if (auto colon = line.find(':'); colon != std::string_view::npos) {
     auto value = line.substr(colon + 1);
     value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
@@ -35,7 +36,8 @@ size_t append_header(char *data, size_t size, size_t count, void *user) {
 
 std::string HttpResult::header(std::string_view name) const {
   for (const auto &[key, value] : headers)
-    if (same_name(key, name)) return value;
+    if (same_name(key, name))
+      return value;
   return {};
 }
 
@@ -49,7 +51,8 @@ HttpResult http_request(const std::string &url, const std::string &method, const
   HttpResult result;
   CURL *curl = curl_easy_init();
   curl_slist *lines = nullptr;
-  for (const auto &[name, value] : headers) lines = curl_slist_append(lines, (name + ": " + value).c_str());
+  for (const auto &[name, value] : headers)
+    lines = curl_slist_append(lines, (name + ": " + value).c_str());
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);

@@ -74,8 +74,8 @@ TEST_F(RelayTest, RedirectsKeepOrDropMethodAndBodyAsBrowsersDo) {
     bool keeps_body; // the body and its Content-Type reach the redirect target
   };
   const std::vector<Case> cases = {
-      {"POST", 301, "GET", false}, {"POST", 302, "GET", false},  {"POST", 303, "GET", false},
-      {"POST", 307, "POST", true}, {"POST", 308, "POST", true},  {"PUT", 302, "PUT", true},
+      {"POST", 301, "GET", false}, {"POST", 302, "GET", false},     {"POST", 303, "GET", false},
+      {"POST", 307, "POST", true}, {"POST", 308, "POST", true},     {"PUT", 302, "PUT", true},
       {"PUT", 303, "GET", false},  {"DELETE", 307, "DELETE", true},
   };
   for (const auto &c : cases) {
@@ -94,18 +94,21 @@ TEST_F(RelayTest, AuthorizationFollowsRedirectsOnlyWithinTheSameOrigin) {
   const Headers headers = {{"Authorization", "Bearer token"}, {"Accept", "application/json"}};
 
   send(page_request("GET", "/api/redirect/1", headers));
-  EXPECT_EQ(cloud.received().back().values("Authorization"), std::vector<std::string>{"Bearer token"});
+  EXPECT_EQ(cloud.received().back().values("Authorization"),
+            std::vector<std::string>{"Bearer token"});
 
   auto response = send(page_request(
       "GET", "/api/redirect-to?location=" + other.base_url() + "/v1/elsewhere", headers));
   EXPECT_EQ(response.status, 200);
   ASSERT_EQ(other.received().size(), 1u);
   EXPECT_TRUE(other.received().front().values("Authorization").empty());
-  EXPECT_EQ(other.received().front().values("Accept"), std::vector<std::string>{"application/json"});
+  EXPECT_EQ(other.received().front().values("Accept"),
+            std::vector<std::string>{"application/json"});
 }
 
 TEST_F(RelayTest, RedirectToAnAddressTheRelayMayNotReachIsPassedOn) {
-  for (std::string location : {"http://cloud.example.com/api", "ftp://127.0.0.1/x", "file:///etc/passwd"}) {
+  for (std::string location :
+       {"http://cloud.example.com/api", "ftp://127.0.0.1/x", "file:///etc/passwd"}) {
     SCOPED_TRACE(location);
     auto response = send(page_request("GET", "/api/redirect-to?location=" + location));
     EXPECT_EQ(response.status, 302);
@@ -117,7 +120,8 @@ TEST_F(RelayTest, RedirectToAnAddressTheRelayMayNotReachIsPassedOn) {
 TEST(RelayBrokenAnswer, CloudClosingMidBodyPassesOnWhatWasRead) {
   ScriptedServer cloud("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                        "Content-Length: 100\r\n\r\n{\"products\":[");
-  auto response = relay(config_for(cloud.base_url()), page_request("GET", "/api/v1/vendor/products"));
+  auto response =
+      relay(config_for(cloud.base_url()), page_request("GET", "/api/v1/vendor/products"));
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, "{\"products\":[");
   EXPECT_EQ(response.cache_control, "no-store");
@@ -129,7 +133,7 @@ TEST_F(RelayTest, AnswerBodyOverTheLimitEndsTheCallOffline) {
     bool within_limit;
   };
   const std::vector<Case> cases = {
-      {"/api/bytes/1000", true},    {"/api/chunked/1000", true}, {"/api/bytes/1001", false},
+      {"/api/bytes/1000", true},    {"/api/chunked/1000", true},   {"/api/bytes/1001", false},
       {"/api/chunked/1001", false}, {"/api/chunked/50000", false},
   };
   RelayConfig config = config_for(cloud.base_url());
@@ -149,13 +153,13 @@ TEST_F(RelayTest, AnswerBodyOverTheLimitEndsTheCallOffline) {
 TEST_F(RelayTest, RequestBodyOverTheLimitIsRefusedWith413BeforeAnythingIsSent) {
   RelayConfig config = config_for(cloud.base_url());
   config.max_request_body = 16;
-  auto refused = relay(config, page_request("POST", "/api/v1/vendor/pos/sync-offline", {},
-                                            std::string(17, 'x')));
+  auto refused = relay(
+      config, page_request("POST", "/api/v1/vendor/pos/sync-offline", {}, std::string(17, 'x')));
   EXPECT_EQ(refused.status, 413);
   EXPECT_TRUE(cloud.received().empty());
 
-  auto accepted = relay(config, page_request("POST", "/api/v1/vendor/pos/sync-offline", {},
-                                             std::string(16, 'x')));
+  auto accepted = relay(
+      config, page_request("POST", "/api/v1/vendor/pos/sync-offline", {}, std::string(16, 'x')));
   EXPECT_EQ(accepted.status, 200);
   EXPECT_EQ(only_received().body, std::string(16, 'x'));
 }

@@ -91,10 +91,9 @@ TEST(RelayConfig, KeepsAReadableCaFile) {
 TEST(RelayConfig, RefusedUrlMakesEveryCallOffline) {
   std::ostringstream errors;
   TestCloud cloud; // would answer if the refused value were used anyway
-  const RelayConfig config =
-      relay_config_from({("http://localhost.evil:" + std::to_string(cloud.port()) + "/api").c_str(),
-                         nullptr},
-                        errors);
+  const RelayConfig config = relay_config_from(
+      {("http://localhost.evil:" + std::to_string(cloud.port()) + "/api").c_str(), nullptr},
+      errors);
   expect_offline(relay(config, page_request("GET", "/api/v1/auth/me")));
   EXPECT_TRUE(cloud.received().empty());
 }

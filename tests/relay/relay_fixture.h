@@ -33,7 +33,9 @@ inline void expect_offline(const RelayResponse &response) {
 // A plain-HTTP test cloud and a relay configuration pointing at it.
 class RelayTest : public ::testing::Test {
 protected:
-  RelayResponse send(const RelayRequest &request) { return relay(config_for(cloud.base_url()), request); }
+  RelayResponse send(const RelayRequest &request) {
+    return relay(config_for(cloud.base_url()), request);
+  }
 
   // The single request the cloud received; fails the test when there was not exactly one.
   ReceivedRequest only_received() {

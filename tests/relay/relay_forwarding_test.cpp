@@ -63,9 +63,9 @@ TEST_F(RelayTest, SendsNoHeaderOfItsOwnThatThePageDidNotAskFor) {
 
 TEST_F(RelayTest, UpperCasesTheMethodAndPassesNonStandardOnes) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"GET", "GET"},       {"get", "GET"},     {"Post", "POST"},       {"put", "PUT"},
-      {"PATCH", "PATCH"},   {"patch", "PATCH"}, {"DELETE", "DELETE"},   {"head", "HEAD"},
-      {"purge", "PURGE"},   {"X-Sync", "X-SYNC"}, {"TRACE", "TRACE"},
+      {"GET", "GET"},     {"get", "GET"},       {"Post", "POST"},     {"put", "PUT"},
+      {"PATCH", "PATCH"}, {"patch", "PATCH"},   {"DELETE", "DELETE"}, {"head", "HEAD"},
+      {"purge", "PURGE"}, {"X-Sync", "X-SYNC"}, {"TRACE", "TRACE"},
   };
   for (const auto &[incoming, expected] : cases) {
     SCOPED_TRACE(incoming);
@@ -87,10 +87,14 @@ TEST_F(RelayTest, SendsTheBodyOnlyWhenNonEmptyAndTheMethodMayCarryOne) {
     bool expect_length; // a Content-Length header reaches the cloud
   };
   const std::vector<Case> cases = {
-      {"GET", "ignored", "", false},   {"HEAD", "ignored", "", false},
-      {"POST", "", "", true},          {"POST", binary, binary, true},
-      {"PUT", binary, binary, true},   {"PATCH", "{\"qty\":2}", "{\"qty\":2}", true},
-      {"DELETE", "", "", false},       {"DELETE", "{\"why\":1}", "{\"why\":1}", true},
+      {"GET", "ignored", "", false},
+      {"HEAD", "ignored", "", false},
+      {"POST", "", "", true},
+      {"POST", binary, binary, true},
+      {"PUT", binary, binary, true},
+      {"PATCH", "{\"qty\":2}", "{\"qty\":2}", true},
+      {"DELETE", "", "", false},
+      {"DELETE", "{\"why\":1}", "{\"why\":1}", true},
       {"X-SYNC", "batch", "batch", true},
   };
   for (const auto &c : cases) {
@@ -150,12 +154,15 @@ TEST_F(RelayTest, ParallelCallsEachGetTheirOwnAnswer) {
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < kCalls; ++i) {
-        const std::string target = "/api/v1/worker/" + std::to_string(t) + "?call=" + std::to_string(i);
+        const std::string target =
+            "/api/v1/worker/" + std::to_string(t) + "?call=" + std::to_string(i);
         auto response = send(page_request("GET", target));
-        if (response.status != 200 || response.body.find(target) == std::string::npos) ++mismatches;
+        if (response.status != 200 || response.body.find(target) == std::string::npos)
+          ++mismatches;
       }
     });
-  for (auto &thread : threads) thread.join();
+  for (auto &thread : threads)
+    thread.join();
   EXPECT_EQ(mismatches, 0);
   EXPECT_EQ(cloud.received().size(), size_t{kThreads * kCalls});
 }

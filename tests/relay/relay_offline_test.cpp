@@ -71,8 +71,8 @@ TEST(RelayOffline, OverallLimitCoversTheWholeRedirectChain) {
   TestCloud cloud;
   RelayConfig config = config_for(cloud.base_url());
   config.total_timeout_ms = 400;
-  expect_offline(relay(config, page_request("GET", "/api/redirect-to?location=" +
-                                                       silent.base_url() + "/v1/hang")));
+  expect_offline(relay(
+      config, page_request("GET", "/api/redirect-to?location=" + silent.base_url() + "/v1/hang")));
 }
 
 struct TlsCase {
@@ -93,11 +93,14 @@ TEST(RelayTls, VerifiesTheCloudCertificate) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     RelayConfig config = config_for(cloud.base_url(c.host));
-    if (c.trust_test_ca) config.ca_file = certificates.ca_file;
-    auto response = relay(config, page_request("GET", "/api/v1/auth/me", {{"Authorization", "Bearer t"}}));
+    if (c.trust_test_ca)
+      config.ca_file = certificates.ca_file;
+    auto response =
+        relay(config, page_request("GET", "/api/v1/auth/me", {{"Authorization", "Bearer t"}}));
     if (c.answered) {
       EXPECT_EQ(response.status, 200);
-      EXPECT_EQ(cloud.received().back().values("Authorization"), std::vector<std::string>{"Bearer t"});
+      EXPECT_EQ(cloud.received().back().values("Authorization"),
+                std::vector<std::string>{"Bearer t"});
     } else {
       expect_offline(response);
     }

@@ -16,7 +16,8 @@ std::shared_ptr<server::LoopbackServer> serve_relaying_to(const RelayConfig &con
   options.port = 0;
   options.relay = [config](const RelayRequest &request) { return relay(config, request); };
   auto loopback = server::start_server(options);
-  if (!loopback) ADD_FAILURE() << "the loopback server did not start";
+  if (!loopback)
+    ADD_FAILURE() << "the loopback server did not start";
   return loopback;
 }
 
@@ -36,7 +37,8 @@ TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
   std::vector<std::thread> pages;
   for (int i = 0; i < 8; ++i)
     pages.emplace_back([&, i] {
-      relayed[i] = http_request(url_of(*loopback, "/api/v1/vendor/products?page=" + std::to_string(i)));
+      relayed[i] =
+          http_request(url_of(*loopback, "/api/v1/vendor/products?page=" + std::to_string(i)));
       ++finished;
     });
   // Wait until all eight workers sit in a call the cloud never answers.
@@ -49,7 +51,8 @@ TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
   EXPECT_EQ(start_page.status, 200);
   EXPECT_EQ(start_page.header("Content-Type"), "text/html; charset=utf-8");
 
-  for (auto &page : pages) page.join();
+  for (auto &page : pages)
+    page.join();
   for (const auto &result : relayed) {
     EXPECT_EQ(result.status, 503);
     EXPECT_EQ(result.body, offline_answer().body);

@@ -28,7 +28,8 @@ void read_request_head(int connection) {
   char buffer[4096];
   while (head.find("\r\n\r\n") == std::string::npos) {
     ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-    if (n <= 0) return;
+    if (n <= 0)
+      return;
     head.append(buffer, static_cast<size_t>(n));
   }
 }
@@ -43,13 +44,15 @@ ScriptedServer::~ScriptedServer() {
   shutdown(listener_, SHUT_RDWR); // wakes the blocked accept()
   thread_.join();
   close(listener_);
-  for (int fd : held_) close(fd);
+  for (int fd : held_)
+    close(fd);
 }
 
 void ScriptedServer::serve() {
   for (;;) {
     int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) return;
+    if (connection < 0)
+      return;
     ++accepted_;
     answer(connection);
   }

@@ -50,7 +50,8 @@ MHD_Result queue(MHD_Connection *connection, unsigned status, const std::string 
 
 ssize_t fill_chunk(void *cls, uint64_t, char *buffer, size_t max) {
   auto *remaining = static_cast<size_t *>(cls);
-  if (*remaining == 0) return MHD_CONTENT_READER_END_OF_STREAM;
+  if (*remaining == 0)
+    return MHD_CONTENT_READER_END_OF_STREAM;
   const size_t n = std::min(max, *remaining);
   std::fill_n(buffer, n, 'x');
   *remaining -= n;
@@ -58,9 +59,9 @@ ssize_t fill_chunk(void *cls, uint64_t, char *buffer, size_t max) {
 }
 
 MHD_Result queue_chunked(MHD_Connection *connection, size_t size) {
-  MHD_Response *response = MHD_create_response_from_callback(
-      MHD_SIZE_UNKNOWN, 4096, fill_chunk, new size_t(size),
-      [](void *cls) { delete static_cast<size_t *>(cls); });
+  MHD_Response *response =
+      MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, 4096, fill_chunk, new size_t(size),
+                                        [](void *cls) { delete static_cast<size_t *>(cls); });
   MHD_Result result = MHD_queue_response(connection, 200, response);
   MHD_destroy_response(response);
   return result;
@@ -68,9 +69,11 @@ MHD_Result queue_chunked(MHD_Connection *connection, size_t size) {
 
 // The number after `prefix` in `path`, or nullopt when `path` is not prefix + digits.
 std::optional<size_t> number_after(std::string_view path, std::string_view prefix) {
-  if (!path.starts_with(prefix)) return std::nullopt;
+  if (!path.starts_with(prefix))
+    return std::nullopt;
   auto digits = path.substr(prefix.size());
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return std::nullopt;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+    return std::nullopt;
   return std::stoul(std::string(digits));
 }
 
@@ -81,7 +84,8 @@ MHD_Result respond(MHD_Connection *connection, const ReceivedRequest &request) {
 
   if (auto code = number_after(path, "/api/status/"))
     return queue(connection, static_cast<unsigned>(*code), kValidationBody, json);
-  if (path == "/api/no-content-type") return queue(connection, 200, R"({"status":"success"})", {});
+  if (path == "/api/no-content-type")
+    return queue(connection, 200, R"({"status":"success"})", {});
   if (auto hops = number_after(path, "/api/redirect/"); hops && *hops > 0) {
     const std::string code = query_value(connection, "code", "302");
     return queue(connection, std::stoul(code), "hop " + std::to_string(*hops),
@@ -96,7 +100,8 @@ MHD_Result respond(MHD_Connection *connection, const ReceivedRequest &request) {
                  {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}});
   if (auto size = number_after(path, "/api/bytes/"))
     return queue(connection, 200, std::string(*size, 'x'), {{"Content-Type", "text/plain"}});
-  if (auto size = number_after(path, "/api/chunked/")) return queue_chunked(connection, *size);
+  if (auto size = number_after(path, "/api/chunked/"))
+    return queue_chunked(connection, *size);
 
   nlohmann::json echo = {{"method", request.method}, {"target", request.target}};
   return queue(connection, 200, echo.dump(), {{"Content-Type", "application/json; charset=utf-8"}});
@@ -165,7 +170,8 @@ TestCloud::TestCloud(std::optional<TlsIdentity> tls) : tls_(std::move(tls)) {
   options.push_back({MHD_OPTION_END, 0, nullptr});
   daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, on_request, this, MHD_OPTION_ARRAY,
                              options.data(), MHD_OPTION_END);
-  if (!daemon_) throw std::runtime_error("test cloud did not start");
+  if (!daemon_)
+    throw std::runtime_error("test cloud did not start");
   port_ = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT)->port;
 }
 

@@ -36,7 +36,8 @@ struct ReceivedRequest {
 
 inline constexpr const char *kValidationBody =
     R"({"status":"error","message":"The given data was invalid.","errors":{"name":["The name field is required."]}})";
-inline constexpr const char *kGzipPayload = R"({"status":"success","products":[{"id":1,"name":"Tea 250 g"}]})";
+inline constexpr const char *kGzipPayload =
+    R"({"status":"success","products":[{"id":1,"name":"Tea 250 g"}]})";
 
 struct TlsIdentity {
   std::string cert_pem;

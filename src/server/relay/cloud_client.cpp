@@ -40,9 +40,8 @@ size_t append_body(char *data, size_t size, size_t count, void *user) {
 bool has_header(const HeaderList &headers, std::string_view lower_name) {
   return std::any_of(headers.begin(), headers.end(), [&](const auto &header) {
     return std::equal(header.first.begin(), header.first.end(), lower_name.begin(),
-                      lower_name.end(), [](unsigned char a, unsigned char b) {
-                        return std::tolower(a) == b;
-                      });
+                      lower_name.end(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == b; });
   });
 }
 
@@ -58,7 +57,8 @@ HeaderLines header_lines(const OutgoingRequest &request, bool body_fields) {
   for (const auto &[name, value] : request.headers)
     add_line(lines, value.empty() ? name + ";" : name + ": " + value);
   add_line(lines, "Expect:");
-  if (body_fields && !has_header(request.headers, "content-type")) add_line(lines, "Content-Type:");
+  if (body_fields && !has_header(request.headers, "content-type"))
+    add_line(lines, "Content-Type:");
   return lines;
 }
 
@@ -66,6 +66,43 @@ long remaining_ms(CloudClient::Deadline deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
   return std::max<long>(1, left.count());
+}
+
+void set_transfer_options(CURL *curl, const std::string &url, const RelayConfig &config,
+                          CloudClient::Deadline deadline) {
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L); // the path reaches the cloud as the page sent it
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads: no SIGALRM for name lookups
+  const long total_ms = remaining_ms(deadline);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, total_ms);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(config.connect_timeout_ms, total_ms));
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by the caller
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
+  // With a CA file set, libcurl keeps its default CA directory (the system store) as well.
+  if (!config.ca_file.empty())
+    curl_easy_setopt(curl, CURLOPT_CAINFO, config.ca_file.c_str());
+}
+
+// Returns whether the request goes out with body fields (and so with a Content-Length).
+bool set_method_and_body(CURL *curl, const OutgoingRequest &request, std::string_view body) {
+  if (request.method == "HEAD") {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    return false;
+  }
+  if (request.method == "GET")
+    return false;
+  // POST keeps libcurl's own method handling so that redirects follow the usual rules.
+  if (request.method != "POST")
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  // An empty POST still says "Content-Length: 0", as browsers do.
+  if (!request.send_body && request.method != "POST")
+    return false;
+  // Never a null pointer: libcurl would then read the body from standard input.
+  const std::string_view sent = request.send_body ? body : std::string_view("");
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sent.data());
+  return true;
 }
 
 } // namespace
@@ -81,34 +118,12 @@ CloudAnswer CloudClient::send(const OutgoingRequest &request, std::string_view b
                               Deadline deadline) {
   CloudAnswer answer;
   auto *curl = static_cast<CURL *>(handle_);
-  if (!curl) return answer;
+  if (!curl)
+    return answer;
   // Reset keeps the live connection, so a redirect to the same host reuses it.
   curl_easy_reset(curl);
-
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L); // the path reaches the cloud as the page sent it
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads: no SIGALRM for name lookups
-  const long total_ms = remaining_ms(deadline);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, total_ms);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(config_.connect_timeout_ms, total_ms));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L); // redirects are followed by the caller
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
-  // With a CA file set, libcurl keeps its default CA directory (the system store) as well.
-  if (!config_.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, config_.ca_file.c_str());
-
-  const bool body_fields = request.send_body || request.method == "POST";
-  if (request.method == "HEAD") {
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  } else if (request.method != "GET") {
-    // POST keeps libcurl's own method handling so that redirects follow the usual rules.
-    if (request.method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    if (body_fields) {
-      const std::string_view sent = request.send_body ? body : std::string_view();
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sent.data());
-    }
-  }
+  set_transfer_options(curl, request.url, config_, deadline);
+  const bool body_fields = set_method_and_body(curl, request, body);
   HeaderLines lines = header_lines(request, body_fields);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines.get());
 
@@ -118,7 +133,8 @@ CloudAnswer CloudClient::send(const OutgoingRequest &request, std::string_view b
   // A declared length over the limit fails at once instead of after the download. A HEAD
   // answer's length describes a body that never comes.
   if (request.method != "HEAD")
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(config_.max_answer_body));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(config_.max_answer_body));
 
   const CURLcode result = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);

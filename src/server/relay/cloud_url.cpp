@@ -19,7 +19,8 @@ using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 UrlHandle parse(std::string_view text) {
   ensure_curl_initialised();
   // curl_url_set needs a terminated string; an embedded NUL would cut the text short.
-  if (text.find('\0') != std::string_view::npos) return nullptr;
+  if (text.find('\0') != std::string_view::npos)
+    return nullptr;
   UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), 0) != CURLUE_OK)
     return nullptr;
@@ -28,7 +29,8 @@ UrlHandle parse(std::string_view text) {
 
 std::optional<std::string> part(const UrlHandle &url, CURLUPart which, unsigned flags = 0) {
   char *value = nullptr;
-  if (curl_url_get(url.get(), which, &value, flags) != CURLUE_OK) return std::nullopt;
+  if (curl_url_get(url.get(), which, &value, flags) != CURLUE_OK)
+    return std::nullopt;
   std::string copy(value);
   curl_free(value);
   return copy;
@@ -52,33 +54,42 @@ std::string cloud_url_refusal(std::string_view text) {
   if (authority == std::string_view::npos || text.substr(authority + 3).starts_with('/'))
     return "not an absolute URL";
   auto url = parse(text);
-  if (!url) return "not an absolute URL";
+  if (!url)
+    return "not an absolute URL";
   auto scheme = part(url, CURLUPART_SCHEME);
   auto host = part(url, CURLUPART_HOST);
-  if (!scheme || !host || host->empty()) return "not an absolute URL";
-  if (*scheme == "https") return {};
-  if (*scheme == "http" && is_loopback_host(lower(*host))) return {};
-  if (*scheme == "http") return "plain http is accepted only for 127.0.0.1, ::1 or localhost";
+  if (!scheme || !host || host->empty())
+    return "not an absolute URL";
+  if (*scheme == "https")
+    return {};
+  if (*scheme == "http" && is_loopback_host(lower(*host)))
+    return {};
+  if (*scheme == "http")
+    return "plain http is accepted only for 127.0.0.1, ::1 or localhost";
   return "the URL must be https";
 }
 
 CloudUrlCheck check_cloud_api_url(std::string_view value) {
   if (value.find_first_of(" \t\r\n") != std::string_view::npos)
     return {{}, "the URL contains white space"};
-  if (auto refusal = cloud_url_refusal(value); !refusal.empty()) return {{}, refusal};
+  if (auto refusal = cloud_url_refusal(value); !refusal.empty())
+    return {{}, refusal};
   if (value.find_first_of("?#") != std::string_view::npos)
     return {{}, "the URL must not carry a query or fragment"};
-  while (value.ends_with('/')) value.remove_suffix(1);
+  while (value.ends_with('/'))
+    value.remove_suffix(1);
   return {std::string(value), {}};
 }
 
 std::optional<std::string> url_origin(std::string_view text) {
   auto url = parse(text);
-  if (!url) return std::nullopt;
+  if (!url)
+    return std::nullopt;
   auto scheme = part(url, CURLUPART_SCHEME);
   auto host = part(url, CURLUPART_HOST);
   auto port = part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
-  if (!scheme || !host || !port) return std::nullopt;
+  if (!scheme || !host || !port)
+    return std::nullopt;
   return *scheme + "://" + lower(*host) + ":" + *port;
 }
 

@@ -20,8 +20,8 @@ bool is_forwarded(std::string_view name) {
 }
 
 bool is_token_char(unsigned char c) {
-  return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) !=
-                                std::string_view::npos;
+  return std::isalnum(c) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // A method name goes verbatim into the request line, so it must be a plain HTTP token.
@@ -40,7 +40,8 @@ bool is_sendable_value(std::string_view value) {
 }
 
 void drop_header(HeaderList &headers, std::string_view name) {
-  std::erase_if(headers, [&](const auto &header) { return equals_ignoring_case(header.first, name); });
+  std::erase_if(headers,
+                [&](const auto &header) { return equals_ignoring_case(header.first, name); });
 }
 
 } // namespace
@@ -48,20 +49,25 @@ void drop_header(HeaderList &headers, std::string_view name) {
 std::optional<OutgoingRequest> outgoing_request(std::string_view base_url,
                                                 const RelayRequest &request) {
   std::string_view target = request.target;
-  if (!target.starts_with("/api")) return std::nullopt;
+  if (!target.starts_with("/api"))
+    return std::nullopt;
   std::string_view rest = target.substr(4);
   // Only "/api", "/api/..." and "/api?..." are relayed; anything else could extend the host.
-  if (!rest.empty() && rest.front() != '/' && rest.front() != '?') return std::nullopt;
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '?')
+    return std::nullopt;
 
   auto method = normalised_method(request.method);
-  if (!method) return std::nullopt;
+  if (!method)
+    return std::nullopt;
 
   OutgoingRequest out;
   out.url = std::string(base_url) + std::string(rest);
   out.method = *method;
   for (const auto &[name, value] : request.headers) {
-    if (!is_forwarded(name)) continue;
-    if (!is_sendable_value(value)) return std::nullopt;
+    if (!is_forwarded(name))
+      continue;
+    if (!is_sendable_value(value))
+      return std::nullopt;
     out.headers.emplace_back(name, value);
   }
   out.send_body = !request.body.empty() && out.method != "GET" && out.method != "HEAD";
@@ -74,7 +80,8 @@ bool is_followed_redirect(long status) {
 
 std::optional<OutgoingRequest> redirected_request(const OutgoingRequest &previous, long status,
                                                   std::string_view location) {
-  if (location.empty() || !cloud_url_refusal(location).empty()) return std::nullopt;
+  if (location.empty() || !cloud_url_refusal(location).empty())
+    return std::nullopt;
   OutgoingRequest next = previous;
   next.url = std::string(location);
 
@@ -86,7 +93,8 @@ std::optional<OutgoingRequest> redirected_request(const OutgoingRequest &previou
     drop_header(next.headers, "content-type");
   }
   // The bearer token must not reach another host, port or scheme.
-  if (url_origin(previous.url) != url_origin(location)) drop_header(next.headers, "authorization");
+  if (url_origin(previous.url) != url_origin(location))
+    drop_header(next.headers, "authorization");
   return next;
 }
 

@@ -15,8 +15,8 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct OutgoingRequest {
   std::string url;
-  std::string method;  // upper case
-  HeaderList headers;  // only Accept, Content-Type and Authorization, names as received
+  std::string method; // upper case
+  HeaderList headers; // only Accept, Content-Type and Authorization, names as received
   bool send_body = false;
 };
 

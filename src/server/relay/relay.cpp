@@ -28,16 +28,19 @@ bool is_carriable_header_value(std::string_view value) {
 }
 
 RelayResponse passed_on(CloudAnswer answer) {
-  std::string type = is_carriable_header_value(answer.content_type) ? std::move(answer.content_type)
-                                                                    : kJsonType;
+  std::string type =
+      is_carriable_header_value(answer.content_type) ? std::move(answer.content_type) : kJsonType;
   return {static_cast<int>(answer.status), std::move(type), "no-store", std::move(answer.body)};
 }
 
 RelayResponse relay_call(const RelayConfig &config, const RelayRequest &request) {
-  if (config.base_url.empty()) return offline_answer();
-  if (request.body.size() > config.max_request_body) return request_too_large_answer();
+  if (config.base_url.empty())
+    return offline_answer();
+  if (request.body.size() > config.max_request_body)
+    return request_too_large_answer();
   auto outgoing = outgoing_request(config.base_url, request);
-  if (!outgoing) return offline_answer();
+  if (!outgoing)
+    return offline_answer();
 
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(config.total_timeout_ms);
@@ -46,11 +49,13 @@ RelayResponse relay_call(const RelayConfig &config, const RelayRequest &request)
     CloudAnswer answer = client.send(*outgoing, request.body, deadline);
     // Whatever the cause (name lookup, refusal, TLS, a time limit, a lost connection), no status
     // line means no answer; an answer too large to hold is abandoned the same way.
-    if (answer.status == 0 || answer.too_large) return offline_answer();
+    if (answer.status == 0 || answer.too_large)
+      return offline_answer();
     if (redirects == config.max_redirects || !is_followed_redirect(answer.status))
       return passed_on(std::move(answer));
     auto next = redirected_request(*outgoing, answer.status, answer.redirect_url);
-    if (!next) return passed_on(std::move(answer));
+    if (!next)
+      return passed_on(std::move(answer));
     outgoing = std::move(next);
   }
 }

@@ -18,8 +18,8 @@ inline constexpr std::size_t kMaxRequestBody = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxAnswerBody = std::size_t{256} << 20;
 
 struct RelayRequest {
-  std::string method;                                       // as received
-  std::string target;                                       // raw request target, "/api..." with query
+  std::string method; // as received
+  std::string target; // raw request target, "/api..." with query
   std::vector<std::pair<std::string, std::string>> headers; // as received, in order
   std::string body;
 };
