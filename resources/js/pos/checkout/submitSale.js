@@ -8,6 +8,8 @@ import {
   saveOfflineProduct,
   getCachedCustomers,
   saveOfflineCustomer,
+  getAuthStore,
+  setAuthStore,
 } from '../../core/offline/offlineStore.js';
 import { makeInvoiceNumber } from './invoiceNumber.js';
 import { buildSaleOrder } from './saleOrder.js';
@@ -63,10 +65,9 @@ async function storeOffline(order, { method, paid, customer }) {
 
   if (method === 'Cash' || paid > 0) {
     try {
-      const store = JSON.parse(localStorage.getItem('auth_store') || '{}');
+      const store = getAuthStore() ?? {};
       const takings = method === 'Cash' ? paid : order.amount || 0;
-      store.balance = (Number(store.balance) || 0) + takings;
-      localStorage.setItem('auth_store', JSON.stringify(store));
+      setAuthStore({ ...store, balance: (Number(store.balance) || 0) + takings });
     } catch {
       // The drawer balance is a convenience figure; the sale itself is already stored.
     }
