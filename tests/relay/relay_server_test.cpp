@@ -28,7 +28,7 @@ std::string url_of(const server::LoopbackServer &loopback, const std::string &ta
 TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
   ScriptedServer silent("", /*hold_open=*/true);
   RelayConfig config = config_for(silent.base_url());
-  config.total_timeout_ms = 3000;
+  config.total_timeout_ms = 5000; // long enough to outlast a slow start of the eight calls
   auto loopback = serve_relaying_to(config);
   ASSERT_TRUE(loopback);
 
@@ -42,7 +42,7 @@ TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
       ++finished;
     });
   // Wait until all eight workers sit in a call the cloud never answers.
-  for (int waited = 0; silent.accepted() < 8 && waited < 250; ++waited)
+  for (int waited = 0; silent.accepted() < 8 && waited < 400; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(silent.accepted(), 8);
 
