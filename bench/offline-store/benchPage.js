@@ -1,12 +1,14 @@
 // Runs inside Chromium: times the offline store and the emulator's product search over a large
-// catalogue and publishes the figures on window.benchResult.
+// catalogue and answers window.runBenchmark(count) with the figures.
 import { offlineApiRouter } from '../../resources/js/core/offline/offlineApiRouter.js';
 import {
   cacheProducts,
+  findCachedProducts,
   getCachedProducts,
   initDb,
 } from '../../resources/js/core/offline/offlineStore.js';
 import { generateProducts } from './productGenerator.js';
+import { rawWriteAndRead } from './rawIndexedDb.js';
 
 const SEARCHES = ['masala', 'sku-0999', '890000000700', 'pack of 6 9999', 'paneer', 'zzz-none'];
 
@@ -38,8 +40,12 @@ async function main(count) {
     const { ms, result } = await timed(() => offlineApiRouter({ method: 'get', url }));
     searches.push({ term, ms, matches: result.products.length });
   }
+  const copyAll = await timed(() => findCachedProducts(() => true));
+  const raw = await rawWriteAndRead(products);
   return {
     count,
+    raw,
+    copyAllMs: copyAll.ms,
     writeMs: write.ms,
     stored: write.result,
     readMs: read.ms,

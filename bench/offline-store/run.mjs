@@ -35,6 +35,11 @@ try {
     `cacheProducts(replace) until committed: ${verdict(result.writeMs, TARGETS.writeMs)}`,
   );
   console.log(`getCachedProducts:                      ${verdict(result.readMs, TARGETS.readMs)}`);
+  const ratio = (ours, peer) =>
+    `${(ours / peer).toFixed(2)}x bare IndexedDB (${peer.toFixed(0)} ms)`;
+  console.log(`write vs peer: ${ratio(result.writeMs, result.raw.writeMs)}`);
+  console.log(`read vs peer:  ${ratio(result.readMs, result.raw.readMs)}`);
+  console.log(`copy of all products from the in-memory copy: ${result.copyAllMs.toFixed(0)} ms`);
   const [first, ...rest] = result.searches;
   console.log(
     `first search "${first.term}" (loads the in-memory copy, ${first.matches} matches): ${first.ms.toFixed(0)} ms`,

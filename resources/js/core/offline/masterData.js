@@ -2,7 +2,12 @@
 // answers, single-record saves made on the device and deletes.
 import { dbOrNull, readAll, requestResult, requireDb, transactionDone } from './db.js';
 import { keyForms, normalizeCustomer, normalizeProduct, withNormalizedId } from './normalize.js';
-import { findProducts, productSaved, productWriteIssued } from './productSnapshot.js';
+import {
+  copyOfAllProducts,
+  findProducts,
+  productSaved,
+  productWriteIssued,
+} from './productSnapshot.js';
 import { STORES } from './schema.js';
 
 const NO_OBSERVER = { writeIssued() {}, saved() {} };
@@ -76,11 +81,13 @@ export const cacheCategories = categories.cacheAll;
 export const cacheBrands = brands.cacheAll;
 export const cacheCustomers = customers.cacheAll;
 
-export const getCachedProducts = products.getAll;
+export async function getCachedProducts() {
+  return copyOfAllProducts() ?? products.getAll();
+}
 
 // Copies of the cached products that satisfy `predicate`, in key order, searched in memory.
 export function findCachedProducts(predicate) {
-  return findProducts(getCachedProducts, predicate);
+  return findProducts(products.getAll, predicate);
 }
 
 export const getCachedCategories = categories.getAll;

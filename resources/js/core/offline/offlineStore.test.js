@@ -473,3 +473,15 @@ describe('in-memory product search', () => {
     ]);
   });
 });
+
+describe('reading products once the in-memory copy is loaded', () => {
+  it('answers from the copy with records the caller owns, and follows later writes', async () => {
+    await store.cacheProducts([{ id: 1, stock: 5 }]);
+    await store.findCachedProducts(() => true);
+    const [copy] = await store.getCachedProducts();
+    copy.stock = 0;
+    expect(await store.getCachedProducts()).toEqual([{ id: 1, stock: 5 }]);
+    await store.saveOfflineProduct({ id: 1, stock: 4 });
+    expect((await store.getCachedProducts())[0].stock).toBe(4);
+  });
+});

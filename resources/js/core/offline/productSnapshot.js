@@ -34,6 +34,12 @@ export async function findProducts(loadAll, predicate) {
   return records.filter(predicate).map((record) => structuredClone(record));
 }
 
+// Copies of all products when the in-memory copy is loaded (much faster than reading the
+// store again), else null.
+export function copyOfAllProducts() {
+  return snapshot ? structuredClone(snapshot.records) : null;
+}
+
 export function forgetProductSnapshot() {
   snapshot = null;
   generation += 1;
