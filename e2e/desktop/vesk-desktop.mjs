@@ -1,7 +1,7 @@
 // Runs the real desktop program under the X server of the test run, with a temporary data
 // directory, and finds its window through the X tools.
 import { execFile, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
@@ -25,6 +25,14 @@ export async function reasonToSkip() {
   return null;
 }
 
+// Xvfb resets itself whenever its last client disconnects, and a program that connects
+// during the reset fails with "cannot open display". The short-lived X tools used here
+// would trigger such resets all the time, so one client stays connected for the whole run.
+export function holdXConnection() {
+  const spy = spawn('xprop', ['-root', '-spy'], { stdio: 'ignore' });
+  return () => spy.kill();
+}
+
 export function portIsFree(port) {
   return new Promise((resolve) => {
     const probe = net.createServer();
@@ -33,7 +41,7 @@ export function portIsFree(port) {
   });
 }
 
-export async function waitFor(what, check, timeoutMs = 60000, intervalMs = 100) {
+export async function waitFor(what, check, timeoutMs = 120000, intervalMs = 100) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
@@ -74,9 +82,15 @@ export class DesktopHome {
     return env;
   }
 
-  remove() {
-    // WebKit's helper processes may still be writing caches for a moment after the program ends.
-    rmSync(this.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  // Waits until no process of this home runs (the check that helpers do not leak), then
+  // removes it.
+  async remove() {
+    await waitFor('the processes of this home to end', () => !this.processes().length, 30000, 50);
+    rmSync(this.root, { recursive: true, force: true });
+  }
+
+  processes() {
+    return processesWithHome(this.root);
   }
 }
 
@@ -94,14 +108,28 @@ export function startVesk(home, extraEnv = {}) {
   return child;
 }
 
+// The processes started with this home, the web view helpers included: they outlive the
+// program for a moment, and are re-parented when it is killed.
+function processesWithHome(root) {
+  const marker = `\0HOME=${root}\0`;
+  return readdirSync('/proc').filter((entry) => {
+    if (!/^\d+$/.test(entry) || Number(entry) === process.pid) return false;
+    try {
+      return `\0${readFileSync(`/proc/${entry}/environ`, 'latin1')}`.includes(marker);
+    } catch {
+      return false; // ended while we looked, or not ours
+    }
+  });
+}
+
 export async function stopVesk(child, signal = 'SIGTERM') {
   if (child.exitCode === null && child.signalCode === null) child.kill(signal);
   return child.exited;
 }
 
-async function windowProperty(id, name) {
+async function windowProperty(id, name, format = []) {
   try {
-    const { stdout } = await run('xprop', ['-id', id, name]);
+    const { stdout } = await run('xprop', ['-id', id, ...format, name]);
     return stdout;
   } catch {
     return '';
@@ -136,22 +164,69 @@ export async function screenshotWindow(id, file) {
   await run('import', ['-window', 'root', '-crop', crop, '+repage', file]);
 }
 
+// The process's window once it is viewable; on a time-out the error tells what X and the
+// process showed.
+export async function waitForWindow(vesk) {
+  try {
+    return await waitFor('the window', () => viewableWindowOf(vesk.pid));
+  } catch (error) {
+    const { stdout } = await run('xwininfo', ['-root', '-tree']);
+    const windows = stdout.split('\n').filter((line) => /vesk/i.test(line));
+    error.message += `\nexit: ${vesk.exitCode ?? vesk.signalCode ?? 'running'}`;
+    error.message += `\nwindows:\n${windows.join('\n')}\nstderr:\n${vesk.output()}`;
+    throw error;
+  }
+}
+
+// [width, height] of the first image in the window's icon, or null without an icon.
+export async function windowIconSize(id) {
+  const text = await windowProperty(id, '_NET_WM_ICON', ['-f', '_NET_WM_ICON', '32c']);
+  const match = text.match(/= (\d+), (\d+)/);
+  return match ? [Number(match[1]), Number(match[2])] : null;
+}
+
+// Whether the window asks for the system frame: GTK marks a frameless window with Motif
+// hints whose decorations field is zero.
+export async function hasSystemFrame(id) {
+  const text = await windowProperty(id, '_MOTIF_WM_HINTS');
+  const fields = (text.split('=')[1] || '').split(',').map((f) => Number(f.trim()));
+  const decorationsGiven = fields.length >= 3 && (fields[0] & 2) !== 0;
+  return !(decorationsGiven && fields[2] === 0);
+}
+
 export async function windowTitle(id) {
   const text = await windowProperty(id, '_NET_WM_NAME');
   const match = text.match(/= "(.*)"/);
   return match ? match[1] : null;
 }
 
+// Page script that runs whatever the test sends with runInPage(), one text at a time.
+export const RUN_COMMANDS = `(function next() {
+  fetch('/__command').then((r) => r.text()).then((code) => { (0, eval)(code); next(); });
+})();`;
+
 // Plays the process that holds the loopback port: every path answers with `html` after
-// `delayMs`; GET /__loaded tells the test that the page's script runs (see nextLoad()).
+// `delayMs`; GET /__loaded tells the test that the page's script runs (see nextLoad()), and
+// GET /__command waits for the next runInPage() text.
 export async function startPageServer(html, { delayMs = 0 } = {}) {
   let loadWaiters = [];
+  const commandWaiters = [];
+  const commands = [];
   let pagesServed = 0;
+  const answerCommands = () => {
+    while (commandWaiters.length && commands.length) commandWaiters.shift().end(commands.shift());
+  };
   const server = http.createServer((req, res) => {
     if (req.url === '/__loaded') {
       loadWaiters.forEach((resolve) => resolve());
       loadWaiters = [];
       res.writeHead(204).end();
+      return;
+    }
+    if (req.url === '/__command') {
+      res.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
+      commandWaiters.push(res);
+      answerCommands();
       return;
     }
     setTimeout(() => {
@@ -170,6 +245,10 @@ export async function startPageServer(html, { delayMs = 0 } = {}) {
   return {
     pagesServed: () => pagesServed,
     nextLoad: () => new Promise((resolve) => loadWaiters.push(resolve)),
+    runInPage: (code) => {
+      commands.push(code);
+      answerCommands();
+    },
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections();

@@ -4,14 +4,17 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { describe, it } from 'node:test';
+import { after, before, describe, it } from 'node:test';
 
 import {
   DEFAULT_STATE_TEXT,
   DesktopHome,
   PORT,
+  RUN_COMMANDS,
   WINDOW_TITLE,
   parseWholeRecord,
+  hasSystemFrame,
+  holdXConnection,
   reasonToSkip,
   screenshotWindow,
   startPageServer,
@@ -19,15 +22,17 @@ import {
   stopVesk,
   viewableWindowOf,
   waitFor,
+  waitForWindow,
+  windowIconSize,
   windowTitle,
 } from './vesk-desktop.mjs';
 
 const skip = (await reasonToSkip()) ?? false;
 
-// A page whose script reports that it runs, then does `body` (script text).
+// A page whose script does `body` (script text), then reports that it runs.
 const scriptedPage = (body) => `<!doctype html><title>scripted</title><script>
-  fetch('/__loaded');
   ${body}
+  fetch('/__loaded');
 </script>`;
 
 async function withVesk(home, test, env) {
@@ -40,12 +45,18 @@ async function withVesk(home, test, env) {
 }
 
 describe('desktop window', { skip, concurrency: 1 }, () => {
+  let releaseX;
+  before(() => (releaseX = holdXConnection()));
+  after(() => releaseX());
+
   it('opens on the sign-in page of its own server and writes the default state', async () => {
     const home = new DesktopHome();
     try {
       await withVesk(home, async (vesk) => {
-        const id = await waitFor('the window', () => viewableWindowOf(vesk.pid));
+        const id = await waitForWindow(vesk);
         assert.equal(await windowTitle(id), WINDOW_TITLE);
+        assert.deepEqual(await windowIconSize(id), [256, 256]);
+        assert.equal(await hasSystemFrame(id), false, 'the sign-in page runs frameless');
         const signIn = await fetch(`http://127.0.0.1:${PORT}/login`);
         assert.equal(signIn.status, 200);
         assert.equal(home.readState(), DEFAULT_STATE_TEXT);
@@ -56,7 +67,7 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
         }
       });
     } finally {
-      home.remove();
+      await home.remove();
     }
   });
 
@@ -73,7 +84,7 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
       });
     } finally {
       await pages.close();
-      home.remove();
+      await home.remove();
     }
   });
 
@@ -101,7 +112,28 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
       );
     } finally {
       await pages.close();
-      home.remove();
+      await home.remove();
+    }
+  });
+
+  it('shows the system frame for the web theme once the page leaves sign-in', async () => {
+    const home = new DesktopHome();
+    home.writeState('{"theme":"web","width":1100.0,"height":700.0,"maximized":false}');
+    const pages = await startPageServer(scriptedPage(RUN_COMMANDS));
+    try {
+      await withVesk(home, async (vesk) => {
+        const loaded = pages.nextLoad();
+        const id = await waitForWindow(vesk);
+        await loaded;
+        assert.equal(await hasSystemFrame(id), false, 'frameless on /login');
+        pages.runInPage("history.pushState({}, '', '/store/pos?tab=1')");
+        await waitFor('the system frame', () => hasSystemFrame(id), 30000);
+        pages.runInPage("history.pushState({}, '', '/LOGIN?next=1')");
+        await waitFor('a frameless window', async () => !(await hasSystemFrame(id)), 30000);
+      });
+    } finally {
+      await pages.close();
+      await home.remove();
     }
   });
 
@@ -110,9 +142,9 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
     const second = new DesktopHome();
     try {
       await withVesk(first, async (firstVesk) => {
-        await waitFor('the first window', () => viewableWindowOf(firstVesk.pid));
+        await waitForWindow(firstVesk);
         await withVesk(second, async (secondVesk) => {
-          await waitFor('the second window', () => viewableWindowOf(secondVesk.pid));
+          await waitForWindow(secondVesk);
           assert.equal(secondVesk.exitCode, null, secondVesk.output());
           assert.equal(firstVesk.exitCode, null, firstVesk.output());
           assert.equal(second.readState(), DEFAULT_STATE_TEXT);
@@ -120,8 +152,8 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
         });
       });
     } finally {
-      first.remove();
-      second.remove();
+      await first.remove();
+      await second.remove();
     }
   });
 
@@ -133,7 +165,7 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
       assert.notEqual(code, 0);
       assert.match(vesk.output(), /^Failed to create desktop window: \S/m);
     } finally {
-      home.remove();
+      await home.remove();
     }
   });
 
@@ -164,7 +196,7 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
       t.diagnostic(`${rounds} SIGKILL rounds of the real vesk`);
     } finally {
       await pages.close();
-      home.remove();
+      await home.remove();
     }
   });
 });
