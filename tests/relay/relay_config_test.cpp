@@ -88,6 +88,16 @@ TEST(RelayConfig, KeepsAReadableCaFile) {
   EXPECT_EQ(errors.str(), "");
 }
 
+TEST(RelayConfig, AcceptedLoopbackNamesReachACloudOnThisMachine) {
+  TestCloud cloud; // listens on 127.0.0.1 only: "localhost" must fall back from ::1 to it
+  for (std::string host : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(host);
+    std::ostringstream errors;
+    const RelayConfig config = relay_config_from({cloud.base_url(host).c_str(), nullptr}, errors);
+    EXPECT_EQ(relay(config, page_request("GET", "/api/v1/auth/me")).status, 200);
+  }
+}
+
 TEST(RelayConfig, RefusedUrlMakesEveryCallOffline) {
   std::ostringstream errors;
   TestCloud cloud; // would answer if the refused value were used anyway
