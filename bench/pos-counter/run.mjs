@@ -25,11 +25,15 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 async function timeToUsable(context, serveUrl, { fromCaches }) {
   const page = await context.newPage();
   if (fromCaches) {
-    await page.addInitScript(() => Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false }));
+    await page.addInitScript(() =>
+      Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false }),
+    );
   }
   await page.addInitScript(probes);
   await page.goto(`${serveUrl}/store/pos`);
-  await page.waitForFunction(() => window.__posProbe.usableAt !== null, null, { timeout: LOAD_TIMEOUT_MS });
+  await page.waitForFunction(() => window.__posProbe.usableAt !== null, null, {
+    timeout: LOAD_TIMEOUT_MS,
+  });
   const usableAt = await page.evaluate(() => window.__posProbe.usableAt);
   await page.close();
   return usableAt;
@@ -93,7 +97,10 @@ async function benchmark(productCount, browser) {
   try {
     const cloud = await cloudSession(stack.cloudUrl, stack.demo);
     const products = await cloud.products();
-    const codes = Array.from({ length: SCANS }, (_, i) => products[(i * 7919) % products.length].barcode);
+    const codes = Array.from(
+      { length: SCANS },
+      (_, i) => products[(i * 7919) % products.length].barcode,
+    );
 
     const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
     const signIn = new PosCounterPage(await context.newPage(), stack.serveUrl);
@@ -118,8 +125,12 @@ async function benchmark(productCount, browser) {
     console.log(`\n${productCount.toLocaleString('en')} products (${products.length} served)`);
     console.log(`  usable counter, from the cloud (median of ${LOADS}): ${ms(fromCloud)}`);
     console.log(`  usable counter, from the caches (median of ${LOADS}): ${ms(fromCaches)}`);
-    console.log(`  keystroke to paint, ${keys.length} keys: p50 ${ms(percentile(keys, 50))}, p95 ${ms(percentile(keys, 95))}`);
-    console.log(`  scan to cart line, ${scanned.length} scans: p50 ${ms(percentile(scanned, 50))}, p95 ${ms(percentile(scanned, 95))}`);
+    console.log(
+      `  keystroke to paint, ${keys.length} keys: p50 ${ms(percentile(keys, 50))}, p95 ${ms(percentile(keys, 95))}`,
+    );
+    console.log(
+      `  scan to cart line, ${scanned.length} scans: p50 ${ms(percentile(scanned, 50))}, p95 ${ms(percentile(scanned, 95))}`,
+    );
   } finally {
     await stack.close();
   }

@@ -20,7 +20,9 @@ export async function cloudSession(cloudUrl, { email, password }) {
     },
     // Orders of the store; with a search text, those the cloud matches to it.
     async orders(search = '') {
-      const answer = await get(`/v1/vendor/orders${search ? `?search=${encodeURIComponent(search)}` : ''}`);
+      const answer = await get(
+        `/v1/vendor/orders${search ? `?search=${encodeURIComponent(search)}` : ''}`,
+      );
       if (Array.isArray(answer.orders?.data)) return answer.orders.data;
       if (Array.isArray(answer.orders)) return answer.orders;
       return answer.data ?? [];

@@ -25,9 +25,12 @@ async function waitFor(check, what, timeoutMs = 10000) {
 }
 
 const offlineOrders = () =>
-  counter.page.evaluate(() => JSON.parse(localStorage.getItem('vesk_offline_orders_mirror') || '[]'));
+  counter.page.evaluate(() =>
+    JSON.parse(localStorage.getItem('vesk_offline_orders_mirror') || '[]'),
+  );
 
-const receiptNumber = async () => (await counter.receiptDialog.getByRole('heading').textContent()).split('#')[1];
+const receiptNumber = async () =>
+  (await counter.receiptDialog.getByRole('heading').textContent()).split('#')[1];
 
 before(async () => {
   stack = await startStack({ seedDemo: 60 });
@@ -54,7 +57,11 @@ describe('POS counter', () => {
     const product = stocked[0];
     await counter.scan(product.barcode);
     await counter.scan(product.barcode);
-    await counter.cartLines.first().getByTestId('cart-line-quantity').filter({ hasText: '2' }).waitFor();
+    await counter.cartLines
+      .first()
+      .getByTestId('cart-line-quantity')
+      .filter({ hasText: '2' })
+      .waitFor();
 
     await counter.press('F9');
     await counter.paymentDialog.waitFor();
@@ -83,7 +90,9 @@ describe('POS counter', () => {
     await counter.press('F9');
     await counter.paymentDialog.getByRole('button', { name: '📝 Credit/Due [4]' }).click();
     await counter.press('Enter');
-    await counter.paymentDialog.getByText('⚠️ Customer phone or name is required for Credit / Due sales.').waitFor();
+    await counter.paymentDialog
+      .getByText('⚠️ Customer phone or name is required for Credit / Due sales.')
+      .waitFor();
     assert.deepEqual(dialogs, ['Please enter a customer phone or name for Due / Credit sales.']);
     assert.ok(await counter.paymentDialog.isVisible());
 
@@ -116,13 +125,19 @@ describe('POS counter', () => {
       await counter.page.reload();
       await counter.waitReady();
       const stored = await offlineOrders();
-      assert.deepEqual(stored.map((o) => o.inv_id), [invoice]);
+      assert.deepEqual(
+        stored.map((o) => o.inv_id),
+        [invoice],
+      );
       const inDatabase = await counter.page.evaluate(
         (key) =>
           new Promise((resolve) => {
             const open = indexedDB.open('vesk_store_cache');
             open.onsuccess = () => {
-              const get = open.result.transaction('offline_orders').objectStore('offline_orders').get(key);
+              const get = open.result
+                .transaction('offline_orders')
+                .objectStore('offline_orders')
+                .get(key);
               get.onsuccess = () => resolve(Boolean(get.result));
             };
           }),
@@ -132,13 +147,20 @@ describe('POS counter', () => {
 
       await stack.startCloud();
       await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
-      await waitFor(async () => (await offlineOrders()).length === 0, 'the offline order to be uploaded', 15000);
+      await waitFor(
+        async () => (await offlineOrders()).length === 0,
+        'the offline order to be uploaded',
+        15000,
+      );
       await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
       await new Promise((r) => setTimeout(r, 1000));
-      const copies = (await cloud.orders(invoice)).filter((o) => o.inv_id === invoice || o.offline_id === invoice);
+      const copies = (await cloud.orders(invoice)).filter(
+        (o) => o.inv_id === invoice || o.offline_id === invoice,
+      );
       assert.equal(copies.length, 1);
     } finally {
-      if (!(await fetch(`${stack.cloudUrl}/v1/auth/me`).catch(() => null))) await stack.startCloud();
+      if (!(await fetch(`${stack.cloudUrl}/v1/auth/me`).catch(() => null)))
+        await stack.startCloud();
     }
   });
 
@@ -151,12 +173,17 @@ describe('POS counter', () => {
     await counter.press('F9');
     await counter.receiptDialog.waitFor();
     const invoice = await receiptNumber();
-    assert.deepEqual((await offlineOrders()).map((o) => o.inv_id), [invoice]);
+    assert.deepEqual(
+      (await offlineOrders()).map((o) => o.inv_id),
+      [invoice],
+    );
 
     await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal((await offlineOrders()).length, 1);
-    assert.ok(!(await cloud.orders(invoice)).some((o) => o.inv_id === invoice || o.offline_id === invoice));
+    assert.ok(
+      !(await cloud.orders(invoice)).some((o) => o.inv_id === invoice || o.offline_id === invoice),
+    );
   });
 
   it('closes the topmost open element with each Escape', async () => {

@@ -15,7 +15,8 @@ const METHODS = [
 ];
 
 async function fillCart(page, counter) {
-  for (const index of [0, 1, 2, 3, 2, 5, 7, 7, 7]) await page.getByTestId('product-tile').nth(index).click();
+  for (const index of [0, 1, 2, 3, 2, 5, 7, 7, 7])
+    await page.getByTestId('product-tile').nth(index).click();
   await counter.customerPhone.fill('98765');
   await page.getByRole('option').first().click();
   await page.getByLabel('Bill Discount:').fill('5');
@@ -39,7 +40,8 @@ async function capture(browser, serveUrl, demo, theme) {
   for (const [name, label] of METHODS) {
     await counter.paymentDialog.getByRole('button', { name: label }).click();
     if (name === 'cash') await counter.cashInput.fill('2000');
-    if (name === 'upi') await counter.paymentDialog.getByRole('img', { name: 'Scan UPI QR' }).waitFor();
+    if (name === 'upi')
+      await counter.paymentDialog.getByRole('img', { name: 'Scan UPI QR' }).waitFor();
     await shot(`payment-${name}`);
   }
   await counter.press('Escape');

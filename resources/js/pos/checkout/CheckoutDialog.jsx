@@ -38,9 +38,17 @@ export default function CheckoutDialog({
           <h2 id="pos-payment-title" className="text-lg font-bold text-slate-800">
             Payment Confirmation &amp; Settlement
           </h2>
-          <p className="text-xs text-slate-500">Review bill total and payment method before completing sale.</p>
+          <p className="text-xs text-slate-500">
+            Review bill total and payment method before completing sale.
+          </p>
         </div>
-        <button type="button" aria-label="Close" title="Close" onClick={onCancel} className="text-slate-400 hover:text-slate-700">
+        <button
+          type="button"
+          aria-label="Close"
+          title="Close"
+          onClick={onCancel}
+          className="text-slate-400 hover:text-slate-700"
+        >
           ✕
         </button>
       </div>
@@ -79,7 +87,13 @@ export default function CheckoutDialog({
           ))}
         </div>
         {method === 'Cash' && (
-          <CashPanel currency={currency} netPayable={net} cashReceived={cashReceived} onCashChange={onCashChange} onConfirm={onConfirm} />
+          <CashPanel
+            currency={currency}
+            netPayable={net}
+            cashReceived={cashReceived}
+            onCashChange={onCashChange}
+            onConfirm={onConfirm}
+          />
         )}
         {method === 'UPI' && <UpiPanel store={store} upiPayload={upiPayload} netPayable={net} />}
         {method === 'Card' && <CardPanel currency={currency} netPayable={net} />}
@@ -92,7 +106,11 @@ export default function CheckoutDialog({
         )}
       </div>
       <div className="flex justify-end gap-2 border-t border-slate-200 px-5 py-3">
-        <button type="button" onClick={onCancel} className="rounded-lg border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50">
+        <button
+          type="button"
+          onClick={onCancel}
+          className="rounded-lg border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50"
+        >
           Cancel [Esc]
         </button>
         <button

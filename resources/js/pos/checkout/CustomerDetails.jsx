@@ -32,7 +32,11 @@ function CustomerDetails({
         </h3>
         <div className="flex items-center gap-3 whitespace-nowrap text-xs">
           {showClear && (
-            <button type="button" onClick={onClear} className="font-semibold text-slate-500 hover:text-red-600">
+            <button
+              type="button"
+              onClick={onClear}
+              className="font-semibold text-slate-500 hover:text-red-600"
+            >
               Clear (Walk-in)
             </button>
           )}
@@ -76,7 +80,9 @@ function CustomerDetails({
                     <span className="block font-medium text-slate-800">
                       {suggestion.name}
                       {suggestion.total_due > 0 && (
-                        <span className="ml-2 text-xs text-red-600">{dueText(currency, suggestion.total_due)}</span>
+                        <span className="ml-2 text-xs text-red-600">
+                          {dueText(currency, suggestion.total_due)}
+                        </span>
                       )}
                     </span>
                     <span className="block text-xs text-slate-500">{suggestion.phone}</span>

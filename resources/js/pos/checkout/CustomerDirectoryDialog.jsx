@@ -4,7 +4,14 @@ import Modal from '../counter/Modal.jsx';
 import { findCustomerById } from './customerAttachment.js';
 import { registerCustomer, registrationErrorMessage } from './registerCustomer.js';
 
-export default function CustomerDirectoryDialog({ open, customers, currency, onPick, onRegistered, onClose }) {
+export default function CustomerDirectoryDialog({
+  open,
+  customers,
+  currency,
+  onPick,
+  onRegistered,
+  onClose,
+}) {
   const [name, setName] = useState('');
   const [phone, setPhone] = useState('');
   const [saving, setSaving] = useState(false);
@@ -39,7 +46,10 @@ export default function CustomerDirectoryDialog({ open, customers, currency, onP
       </div>
       <div className="space-y-4 px-5 py-4">
         <div>
-          <label htmlFor="pos-directory-select" className="mb-1 block text-sm font-semibold text-slate-700">
+          <label
+            htmlFor="pos-directory-select"
+            className="mb-1 block text-sm font-semibold text-slate-700"
+          >
             Search Existing Customer:
           </label>
           <select
@@ -56,10 +66,15 @@ export default function CustomerDirectoryDialog({ open, customers, currency, onP
             ))}
           </select>
         </div>
-        <p className="text-center text-xs font-bold uppercase text-slate-400">OR Register New Customer</p>
+        <p className="text-center text-xs font-bold uppercase text-slate-400">
+          OR Register New Customer
+        </p>
         <form onSubmit={onSubmit} className="space-y-3">
           <div>
-            <label htmlFor="pos-new-customer-name" className="mb-1 block text-sm font-semibold text-slate-700">
+            <label
+              htmlFor="pos-new-customer-name"
+              className="mb-1 block text-sm font-semibold text-slate-700"
+            >
               Customer Full Name:
             </label>
             <input
@@ -72,7 +87,10 @@ export default function CustomerDirectoryDialog({ open, customers, currency, onP
             />
           </div>
           <div>
-            <label htmlFor="pos-new-customer-phone" className="mb-1 block text-sm font-semibold text-slate-700">
+            <label
+              htmlFor="pos-new-customer-phone"
+              className="mb-1 block text-sm font-semibold text-slate-700"
+            >
               Phone Number (Required for WhatsApp):
             </label>
             <input
@@ -86,10 +104,18 @@ export default function CustomerDirectoryDialog({ open, customers, currency, onP
             />
           </div>
           <div className="flex justify-end gap-2 pt-1">
-            <button type="button" onClick={onClose} className="rounded-lg border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50">
+            <button
+              type="button"
+              onClick={onClose}
+              className="rounded-lg border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50"
+            >
               Cancel
             </button>
-            <button type="submit" disabled={saving} className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700 disabled:opacity-60">
+            <button
+              type="submit"
+              disabled={saving}
+              className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700 disabled:opacity-60"
+            >
               Save &amp; Attach to Bill
             </button>
           </div>

@@ -98,7 +98,8 @@ export function DuePanel({ currency, netPayable, missingCustomer }) {
     <div className="rounded-lg bg-rose-50 px-4 py-4 text-rose-900">
       <p className="font-semibold">Full Credit Sale (Customer Due):</p>
       <p className="mt-1 text-sm">
-        Total amount {currency} {fixed2(netPayable)} will be added to customer&apos;s outstanding Khata balance.
+        Total amount {currency} {fixed2(netPayable)} will be added to customer&apos;s outstanding
+        Khata balance.
       </p>
       {missingCustomer && (
         <p className="mt-2 text-sm font-semibold text-red-700">

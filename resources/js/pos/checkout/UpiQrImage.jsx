@@ -15,7 +15,9 @@ export default function UpiQrImage({ text, size = 180, alt = 'Scan UPI QR' }) {
   }, [text, size]);
 
   if (image.text !== text) {
-    return <div style={{ width: size, height: size }} className="animate-pulse rounded bg-slate-100" />;
+    return (
+      <div style={{ width: size, height: size }} className="animate-pulse rounded bg-slate-100" />
+    );
   }
   return <img src={image.src} alt={alt} width={size} height={size} className="rounded" />;
 }

@@ -2,7 +2,11 @@
 
 export function storeCode(storeId) {
   const raw = storeId === null || storeId === undefined ? 'STOR' : String(storeId);
-  return raw.replace(/[^A-Za-z0-9]/g, '').padStart(4, '0').slice(0, 4).toUpperCase();
+  return raw
+    .replace(/[^A-Za-z0-9]/g, '')
+    .padStart(4, '0')
+    .slice(0, 4)
+    .toUpperCase();
 }
 
 // The six clock digits repeat every 1,000 s, so a number already held by an offline order or

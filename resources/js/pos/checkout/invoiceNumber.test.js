@@ -23,7 +23,12 @@ describe('invoice number', () => {
 
   it.each([
     ['a taken number moves to the next one', 1000123456, ['INV-0007-123456'], 'INV-0007-123457'],
-    ['several taken numbers are all skipped', 1000000010, ['INV-0007-000010', 'INV-0007-000011'], 'INV-0007-000012'],
+    [
+      'several taken numbers are all skipped',
+      1000000010,
+      ['INV-0007-000010', 'INV-0007-000011'],
+      'INV-0007-000012',
+    ],
     ['the digits wrap after 999999', 1000999999, ['INV-0007-999999'], 'INV-0007-000000'],
     ['another store code is not a collision', 1000000010, ['INV-0008-000010'], 'INV-0007-000010'],
   ])('%s', (_name, nowMs, taken, expected) => {

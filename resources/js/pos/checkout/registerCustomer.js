@@ -9,5 +9,9 @@ export async function registerCustomer(name, phone, nowMs = Date.now()) {
 }
 
 export function registrationErrorMessage(error) {
-  return error?.response?.data?.message || (error?.response ? null : error?.message) || 'Error creating customer';
+  return (
+    error?.response?.data?.message ||
+    (error?.response ? null : error?.message) ||
+    'Error creating customer'
+  );
 }

@@ -1,6 +1,7 @@
 // The sale record sent to the cloud, stored offline and printed.
 
-const num = (value) => (typeof value === 'number' && Number.isFinite(value) ? value : Number(value) || 0);
+const num = (value) =>
+  typeof value === 'number' && Number.isFinite(value) ? value : Number(value) || 0;
 
 export function customerNameFor(customerName, customer) {
   return customerName.trim() || customer?.name || 'Walk-in Customer';
@@ -10,7 +11,18 @@ export function customerPhoneFor(customerPhone, customer) {
   return customerPhone.trim() || customer?.phone || null;
 }
 
-export function buildSaleOrder({ cart, totals, method, paid, due, customer, customerName, customerPhone, invoiceNumber, now }) {
+export function buildSaleOrder({
+  cart,
+  totals,
+  method,
+  paid,
+  due,
+  customer,
+  customerName,
+  customerPhone,
+  invoiceNumber,
+  now,
+}) {
   return {
     items: cart,
     bill_amount: num(totals.subtotal),

@@ -56,7 +56,10 @@ async function storeOffline(order, { method, paid, customer }) {
     try {
       const cached = (await getCachedCustomers()).find((c) => String(c.id) === String(customer.id));
       if (cached) {
-        await saveOfflineCustomer({ ...cached, total_due: (Number(cached.total_due) || 0) + order.due });
+        await saveOfflineCustomer({
+          ...cached,
+          total_due: (Number(cached.total_due) || 0) + order.due,
+        });
       }
     } catch (error) {
       console.error('Customer due update error:', error);
@@ -88,7 +91,9 @@ export async function submitSale(input) {
 
   const savedCustomer = autoSavedCustomer(order, input.customer, nowMs);
   if (savedCustomer) {
-    saveOfflineCustomer(savedCustomer).catch((error) => console.error('Customer auto-save error:', error));
+    saveOfflineCustomer(savedCustomer).catch((error) =>
+      console.error('Customer auto-save error:', error),
+    );
   }
 
   try {

@@ -47,22 +47,50 @@ beforeEach(async () => {
 describe('online sale', () => {
   it('sends the SaleOrder with its fields in order and completes with the answer', async () => {
     const post = vi.spyOn(apiClient, 'post').mockResolvedValue({
-      data: { status: 'success', order: { inv_id: 'C-1', amount: 268 }, whatsapp_url: 'https://wa.example/x' },
+      data: {
+        status: 'success',
+        order: { inv_id: 'C-1', amount: 268 },
+        whatsapp_url: 'https://wa.example/x',
+      },
     });
     const result = await submitSale(sale());
     const [path, body] = post.mock.calls[0];
     expect(path).toBe('/v1/vendor/pos/checkout');
     expect(Object.keys(body)).toEqual([
-      'items', 'bill_amount', 'discount', 'amount', 'paid', 'due', 'due_amount', 'payment_method',
-      'customer_id', 'customer_name', 'customer_phone', 'offline_id', 'inv_id', 'id', 'date', 'time',
+      'items',
+      'bill_amount',
+      'discount',
+      'amount',
+      'paid',
+      'due',
+      'due_amount',
+      'payment_method',
+      'customer_id',
+      'customer_name',
+      'customer_phone',
+      'offline_id',
+      'inv_id',
+      'id',
+      'date',
+      'time',
     ]);
     expect(body).toMatchObject({
-      bill_amount: 250, discount: 0, amount: 268, paid: 268, due: 0, payment_method: 'Cash',
-      customer_id: null, customer_name: 'Walk-in Customer', customer_phone: null,
+      bill_amount: 250,
+      discount: 0,
+      amount: 268,
+      paid: 268,
+      due: 0,
+      payment_method: 'Cash',
+      customer_id: null,
+      customer_name: 'Walk-in Customer',
+      customer_phone: null,
     });
     expect(body.inv_id).toMatch(/^INV-0007-\d{6}$/);
     expect(body.id).toBe(body.inv_id);
-    expect(result).toMatchObject({ online: true, order: { inv_id: 'C-1', whatsapp_url: 'https://wa.example/x' } });
+    expect(result).toMatchObject({
+      online: true,
+      order: { inv_id: 'C-1', whatsapp_url: 'https://wa.example/x' },
+    });
     expect(await getAllOfflineOrders()).toEqual([]);
   });
 
@@ -76,8 +104,14 @@ describe('online sale', () => {
 
 describe('sale stored offline when the checkout call fails', () => {
   it.each([
-    ['the relay answers 503', () => Promise.reject(Object.assign(new Error('503'), { response: { status: 503 } }))],
-    ['the cloud refuses the sale', () => Promise.resolve({ data: { status: 'error', message: 'no' } })],
+    [
+      'the relay answers 503',
+      () => Promise.reject(Object.assign(new Error('503'), { response: { status: 503 } })),
+    ],
+    [
+      'the cloud refuses the sale',
+      () => Promise.resolve({ data: { status: 'error', message: 'no' } }),
+    ],
   ])('%s', async (_name, answer) => {
     vi.spyOn(apiClient, 'post').mockImplementation(answer);
     localStorage.setItem('auth_store', JSON.stringify({ id: 7, balance: 100 }));
@@ -86,7 +120,12 @@ describe('sale stored offline when the checkout call fails', () => {
 
     expect(result.online).toBe(false);
     const [stored] = await getAllOfflineOrders();
-    expect(stored).toMatchObject({ offline_id: result.order.inv_id, paid: 200, due: 68, customer_id: 4 });
+    expect(stored).toMatchObject({
+      offline_id: result.order.inv_id,
+      paid: 200,
+      due: 68,
+      customer_id: 4,
+    });
     expect(stored.created_at).toEqual(expect.any(String));
 
     const stock = Object.fromEntries((await getCachedProducts()).map((p) => [p.id, p.stock]));
@@ -120,8 +159,18 @@ describe('sale stored offline when the checkout call fails', () => {
 
 describe('customer auto-save', () => {
   it.each([
-    ['walk-in with a phone gets a local_ record holding the due', {}, '555', { name: 'Walk-in Customer', phone: '555', total_due: 30 }],
-    ['a customer made offline keeps its id', { customer: { id: 'local_9', name: 'M' } }, '555', { id: 'local_9', phone: '555' }],
+    [
+      'walk-in with a phone gets a local_ record holding the due',
+      {},
+      '555',
+      { name: 'Walk-in Customer', phone: '555', total_due: 30 },
+    ],
+    [
+      'a customer made offline keeps its id',
+      { customer: { id: 'local_9', name: 'M' } },
+      '555',
+      { id: 'local_9', phone: '555' },
+    ],
   ])('%s', async (_name, extra, phone, expected) => {
     vi.spyOn(apiClient, 'post').mockResolvedValue({ data: { status: 'success' } });
     const { savedCustomer } = await submitSale(sale({ customerPhone: phone, due: 30, ...extra }));
@@ -133,7 +182,9 @@ describe('customer auto-save', () => {
 
   it('does not save a cloud customer or a sale without a phone', async () => {
     vi.spyOn(apiClient, 'post').mockResolvedValue({ data: { status: 'success' } });
-    expect((await submitSale(sale({ customer: { id: 4, phone: '98765' } }))).savedCustomer).toBeNull();
+    expect(
+      (await submitSale(sale({ customer: { id: 4, phone: '98765' } }))).savedCustomer,
+    ).toBeNull();
     expect((await submitSale(sale({ customerName: 'Only Name' }))).savedCustomer).toBeNull();
   });
 });

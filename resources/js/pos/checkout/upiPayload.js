@@ -17,7 +17,9 @@ export function localUpiPayload(store, amount) {
 // Resolves with the new payload, or with null when the current one should stay.
 export async function fetchUpiPayload(amount, store) {
   try {
-    const { data } = await apiClient.get(`/v1/vendor/settings/upi-payload?amount=${amount}&invoice_no=POS`);
+    const { data } = await apiClient.get(
+      `/v1/vendor/settings/upi-payload?amount=${amount}&invoice_no=POS`,
+    );
     return data?.status === 'success' ? data : null;
   } catch {
     return localUpiPayload(store, amount);

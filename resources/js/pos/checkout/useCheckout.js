@@ -93,7 +93,10 @@ export function useCheckout({ bill, totals, store, onCompleted }) {
 
   const confirmPayment = useCallback(() => {
     if (bill.cart.length === 0 || processingRef.current) return;
-    if (paymentMethod === 'Due' && !hasCustomerForDue(bill.customerPhone, bill.customerName, bill.customer)) {
+    if (
+      paymentMethod === 'Due' &&
+      !hasCustomerForDue(bill.customerPhone, bill.customerName, bill.customer)
+    ) {
       window.alert('Please enter a customer phone or name for Due / Credit sales.');
       return;
     }

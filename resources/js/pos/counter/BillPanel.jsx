@@ -15,7 +15,14 @@ function EmptyCart({ parkedBills, onRecall }) {
   );
 }
 
-export default function BillPanel({ customerDetails, bill, totals, currency, processing, actions }) {
+export default function BillPanel({
+  customerDetails,
+  bill,
+  totals,
+  currency,
+  processing,
+  actions,
+}) {
   const empty = bill.cart.length === 0;
   return (
     <aside

@@ -1,6 +1,13 @@
 import { money } from './totals.js';
 
-export default function BillTotals({ totals, currency, billDiscount, discountType, onDiscountChange, onDiscountTypeChange }) {
+export default function BillTotals({
+  totals,
+  currency,
+  billDiscount,
+  discountType,
+  onDiscountChange,
+  onDiscountTypeChange,
+}) {
   const switchButton = (type, label, title) => (
     <button
       type="button"
@@ -8,7 +15,9 @@ export default function BillTotals({ totals, currency, billDiscount, discountTyp
       aria-pressed={discountType === type}
       onClick={() => onDiscountTypeChange(type)}
       className={`px-2 py-0.5 text-xs font-bold ${
-        discountType === type ? 'bg-slate-800 text-white' : 'bg-white text-slate-600 hover:bg-slate-100'
+        discountType === type
+          ? 'bg-slate-800 text-white'
+          : 'bg-white text-slate-600 hover:bg-slate-100'
       }`}
     >
       {label}
@@ -30,7 +39,9 @@ export default function BillTotals({ totals, currency, billDiscount, discountTyp
         <label htmlFor="pos-bill-discount">Bill Discount:</label>
         <div className="flex items-center gap-2">
           {discountType === 'percent' && totals.discountAmount > 0 && (
-            <span className="text-xs text-red-600">(-{money(currency, totals.discountAmount)})</span>
+            <span className="text-xs text-red-600">
+              (-{money(currency, totals.discountAmount)})
+            </span>
           )}
           <div className="flex overflow-hidden rounded border border-slate-300">
             {switchButton('flat', currency, 'Flat Discount')}

@@ -35,7 +35,9 @@ function CartLineRow({ line, currency, onChangeQuantity, onRemove }) {
           <Plus className="h-3.5 w-3.5" aria-hidden="true" />
         </button>
       </div>
-      <span className="w-24 text-right text-sm font-bold text-slate-800">{money(currency, line.total)}</span>
+      <span className="w-24 text-right text-sm font-bold text-slate-800">
+        {money(currency, line.total)}
+      </span>
       <button
         type="button"
         title="Remove line"

@@ -36,7 +36,14 @@ function useViewHeight(ref) {
   return height;
 }
 
-export default function CatalogueGrid({ products, positions, highlightIndex, currency, onHover, onPick }) {
+export default function CatalogueGrid({
+  products,
+  positions,
+  highlightIndex,
+  currency,
+  onHover,
+  onPick,
+}) {
   const scrollRef = useRef(null);
   const [scrollTop, setScrollTop] = useState(0);
   const viewHeight = useViewHeight(scrollRef);
@@ -46,7 +53,11 @@ export default function CatalogueGrid({ products, positions, highlightIndex, cur
   useEffect(() => {
     const element = scrollRef.current;
     if (!element) return;
-    const target = scrollTopForRow(Math.floor(highlightIndex / columns), element.scrollTop, viewHeight);
+    const target = scrollTopForRow(
+      Math.floor(highlightIndex / columns),
+      element.scrollTop,
+      viewHeight,
+    );
     if (target !== element.scrollTop) element.scrollTop = target;
   }, [highlightIndex, columns, viewHeight]);
 
@@ -93,7 +104,10 @@ export default function CatalogueGrid({ products, positions, highlightIndex, cur
       onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
       className="relative min-h-0 flex-1 overflow-y-auto pr-1"
     >
-      <div className="relative" style={{ height: Math.max(0, rowCount * (ROW_HEIGHT + GAP) - GAP) }}>
+      <div
+        className="relative"
+        style={{ height: Math.max(0, rowCount * (ROW_HEIGHT + GAP) - GAP) }}
+      >
         {rows}
       </div>
     </div>

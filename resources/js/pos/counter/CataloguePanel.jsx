@@ -28,7 +28,16 @@ function NoProducts({ searchText, quickAddEnabled, onQuickAdd }) {
   );
 }
 
-function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled, onAdd, onQuickAdd, onShowShortcuts }) {
+function CataloguePanel({
+  ref,
+  catalogue,
+  categories,
+  currency,
+  quickAddEnabled,
+  onAdd,
+  onQuickAdd,
+  onShowShortcuts,
+}) {
   const { products, index } = catalogue;
   const [searchText, setSearchText] = useState('');
   const [categoryFilter, setCategoryFilter] = useState('ALL');
@@ -40,7 +49,9 @@ function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled,
   const gridText = useDeferredValue(searchText);
   const positions = useVisiblePositions(catalogue, categoryFilter, gridText);
   const currentPositions = () =>
-    gridText === searchText ? positions : visiblePositions(products, index, categoryFilter, searchText);
+    gridText === searchText
+      ? positions
+      : visiblePositions(products, index, categoryFilter, searchText);
 
   const clearSearch = useCallback(() => {
     setSearchText('');
@@ -67,7 +78,13 @@ function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled,
   };
 
   const onSubmit = () => {
-    const product = searchSubmitTarget(products, index, currentPositions(), highlightIndex, searchText);
+    const product = searchSubmitTarget(
+      products,
+      index,
+      currentPositions(),
+      highlightIndex,
+      searchText,
+    );
     if (!product) return;
     onAdd(product);
     clearSearch();
@@ -92,7 +109,13 @@ function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled,
     <section className="flex min-h-0 flex-1 flex-col gap-3" aria-label="Catalogue">
       <div className="flex gap-2">
         <div className="flex-1">
-          <SearchBar inputRef={inputRef} value={searchText} onChange={onChange} onSubmit={onSubmit} onArrow={onArrow} />
+          <SearchBar
+            inputRef={inputRef}
+            value={searchText}
+            onChange={onChange}
+            onSubmit={onSubmit}
+            onArrow={onArrow}
+          />
         </div>
         {quickAddEnabled && (
           <button
@@ -123,7 +146,11 @@ function CataloguePanel({ ref, catalogue, categories, currency, quickAddEnabled,
         }}
       />
       {positions.length === 0 ? (
-        <NoProducts searchText={searchText} quickAddEnabled={quickAddEnabled} onQuickAdd={onQuickAdd} />
+        <NoProducts
+          searchText={searchText}
+          quickAddEnabled={quickAddEnabled}
+          onQuickAdd={onQuickAdd}
+        />
       ) : (
         <CatalogueGrid
           products={products}

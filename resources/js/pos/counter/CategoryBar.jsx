@@ -8,7 +8,9 @@ function CategoryBar({ categories, productCount, value, onChange }) {
       aria-pressed={selected}
       onClick={onClick}
       className={`shrink-0 rounded-full px-3 py-1 text-xs font-semibold ${
-        selected ? 'bg-slate-800 text-white' : 'bg-white text-slate-600 ring-1 ring-slate-200 hover:bg-slate-100'
+        selected
+          ? 'bg-slate-800 text-white'
+          : 'bg-white text-slate-600 ring-1 ring-slate-200 hover:bg-slate-100'
       }`}
     >
       {label}

@@ -5,7 +5,9 @@ export default function ParkedBillsList({ parkedBills, onRecall }) {
   if (parkedBills.length === 0) return null;
   return (
     <div className="mt-4 w-full text-left">
-      <p className="mb-1.5 text-xs font-bold uppercase text-amber-700">Parked Bills ({parkedBills.length}):</p>
+      <p className="mb-1.5 text-xs font-bold uppercase text-amber-700">
+        Parked Bills ({parkedBills.length}):
+      </p>
       <ul className="space-y-1.5">
         {parkedBills.map((parked) => (
           <li key={parked.id}>

@@ -25,7 +25,10 @@ import { useCustomerFields } from './useCustomerFields.js';
 import { useScanBuffer } from './useScanBuffer.js';
 
 function withCustomerFirst(customers, customer) {
-  return [customer, ...customers.filter((c) => String(c.phone ?? '') !== String(customer.phone ?? ''))];
+  return [
+    customer,
+    ...customers.filter((c) => String(c.phone ?? '') !== String(customer.phone ?? '')),
+  ];
 }
 
 export default function PosCounterPage() {
@@ -34,8 +37,15 @@ export default function PosCounterPage() {
   const currency = store?.currency || 'Rs.';
   const quickAddEnabled = store?.pos_quick_add_item === true;
 
-  const { catalogue, categories, customers, setCustomers, loading, updateProducts, prependProduct } =
-    useCatalogue(updateStoreState);
+  const {
+    catalogue,
+    categories,
+    customers,
+    setCustomers,
+    loading,
+    updateProducts,
+    prependProduct,
+  } = useCatalogue(updateStoreState);
   const [bill, dispatch] = useReducer(billReducer, initialBill);
   const totals = useMemo(
     () => computeTotals(bill.cart, bill.billDiscount, bill.discountType),
@@ -87,7 +97,9 @@ export default function PosCounterPage() {
   const openQuickItem = useCallback(
     (term) => {
       if (!quickAddEnabled) return;
-      setQuickItemForm(initialQuickItemForm(term, store, catalogueRef.current?.categoryFilter() ?? 'ALL'));
+      setQuickItemForm(
+        initialQuickItemForm(term, store, catalogueRef.current?.categoryFilter() ?? 'ALL'),
+      );
     },
     [quickAddEnabled, store],
   );
@@ -100,7 +112,11 @@ export default function PosCounterPage() {
   };
 
   const dialogOpen =
-    checkout.paymentOpen || checkout.receiptOpen || directoryOpen || quickItemForm !== null || shortcutsOpen;
+    checkout.paymentOpen ||
+    checkout.receiptOpen ||
+    directoryOpen ||
+    quickItemForm !== null ||
+    shortcutsOpen;
 
   useScanBuffer({
     blocked: dialogOpen,
@@ -237,7 +253,12 @@ export default function PosCounterPage() {
         />
       )}
       <ShortcutsDialog open={shortcutsOpen} onClose={() => setShortcutsOpen(false)} />
-      <ReceiptDialog order={checkout.lastOrder} store={store} open={checkout.receiptOpen} onClose={checkout.closeReceipt} />
+      <ReceiptDialog
+        order={checkout.lastOrder}
+        store={store}
+        open={checkout.receiptOpen}
+        onClose={checkout.closeReceipt}
+      />
     </div>
   );
 }

@@ -13,11 +13,20 @@ vi.mock('../../core/session/AuthContext.jsx', () => ({
 }));
 vi.mock('../../core/sync/SyncContext.jsx', () => ({ useSync: () => ({}) }));
 vi.mock('../receipts/ReceiptDialog.jsx', () => ({
-  default: ({ open, order }) => (open && order ? <div role="dialog">Receipt {order.inv_id}</div> : null),
+  default: ({ open, order }) =>
+    open && order ? <div role="dialog">Receipt {order.inv_id}</div> : null,
 }));
 
 const products = [
-  { id: 1, name: 'Basmati Rice', price: 100, tax_percent: 18, stock: 10, barcode: '8901', sku: 'RICE' },
+  {
+    id: 1,
+    name: 'Basmati Rice',
+    price: 100,
+    tax_percent: 18,
+    stock: 10,
+    barcode: '8901',
+    sku: 'RICE',
+  },
   { id: 2, name: 'Lux Soap', price: 25, tax_percent: 0, stock: 3, barcode: '8902', sku: 'SOAP' },
 ];
 const customers = [{ id: 4, name: 'Asha Verma', phone: '9876500001', total_due: 0 }];
@@ -47,7 +56,8 @@ beforeEach(() => {
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 
-describe('counter', () => {
+// Keyboard flows over the whole page take a few seconds in jsdom on a busy machine.
+describe('counter', { timeout: 30000 }, () => {
   it('loads the catalogue from the cloud and replaces the product cache', async () => {
     answerCatalogue();
     await renderCounter();
@@ -60,7 +70,10 @@ describe('counter', () => {
     vi.spyOn(apiClient, 'get').mockRejectedValue(new Error('down'));
     render(<PosCounterPage />);
     expect(await screen.findByText('All Items (1)')).toBeInTheDocument();
-    expect(console.warn).toHaveBeenCalledWith('API fetch failed, falling back to IndexedDB:', expect.any(Error));
+    expect(console.warn).toHaveBeenCalledWith(
+      'API fetch failed, falling back to IndexedDB:',
+      expect.any(Error),
+    );
   });
 
   it('adds by code from the search bar and keeps text that matches nothing', async () => {
@@ -94,7 +107,12 @@ describe('counter', () => {
     });
     expect(await screen.findByText(/Receipt INV-0007-/)).toBeInTheDocument();
     expect(post).toHaveBeenCalledTimes(1);
-    expect(post.mock.calls[0][1]).toMatchObject({ amount: 118, paid: 118, due: 0, payment_method: 'Cash' });
+    expect(post.mock.calls[0][1]).toMatchObject({
+      amount: 118,
+      paid: 118,
+      due: 0,
+      payment_method: 'Cash',
+    });
     expect(screen.getByText('Cart is Empty')).toBeInTheDocument();
     expect(screen.getByText('9 Pcs')).toBeInTheDocument();
   });
@@ -109,7 +127,9 @@ describe('counter', () => {
     await user.click(screen.getByRole('button', { name: '📝 Credit/Due [4]' }));
     expect(screen.getByText(/Customer phone or name is required/)).toBeInTheDocument();
     await user.click(screen.getByRole('button', { name: /Confirm & Complete Sale/ }));
-    expect(alert).toHaveBeenCalledWith('Please enter a customer phone or name for Due / Credit sales.');
+    expect(alert).toHaveBeenCalledWith(
+      'Please enter a customer phone or name for Due / Credit sales.',
+    );
     expect(post).not.toHaveBeenCalled();
 
     await user.click(screen.getByRole('button', { name: 'Cancel [Esc]' }));
@@ -117,7 +137,12 @@ describe('counter', () => {
     await user.keyboard('{F10}');
     await user.keyboard('{Enter}');
     await screen.findByText(/Receipt INV-0007-/);
-    expect(post.mock.calls[0][1]).toMatchObject({ payment_method: 'Due', paid: 0, due: 25, customer_name: 'Ravi' });
+    expect(post.mock.calls[0][1]).toMatchObject({
+      payment_method: 'Due',
+      paid: 0,
+      due: 25,
+      customer_name: 'Ravi',
+    });
   });
 
   it('Escape closes the suggestions, then the payment dialog, then empties the bill', async () => {

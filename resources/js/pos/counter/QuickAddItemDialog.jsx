@@ -19,7 +19,13 @@ function Field({ id, label, children }) {
 
 const inputClass = 'w-full rounded-lg border border-slate-300 px-2.5 py-1.5 text-sm';
 
-export default function QuickAddItemDialog({ initialForm, categories, currency, onSaved, onClose }) {
+export default function QuickAddItemDialog({
+  initialForm,
+  categories,
+  currency,
+  onSaved,
+  onClose,
+}) {
   const [form, setForm] = useState(initialForm);
   const [saving, setSaving] = useState(false);
   const nameRef = useRef(null);
@@ -29,7 +35,8 @@ export default function QuickAddItemDialog({ initialForm, categories, currency, 
     return () => clearTimeout(timer);
   }, []);
 
-  const set = (field) => (event) => setForm((current) => ({ ...current, [field]: event.target.value }));
+  const set = (field) => (event) =>
+    setForm((current) => ({ ...current, [field]: event.target.value }));
 
   const onSubmit = async (event) => {
     event.preventDefault();
@@ -54,35 +61,92 @@ export default function QuickAddItemDialog({ initialForm, categories, currency, 
           <h2 id="pos-quick-item-title" className="text-lg font-bold text-slate-800">
             Quick Add Item &amp; Sell
           </h2>
-          <p className="text-xs text-slate-500">Saves directly to inventory stocks and adds 1 to active bill</p>
+          <p className="text-xs text-slate-500">
+            Saves directly to inventory stocks and adds 1 to active bill
+          </p>
         </div>
         <div className="grid grid-cols-2 gap-3 px-5 py-4">
           <div className="col-span-2">
             <Field id="qi-name" label="Item Name *">
-              <input id="qi-name" ref={nameRef} value={form.name} onChange={set('name')} placeholder="Enter product name" className={inputClass} />
+              <input
+                id="qi-name"
+                ref={nameRef}
+                value={form.name}
+                onChange={set('name')}
+                placeholder="Enter product name"
+                className={inputClass}
+              />
             </Field>
           </div>
           <Field id="qi-price" label={`Selling Price (${currency}) *`}>
-            <input id="qi-price" type="number" step="0.01" value={form.price} onChange={set('price')} placeholder="0.00" className={inputClass} />
+            <input
+              id="qi-price"
+              type="number"
+              step="0.01"
+              value={form.price}
+              onChange={set('price')}
+              placeholder="0.00"
+              className={inputClass}
+            />
           </Field>
           <Field id="qi-cost" label={`Cost Price (${currency})`}>
-            <input id="qi-cost" type="number" step="0.01" value={form.cost_price} onChange={set('cost_price')} className={inputClass} />
+            <input
+              id="qi-cost"
+              type="number"
+              step="0.01"
+              value={form.cost_price}
+              onChange={set('cost_price')}
+              className={inputClass}
+            />
           </Field>
           <Field id="qi-stock" label="Opening Stock *">
-            <input id="qi-stock" type="number" step="1" value={form.stock} onChange={set('stock')} className={inputClass} />
+            <input
+              id="qi-stock"
+              type="number"
+              step="1"
+              value={form.stock}
+              onChange={set('stock')}
+              className={inputClass}
+            />
           </Field>
           <Field id="qi-unit" label="Unit">
-            <input id="qi-unit" value={form.unit} onChange={set('unit')} placeholder="Pcs" className={inputClass} />
+            <input
+              id="qi-unit"
+              value={form.unit}
+              onChange={set('unit')}
+              placeholder="Pcs"
+              className={inputClass}
+            />
           </Field>
           <Field id="qi-tax" label="Tax %">
-            <input id="qi-tax" type="number" min="0" max="100" step="0.01" value={form.tax_percent} onChange={set('tax_percent')} className={inputClass} />
+            <input
+              id="qi-tax"
+              type="number"
+              min="0"
+              max="100"
+              step="0.01"
+              value={form.tax_percent}
+              onChange={set('tax_percent')}
+              className={inputClass}
+            />
           </Field>
           <Field id="qi-barcode" label="Barcode / SKU">
-            <input id="qi-barcode" value={form.barcode} onChange={set('barcode')} placeholder="Auto if empty" className={inputClass} />
+            <input
+              id="qi-barcode"
+              value={form.barcode}
+              onChange={set('barcode')}
+              placeholder="Auto if empty"
+              className={inputClass}
+            />
           </Field>
           <div className="col-span-2">
             <Field id="qi-category" label="Category">
-              <select id="qi-category" value={form.category_id} onChange={set('category_id')} className={inputClass}>
+              <select
+                id="qi-category"
+                value={form.category_id}
+                onChange={set('category_id')}
+                className={inputClass}
+              >
                 <option value="">Uncategorized</option>
                 {categories.map((category) => (
                   <option key={String(category.id)} value={String(category.id)}>
@@ -94,10 +158,18 @@ export default function QuickAddItemDialog({ initialForm, categories, currency, 
           </div>
         </div>
         <div className="flex justify-end gap-2 border-t border-slate-200 px-5 py-3">
-          <button type="button" onClick={onClose} className="rounded-lg border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50">
+          <button
+            type="button"
+            onClick={onClose}
+            className="rounded-lg border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50"
+          >
             Cancel (Esc)
           </button>
-          <button type="submit" disabled={saving} className="rounded-lg bg-emerald-600 px-4 py-2 text-sm font-bold text-white hover:bg-emerald-700 disabled:opacity-60">
+          <button
+            type="submit"
+            disabled={saving}
+            className="rounded-lg bg-emerald-600 px-4 py-2 text-sm font-bold text-white hover:bg-emerald-700 disabled:opacity-60"
+          >
             {saving ? 'Saving...' : 'Save to Stock & Add to Bill'}
           </button>
         </div>

@@ -11,7 +11,10 @@ export default function SearchBar({ inputRef, value, onChange, onSubmit, onArrow
   };
   return (
     <div className="relative flex items-center">
-      <Search className="pointer-events-none absolute left-3 h-4 w-4 text-slate-400" aria-hidden="true" />
+      <Search
+        className="pointer-events-none absolute left-3 h-4 w-4 text-slate-400"
+        aria-hidden="true"
+      />
       <input
         ref={inputRef}
         type="text"

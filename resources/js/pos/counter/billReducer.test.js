@@ -8,13 +8,44 @@ const run = (actions, start = initialBill) => actions.reduce(billReducer, start)
 
 describe('cart lines', () => {
   it('creates a line with its fields in order and defaults', () => {
-    const { cart } = run([{ type: 'add', product: soap }, { type: 'add', product: rice }]);
+    const { cart } = run([
+      { type: 'add', product: soap },
+      { type: 'add', product: rice },
+    ]);
     expect(Object.keys(cart[0])).toEqual([
-      'product_id', 'name', 'price', 'quantity', 'unit', 'tax_percent', 'hsn_code', 'discount', 'total',
+      'product_id',
+      'name',
+      'price',
+      'quantity',
+      'unit',
+      'tax_percent',
+      'hsn_code',
+      'discount',
+      'total',
     ]);
     expect(cart).toEqual([
-      { product_id: 1, name: 'Soap', price: 25.5, quantity: 1, unit: 'Pcs', tax_percent: 18, hsn_code: '3401', discount: 0, total: 25.5 },
-      { product_id: '2', name: 'Rice', price: 0, quantity: 1, unit: 'Kg', tax_percent: 0, hsn_code: '', discount: 0, total: 0 },
+      {
+        product_id: 1,
+        name: 'Soap',
+        price: 25.5,
+        quantity: 1,
+        unit: 'Pcs',
+        tax_percent: 18,
+        hsn_code: '3401',
+        discount: 0,
+        total: 25.5,
+      },
+      {
+        product_id: '2',
+        name: 'Rice',
+        price: 0,
+        quantity: 1,
+        unit: 'Kg',
+        tax_percent: 0,
+        hsn_code: '',
+        discount: 0,
+        total: 0,
+      },
     ]);
   });
 
@@ -36,7 +67,9 @@ describe('cart lines', () => {
   it('minus on quantity 1 removes the line; plus rounds the total to cents', () => {
     const odd = { id: 9, name: 'Odd', price: 0.335 };
     const added = run([{ type: 'add', product: odd }]);
-    expect(run([{ type: 'changeQuantity', productId: 9, delta: 1 }], added).cart[0].total).toBe(0.67);
+    expect(run([{ type: 'changeQuantity', productId: 9, delta: 1 }], added).cart[0].total).toBe(
+      0.67,
+    );
     expect(run([{ type: 'changeQuantity', productId: 9, delta: -1 }], added).cart).toEqual([]);
   });
 
@@ -55,7 +88,14 @@ describe('park and recall', () => {
     { type: 'add', product: soap },
     { type: 'discount', value: '5' },
     { type: 'discountType', value: 'percent' },
-    { type: 'customer', fields: { customer: { id: 4, name: 'Asha', phone: '98765' }, customerPhone: '', customerName: '' } },
+    {
+      type: 'customer',
+      fields: {
+        customer: { id: 4, name: 'Asha', phone: '98765' },
+        customerPhone: '',
+        customerName: '',
+      },
+    },
   ]);
 
   it('parking an empty cart does nothing', () => {
@@ -92,7 +132,13 @@ describe('park and recall', () => {
   });
 
   it('never recalls into a cart that has lines', () => {
-    const parked = run([{ type: 'park', nowMs: 7 }, { type: 'add', product: rice }], withCustomer);
+    const parked = run(
+      [
+        { type: 'park', nowMs: 7 },
+        { type: 'add', product: rice },
+      ],
+      withCustomer,
+    );
     expect(run([{ type: 'recall', id: 7 }], parked)).toBe(parked);
   });
 });

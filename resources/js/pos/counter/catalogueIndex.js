@@ -14,8 +14,12 @@ const text = (value) => (value === null || value === undefined ? null : String(v
 
 export function buildCatalogueIndex(products) {
   return {
-    byBarcode: firstPositions(products, (p) => (text(p.barcode) === null ? null : text(p.barcode).trim())),
-    bySku: firstPositions(products, (p) => (text(p.sku) === null ? null : text(p.sku).toLowerCase())),
+    byBarcode: firstPositions(products, (p) =>
+      text(p.barcode) === null ? null : text(p.barcode).trim(),
+    ),
+    bySku: firstPositions(products, (p) =>
+      text(p.sku) === null ? null : text(p.sku).toLowerCase(),
+    ),
     byId: firstPositions(products, (p) => text(p.id)),
     searchKeys: products.map((p) => ({
       name: String(p.name ?? '').toLowerCase(),
@@ -39,7 +43,9 @@ export function lookupPosition(index, rawCode) {
 }
 
 export function normalizedTerm(searchText) {
-  return String(searchText ?? '').toLowerCase().trim();
+  return String(searchText ?? '')
+    .toLowerCase()
+    .trim();
 }
 
 function matchesTerm(keys, term) {
@@ -80,7 +86,8 @@ export function searchSubmitTarget(products, index, positions, highlightIndex, s
 }
 
 export function moveHighlight(key, highlightIndex, visibleCount) {
-  if (key === 'ArrowDown' || key === 'ArrowRight') return Math.min(visibleCount - 1, highlightIndex + 1);
+  if (key === 'ArrowDown' || key === 'ArrowRight')
+    return Math.min(visibleCount - 1, highlightIndex + 1);
   if (key === 'ArrowUp' || key === 'ArrowLeft') return Math.max(0, highlightIndex - 1);
   return null;
 }

@@ -85,6 +85,8 @@ describe('narrowing while typing on', () => {
     ['soap', 'soap-lux'],
   ])('narrowing the result for %j gives the full result for %j', (shorter, longer) => {
     const previous = visiblePositions(products, index, 'ALL', shorter);
-    expect(narrowPositions(index, previous, longer)).toEqual(visiblePositions(products, index, 'ALL', longer));
+    expect(narrowPositions(index, previous, longer)).toEqual(
+      visiblePositions(products, index, 'ALL', longer),
+    );
   });
 });

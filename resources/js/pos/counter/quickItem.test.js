@@ -13,9 +13,19 @@ describe('quick item form', () => {
 
   it('starts with stock 1, Pcs, the store tax and the active category', () => {
     expect(initialQuickItemForm('', { vat_percent: 12 }, 7)).toEqual({
-      name: '', price: '', cost_price: '', stock: '1', unit: 'Pcs', tax_percent: '12', barcode: '', category_id: '7',
+      name: '',
+      price: '',
+      cost_price: '',
+      stock: '1',
+      unit: 'Pcs',
+      tax_percent: '12',
+      barcode: '',
+      category_id: '7',
     });
-    expect(initialQuickItemForm('', {}, 'ALL')).toMatchObject({ tax_percent: '0', category_id: '' });
+    expect(initialQuickItemForm('', {}, 'ALL')).toMatchObject({
+      tax_percent: '0',
+      category_id: '',
+    });
   });
 
   it.each([
@@ -29,13 +39,44 @@ describe('quick item form', () => {
   });
 
   it('builds the request body with numbers, defaults and omitted empties', () => {
-    const form = { name: ' Tea ', price: '10.5', cost_price: '', stock: '-3', unit: ' ', tax_percent: '', barcode: '', category_id: '' };
+    const form = {
+      name: ' Tea ',
+      price: '10.5',
+      cost_price: '',
+      stock: '-3',
+      unit: ' ',
+      tax_percent: '',
+      barcode: '',
+      category_id: '',
+    };
     expect(quickItemPayload(form)).toEqual({
-      name: 'Tea', price: 10.5, cost_price: 0, stock: 0, unit: 'Pcs', tax_percent: 0, status: 'Active',
+      name: 'Tea',
+      price: 10.5,
+      cost_price: 0,
+      stock: 0,
+      unit: 'Pcs',
+      tax_percent: 0,
+      status: 'Active',
     });
-    const full = { ...form, cost_price: '8', stock: '12', unit: 'Box', tax_percent: '5', barcode: ' 77 ', category_id: '3' };
+    const full = {
+      ...form,
+      cost_price: '8',
+      stock: '12',
+      unit: 'Box',
+      tax_percent: '5',
+      barcode: ' 77 ',
+      category_id: '3',
+    };
     expect(quickItemPayload(full)).toEqual({
-      name: 'Tea', price: 10.5, cost_price: 8, stock: 12, barcode: '77', unit: 'Box', tax_percent: 5, category_id: 3, status: 'Active',
+      name: 'Tea',
+      price: 10.5,
+      cost_price: 8,
+      stock: 12,
+      barcode: '77',
+      unit: 'Box',
+      tax_percent: 5,
+      category_id: 3,
+      status: 'Active',
     });
   });
 });

@@ -9,7 +9,9 @@ export const SCAN_MIN_LENGTH = 2;
 function isTypingTarget(element) {
   if (!element || !element.tagName) return false;
   const tag = element.tagName.toUpperCase();
-  return tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || element.isContentEditable === true;
+  return (
+    tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || element.isContentEditable === true
+  );
 }
 
 // isBlocked(): true while a counter dialog is open. onCode(code): returns true when the code

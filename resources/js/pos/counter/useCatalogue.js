@@ -108,5 +108,13 @@ export function useCatalogue(updateStoreState) {
     setCatalogue((current) => catalogueOf([product, ...current.products]));
   }, []);
 
-  return { catalogue, categories, customers, setCustomers, loading, updateProducts, prependProduct };
+  return {
+    catalogue,
+    categories,
+    customers,
+    setCustomers,
+    loading,
+    updateProducts,
+    prependProduct,
+  };
 }

@@ -18,7 +18,10 @@ export function useCustomerFields(bill, customers, dispatch) {
         });
       },
       onNameChange(text) {
-        set({ customerName: text, customer: attachByName(text, bill.customer, bill.customerPhone) });
+        set({
+          customerName: text,
+          customer: attachByName(text, bill.customer, bill.customerPhone),
+        });
       },
       onPhoneFocus() {
         if (bill.suggestions.length > 0) set({ suggestionsOpen: true });
@@ -40,7 +43,10 @@ export function useCustomerFields(bill, customers, dispatch) {
       attach(customer, fillInputs) {
         set({
           customer,
-          ...(fillInputs && { customerPhone: customer.phone ?? '', customerName: customer.name ?? '' }),
+          ...(fillInputs && {
+            customerPhone: customer.phone ?? '',
+            customerName: customer.name ?? '',
+          }),
         });
       },
     };

@@ -21,7 +21,13 @@ export default function ShortcutsDialog({ open, onClose }) {
         <h2 id="pos-shortcuts-title" className="text-lg font-bold text-slate-800">
           POS Keyboard Shortcuts
         </h2>
-        <button type="button" aria-label="Close" title="Close" onClick={onClose} className="text-slate-400 hover:text-slate-700">
+        <button
+          type="button"
+          aria-label="Close"
+          title="Close"
+          onClick={onClose}
+          className="text-slate-400 hover:text-slate-700"
+        >
           ✕
         </button>
       </div>
@@ -36,7 +42,11 @@ export default function ShortcutsDialog({ open, onClose }) {
         ))}
       </ul>
       <div className="flex justify-end border-t border-slate-200 px-5 py-3">
-        <button type="button" onClick={onClose} className="rounded-lg bg-slate-800 px-4 py-2 text-sm font-semibold text-white hover:bg-slate-700">
+        <button
+          type="button"
+          onClick={onClose}
+          className="rounded-lg bg-slate-800 px-4 py-2 text-sm font-semibold text-white hover:bg-slate-700"
+        >
           Got it (Esc)
         </button>
       </div>

@@ -2,7 +2,12 @@
 // a matched key never reaches the browser or the focused element, even when it does nothing.
 
 export function isEnterKey(event) {
-  return event.key === 'Enter' || event.key === '\n' || event.code === 'Enter' || event.code === 'NumpadEnter';
+  return (
+    event.key === 'Enter' ||
+    event.key === '\n' ||
+    event.code === 'Enter' ||
+    event.code === 'NumpadEnter'
+  );
 }
 
 // Open elements in the order Escape closes them, topmost first.
@@ -48,7 +53,9 @@ export function shortcutAction(event, state) {
       return state.hasParkedBills ? 'recallLastParked' : 'noop';
     case 'F9':
       if (!state.cartHasLines) return 'noop';
-      return state.paymentOpen && state.paymentMethod === 'Cash' ? 'confirmPayment' : 'openPaymentCash';
+      return state.paymentOpen && state.paymentMethod === 'Cash'
+        ? 'confirmPayment'
+        : 'openPaymentCash';
     case 'F10':
       return state.cartHasLines ? 'openPaymentLast' : 'noop';
     case 'F12':
