@@ -63,6 +63,21 @@ describe('route table in Chromium', () => {
     await app.close();
   });
 
+  it('shows only the spinner while the session check runs, then signs out on a 401', async () => {
+    const app = await RoutedApp.open(browser, server.url, { as: 'store owner' });
+    const answerSessionCheck = await app.holdSessionCheck();
+    await app.page.goto(server.url + '/store/sales');
+    await app.sessionSpinner().waitFor();
+    assert.equal(await app.heading('Sales & Invoices').count(), 0);
+    await app.screenshot(path.join(screenshots, 'session-check-spinner.png'));
+    answerSessionCheck(401, { status: 'error', message: 'Unauthenticated.' });
+    await app.waitForPath('/login');
+    await app.heading('Vesk Retail Terminal').waitFor();
+    const session = await app.page.evaluate(() => localStorage.getItem('auth_token'));
+    assert.equal(session, null);
+    await app.close();
+  });
+
   it('the platform operator sees the console dashboard at / with the address unchanged', async () => {
     const app = await RoutedApp.open(browser, server.url, { as: 'platform operator' });
     await app.goto('/');
