@@ -1,32 +1,37 @@
 // Catalogue index, built once per catalogue load: exact-code lookup through maps and
 // pre-lower-cased search keys, so neither a scan nor a keystroke walks the raw records.
 
-function firstPositions(products, keyOf) {
-  const map = new Map();
-  products.forEach((product, position) => {
-    const key = keyOf(product);
-    if (key !== null && !map.has(key)) map.set(key, position);
-  });
-  return map;
+const asText = (value) => (value === null || value === undefined ? null : String(value));
+
+function keepFirst(map, key, position) {
+  if (key !== null) map.set(key, position);
 }
 
-const text = (value) => (value === null || value === undefined ? null : String(value));
-
+// One pass over the catalogue, from the end: each map ends up holding, for every code, the
+// first position that has it. The lower-cased search keys go into parallel arrays.
 export function buildCatalogueIndex(products) {
-  return {
-    byBarcode: firstPositions(products, (p) =>
-      text(p.barcode) === null ? null : text(p.barcode).trim(),
-    ),
-    bySku: firstPositions(products, (p) =>
-      text(p.sku) === null ? null : text(p.sku).toLowerCase(),
-    ),
-    byId: firstPositions(products, (p) => text(p.id)),
-    searchKeys: products.map((p) => ({
-      name: String(p.name ?? '').toLowerCase(),
-      barcode: String(p.barcode ?? ''),
-      sku: String(p.sku ?? '').toLowerCase(),
-    })),
+  const count = products.length;
+  const index = {
+    byBarcode: new Map(),
+    bySku: new Map(),
+    byId: new Map(),
+    names: new Array(count),
+    barcodes: new Array(count),
+    skus: new Array(count),
   };
+  for (let position = count - 1; position >= 0; position -= 1) {
+    const product = products[position];
+    const barcode = asText(product.barcode);
+    const sku = asText(product.sku);
+    keepFirst(index.byBarcode, barcode === null ? null : barcode.trim(), position);
+    keepFirst(index.bySku, sku === null ? null : sku.toLowerCase(), position);
+    // Number ids stay numbers as keys (cheaper to hash than fresh strings); see lookupPosition.
+    keepFirst(index.byId, product.id ?? null, position);
+    index.names[position] = String(product.name ?? '').toLowerCase();
+    index.barcodes[position] = barcode ?? '';
+    index.skus[position] = sku === null ? '' : sku.toLowerCase();
+  }
+  return index;
 }
 
 // Position of the first product whose barcode equals the code exactly, whose SKU equals it
@@ -34,10 +39,13 @@ export function buildCatalogueIndex(products) {
 export function lookupPosition(index, rawCode) {
   const code = String(rawCode ?? '').trim();
   if (!code) return -1;
+  const asNumber = Number(code);
   const candidates = [
     index.byBarcode.get(code),
     index.bySku.get(code.toLowerCase()),
     index.byId.get(code),
+    // A number id matches when the code is exactly that number written as text.
+    String(asNumber) === code ? index.byId.get(asNumber) : undefined,
   ].filter((position) => position !== undefined);
   return candidates.length ? Math.min(...candidates) : -1;
 }
@@ -48,8 +56,12 @@ export function normalizedTerm(searchText) {
     .trim();
 }
 
-function matchesTerm(keys, term) {
-  return keys.name.includes(term) || keys.barcode.includes(term) || keys.sku.includes(term);
+function matchesTerm(index, position, term) {
+  return (
+    index.names[position].includes(term) ||
+    index.barcodes[position].includes(term) ||
+    index.skus[position].includes(term)
+  );
 }
 
 // Positions of the products that pass the category filter and the search text, in list order.
@@ -59,7 +71,7 @@ export function visiblePositions(products, index, categoryFilter, searchText) {
   const positions = [];
   for (let i = 0; i < products.length; i += 1) {
     if (!all && products[i].category_id !== categoryFilter) continue;
-    if (term && !matchesTerm(index.searchKeys[i], term)) continue;
+    if (term && !matchesTerm(index, i, term)) continue;
     positions.push(i);
   }
   return positions;
@@ -70,7 +82,7 @@ export function visiblePositions(products, index, categoryFilter, searchText) {
 // walking the whole catalogue again.
 export function narrowPositions(index, positions, searchText) {
   const term = normalizedTerm(searchText);
-  return positions.filter((position) => matchesTerm(index.searchKeys[position], term));
+  return positions.filter((position) => matchesTerm(index, position, term));
 }
 
 // The product that Enter in the search bar adds: the one with that code, else the highlighted

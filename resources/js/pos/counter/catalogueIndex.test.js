@@ -28,6 +28,8 @@ describe('lookup by code', () => {
     ['SKU in upper case', 'SOAP-LUX', 1],
     ['numeric id as text', '14', 3],
     ['text id', '13', 2],
+    ['number id written with a leading zero is not that id', '014', -1],
+    ['number id written as a decimal is not that id', '14.0', -1],
     ['first in list order among duplicates', '8901000000011', 0],
     ['unknown code', '999', -1],
     ['empty code', '   ', -1],
