@@ -1,7 +1,7 @@
 // Serves a built front-end the way the loopback server does: /build/ from the build folder,
 // /img/ and shell files from shell/, and the start page for every other path. Lets the route
 // table be checked in Chromium before (or without) the native binaries.
-import { readFileSync, existsSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
@@ -21,10 +21,15 @@ function startPage(buildDir) {
     .replace('{{script}}', `/build/${manifest['resources/js/main.jsx'].file}`);
 }
 
+// The file under `root` for a request path, or null when the path leaves that folder.
+function inside(root, relative) {
+  const file = path.resolve(root, `.${path.posix.sep}${relative}`);
+  return file.startsWith(root + path.sep) ? file : null;
+}
+
 function fileFor(urlPath, buildDir) {
-  if (urlPath.startsWith('/build/')) return path.join(buildDir, urlPath.slice('/build/'.length));
-  const shellFile = path.join(repoRoot, 'shell', urlPath);
-  return urlPath !== '/' && existsSync(shellFile) ? shellFile : null;
+  if (urlPath.startsWith('/build/')) return inside(buildDir, urlPath.slice('/build/'.length));
+  return urlPath === '/' ? null : inside(path.join(repoRoot, 'shell'), urlPath);
 }
 
 export function serveBuiltFrontEnd(buildDir) {
@@ -32,7 +37,7 @@ export function serveBuiltFrontEnd(buildDir) {
   const server = http.createServer((req, res) => {
     const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = fileFor(urlPath, buildDir);
-    if (file && !file.includes('..') && existsSync(file)) {
+    if (file && existsSync(file) && statSync(file).isFile()) {
       res.writeHead(200, {
         'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
       });
