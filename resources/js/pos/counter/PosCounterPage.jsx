@@ -160,6 +160,7 @@ export default function PosCounterPage() {
       quickItemOpen: quickItemForm !== null,
       shortcutsOpen,
       hasLastOrder: checkout.lastOrder !== null,
+      processing: checkout.processing,
     },
     actions,
   });

@@ -27,8 +27,14 @@ function escapeAction(state) {
 }
 
 // Returns the action name for the key press, 'noop' for a matched key with nothing to do,
-// or null when the key is not the key map's.
+// or null when the key is not the key map's. While a sale is being completed every mapped key
+// is swallowed: parking or clearing the bill then would touch the bill being sold.
 export function shortcutAction(event, state) {
+  const action = matchedAction(event, state);
+  return action !== null && state.processing ? 'noop' : action;
+}
+
+function matchedAction(event, state) {
   const command = event.ctrlKey || event.metaKey;
   if (command && (event.key === 'k' || event.key === 'K')) return 'focusSearch';
   if (command && isEnterKey(event)) {

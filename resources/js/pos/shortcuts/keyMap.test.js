@@ -69,6 +69,15 @@ describe('key map', () => {
   });
 
   it.each([
+    [{ key: 'F8' }, 'noop'],
+    [{ key: 'Escape' }, 'noop'],
+    [{ key: 'Enter' }, 'noop'],
+    [{ key: 'a' }, null],
+  ])('swallows %o while the sale is being completed', (event, expected) => {
+    expect(shortcutAction(event, { ...paying, processing: true })).toBe(expected);
+  });
+
+  it.each([
     [{ ...paying, suggestionsOpen: true }, 'closeSuggestions'],
     [{ ...paying, receiptOpen: true, directoryOpen: true }, 'closeReceipt'],
     [{ ...paying, directoryOpen: true }, 'closePayment'],
