@@ -179,6 +179,48 @@ describe('counter', { timeout: 30000 }, () => {
     expect(screen.queryByText(/Parked Bills/)).toBeNull();
   });
 
+  it('creates a quick item from an unknown code and puts it on the bill', async () => {
+    answerCatalogue();
+    store.pos_quick_add_item = true;
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    const post = vi.spyOn(apiClient, 'post').mockResolvedValue({
+      data: {
+        status: 'success',
+        product: { id: 99, name: 'Ginger Tea', price: 12, barcode: '12345', stock: 4 },
+      },
+    });
+    try {
+      const user = await renderCounter();
+      await user.type(search(), '12345{Enter}');
+      await user.click(screen.getByRole('button', { name: 'Add "12345" to Stock & Cart' }));
+      expect(screen.getByLabelText('Barcode / SKU')).toHaveValue('12345');
+      expect(screen.getByLabelText('Item Name *')).toHaveValue('');
+
+      await user.click(screen.getByRole('button', { name: 'Save to Stock & Add to Bill' }));
+      expect(alert).toHaveBeenCalledWith('Please enter a valid item name and selling price.');
+      expect(post).not.toHaveBeenCalled();
+
+      await user.type(screen.getByLabelText('Item Name *'), 'Ginger Tea');
+      await user.type(screen.getByLabelText('Selling Price (Rs.) *'), '12');
+      await user.click(screen.getByRole('button', { name: 'Save to Stock & Add to Bill' }));
+      await within(bill()).findByText('Ginger Tea');
+      expect(post).toHaveBeenCalledWith('/v1/vendor/products', {
+        name: 'Ginger Tea',
+        price: 12,
+        cost_price: 0,
+        stock: 1,
+        barcode: '12345',
+        unit: 'Pcs',
+        tax_percent: 0,
+        status: 'Active',
+      });
+      expect(search()).toHaveValue('');
+      expect(screen.getAllByTestId('product-tile')[0]).toHaveTextContent('Ginger Tea');
+    } finally {
+      store.pos_quick_add_item = false;
+    }
+  });
+
   it('takes a scan typed at scanner speed outside any input', async () => {
     answerCatalogue();
     await renderCounter();
