@@ -15,14 +15,16 @@ const NO_OBSERVER = { writeIssued() {}, saved() {} };
 // `observer` hears of every write: when it is issued and, for single saves, when it commits.
 function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBSERVER) {
   // Puts every record in one transaction, after clearing the store when `replace` is set.
-  // Resolves once the writes are issued; a failure of the transaction is only logged.
+  // Resolves once the writes are issued; a failure of the transaction is only logged. A record
+  // that cannot be stored aborts the whole transaction, so the previous list stays intact.
   async function cacheAll(list = [], replace = false) {
     const records = Array.isArray(list) ? list : [];
     if (records.length === 0 && !replace) return;
     const db = await dbOrNull();
     if (!db) return;
+    let transaction = null;
     try {
-      const transaction = db.transaction(storeName, 'readwrite');
+      transaction = db.transaction(storeName, 'readwrite');
       transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
       const store = transaction.objectStore(storeName);
       observer.writeIssued();
@@ -30,6 +32,7 @@ function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBS
       for (const record of records) store.put(record);
     } catch (error) {
       console.error(cacheFailureMessage, error);
+      transaction?.abort();
     }
   }
 

@@ -161,10 +161,11 @@ describe('master data', () => {
     expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([3]);
   });
 
-  it('logs a failed list write instead of rejecting', async () => {
+  it('logs a failed list write and keeps the previous list whole', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    await store.cacheCategories([{ name: 'no id' }]);
-    expect(await store.getCachedCategories()).toEqual([]);
+    await store.cacheCategories([{ id: 1, name: 'Grocery' }]);
+    await store.cacheCategories([{ id: 2, name: 'Dairy' }, { name: 'no id' }], true);
+    expect(await store.getCachedCategories()).toEqual([{ id: 1, name: 'Grocery' }]);
     expect(error).toHaveBeenCalledWith('Failed to cache categories', expect.anything());
   });
 
