@@ -2,6 +2,7 @@
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
+#include "api/json_text.h"
 #include "security/credentials.h"
 
 namespace vesk::cloud::api {
@@ -15,28 +16,40 @@ constexpr const char *kSelect =
     "b.id = p.brand_id";
 constexpr double kLowStock = 5;
 
-json product_from(const storage::Statement &row) {
+
+// Writes one product row as product_from() shapes it, straight as JSON text.
+void write_product(JsonText &w, const storage::Statement &row) {
+  auto optional_id = [&](int col) { row.is_null(col) ? w.string("") : w.integer(row.integer(col)); };
   auto named = [&](int id_col, int name_col) {
-    return row.is_null(id_col) ? json(nullptr)
-                               : json{{"id", row.integer(id_col)}, {"name", row.text(name_col)}};
+    if (row.is_null(id_col)) return w.null();
+    w.begin_object();
+    w.key("id"), w.integer(row.integer(id_col));
+    w.key("name"), w.string(row.text(name_col));
+    w.end_object();
   };
-  auto optional_id = [&](int col) { return row.is_null(col) ? json("") : json(row.integer(col)); };
-  return {{"id", row.integer(0)},          {"name", row.text(1)},
-          {"category_id", optional_id(2)}, {"brand_id", optional_id(3)},
-          {"sku", row.text(4)},            {"barcode", row.text(5)},
-          {"hsn_code", row.text(6)},       {"price", row.real(7)},
-          {"cost_price", row.real(8)},     {"tax_percent", row.real(9)},
-          {"stock", row.real(10)},         {"unit", row.text(11)},
-          {"status", row.text(12)},        {"created_at", row.text(13)},
-          {"updated_at", row.text(14)},    {"category", named(2, 15)},
-          {"brand", named(3, 16)}};
+  w.begin_object();
+  w.key("id"), w.integer(row.integer(0));
+  w.key("name"), w.string(row.text(1));
+  w.key("category_id"), optional_id(2);
+  w.key("brand_id"), optional_id(3);
+  w.key("sku"), w.string(row.text(4));
+  w.key("barcode"), w.string(row.text(5));
+  w.key("hsn_code"), w.string(row.text(6));
+  w.key("price"), w.number(row.real(7));
+  w.key("cost_price"), w.number(row.real(8));
+  w.key("tax_percent"), w.number(row.real(9));
+  w.key("stock"), w.number(row.real(10));
+  w.key("unit"), w.string(row.text(11));
+  w.key("status"), w.string(row.text(12));
+  w.key("created_at"), w.string(row.text(13));
+  w.key("updated_at"), w.string(row.text(14));
+  w.key("category"), named(2, 15);
+  w.key("brand"), named(3, 16);
+  w.end_object();
 }
 
-json load_product(storage::Connection &conn, int64_t store, int64_t id) {
-  auto row = conn.query(std::string(kSelect) + " WHERE p.id = ? AND p.store_id = ?", {id, store});
-  return row.next() ? product_from(row) : json(nullptr);
-}
-
+// The whole filtered list; a store may hold 100,000 products, so the answer is written as text
+// row by row instead of being built as a document first.
 http::Response list(Call &call) {
   std::string sql = std::string(kSelect) + " WHERE p.store_id = ?";
   std::vector<storage::Value> params{call.store_id()};
@@ -57,11 +70,28 @@ http::Response list(Call &call) {
     params.emplace_back(kLowStock);
   }
   sql += " ORDER BY p.id";
-  json products = json::array();
+
+  http::Response response;
+  JsonText w(response.text);
+  w.begin_object();
+  w.key("status"), w.string("success");
+  w.key("products"), w.begin_array();
   auto conn = call.db.connection();
   auto rows = conn->query(sql, params);
-  while (rows.next()) products.push_back(product_from(rows));
-  return ok({{"products", std::move(products)}});
+  while (rows.next()) write_product(w, rows);
+  w.end_array();
+  w.end_object();
+  return response;
+}
+
+// One product in the same shape as the list's entries.
+json load_product(storage::Connection &conn, int64_t store, int64_t id) {
+  auto row = conn.query(std::string(kSelect) + " WHERE p.id = ? AND p.store_id = ?", {id, store});
+  if (!row.next()) return nullptr;
+  std::string text;
+  JsonText w(text);
+  write_product(w, row);
+  return json::parse(text);
 }
 
 // The fields a create or update writes, read and checked from the body.

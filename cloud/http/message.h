@@ -25,6 +25,7 @@ struct Request {
 struct Response {
   int status = 200;
   nlohmann::json body = nlohmann::json::object();
+  std::string text; // when set, sent as the body instead of `body` (JSON already written)
 };
 
 } // namespace vesk::cloud::http

@@ -90,8 +90,9 @@ MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const 
   if (pending->request.method == "OPTIONS") return send(connection, 204, "");
   Server::InFlight guard(*server);
   Response response = server->handler()(pending->request);
-  return send(connection, response.status, response.body.dump(-1, ' ', false,
-                                                               nlohmann::json::error_handler_t::replace));
+  if (!response.text.empty()) return send(connection, response.status, response.text);
+  return send(connection, response.status,
+              response.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void finished(void *, MHD_Connection *, void **con_cls, MHD_RequestTerminationCode) {

@@ -1,0 +1,35 @@
+-- wrk script: every request is a new sale (its own invoice number) of two products.
+local counter = 0
+local thread_tag = tostring(math.random(100000, 999999))
+local token = os.getenv("BENCH_TOKEN")
+local product_a = os.getenv("BENCH_PRODUCT_A") or "1"
+local product_b = os.getenv("BENCH_PRODUCT_B") or "2"
+
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/json"
+wrk.headers["Authorization"] = "Bearer " .. token
+
+request = function()
+  counter = counter + 1
+  local inv = "INV-BNCH-" .. thread_tag .. "-" .. counter
+  local body = '{"items":[{"product_id":' .. product_a .. ',"name":"A","price":10,"quantity":1,'
+    .. '"unit":"Pcs","tax_percent":0,"hsn_code":"","discount":0,"total":10},'
+    .. '{"product_id":' .. product_b .. ',"name":"B","price":5,"quantity":2,"unit":"Pcs",'
+    .. '"tax_percent":0,"hsn_code":"","discount":0,"total":10}],'
+    .. '"bill_amount":20,"discount":0,"amount":20,"paid":20,"due":0,"due_amount":0,'
+    .. '"payment_method":"Cash","customer_id":null,"customer_name":"Walk-in Customer",'
+    .. '"customer_phone":null,"offline_id":"' .. inv .. '","inv_id":"' .. inv .. '","id":"' .. inv
+    .. '","date":"2026-03-14","time":"10:15"}'
+  return wrk.format(nil, nil, nil, body)
+end
+
+local failures = 0
+response = function(status)
+  if status ~= 200 then failures = failures + 1 end
+end
+
+done = function(summary, latency)
+  io.write(string.format("checkout: %.0f orders/s, p50 %.1f ms, p99 %.1f ms, non-2xx %d\n",
+    summary.requests / (summary.duration / 1e6), latency:percentile(50) / 1000,
+    latency:percentile(99) / 1000, summary.errors.status))
+end
