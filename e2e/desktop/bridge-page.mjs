@@ -18,10 +18,10 @@ const recordingIpc = `
   window.ipc = { postMessage: (text) => window.__posts.push(text) };
 `;
 
-// Stands in for WebKit's message handler under the channel script.
-const recordingMessageHandler = `
+// Stands in for the host's relay in its isolated world, which listens on the document.
+const recordingRelay = `
   window.__posts = [];
-  window.webkit = { messageHandlers: { ipc: { postMessage(text) { window.__posts.push(text); } } } };
+  document.addEventListener('vesk-host-ipc', (event) => window.__posts.push(event.detail), true);
 `;
 
 export class BridgePage {
@@ -30,7 +30,7 @@ export class BridgePage {
   }
 
   // prelude: 'ipc' (a recording window.ipc), 'webkit' (the real channel script over a
-  // recording WebKit handler) or 'none' (a page outside the desktop host).
+  // recording relay) or 'none' (a page outside the desktop host).
   static async open(context, { prelude = 'ipc', path: startPath = '/login' } = {}) {
     const page = await context.newPage();
     await page.route(`${ORIGIN}/**`, (route) =>
@@ -38,7 +38,7 @@ export class BridgePage {
     );
     if (prelude === 'ipc') await page.addInitScript(recordingIpc);
     if (prelude === 'webkit') {
-      await page.addInitScript(recordingMessageHandler);
+      await page.addInitScript(recordingRelay);
       await page.addInitScript(ipcChannelSource);
     }
     await page.addInitScript(bridgeSource);

@@ -208,7 +208,8 @@ describe('window.ipc channel script', () => {
           return 'rejected';
         }
       });
-      window.webkit = { messageHandlers: { ipc: { postMessage() {} } } };
+      EventTarget.prototype.dispatchEvent = () => true;
+      window.CustomEvent = function () {};
       window.veskDesktop.minimize();
       return {
         writable: descriptor.writable,

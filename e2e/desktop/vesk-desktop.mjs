@@ -138,7 +138,12 @@ async function windowProperty(id, name, format = []) {
 
 // The ids of the top-level windows that carry the program's title.
 async function titledWindows() {
-  const { stdout } = await run('xwininfo', ['-root', '-tree']);
+  let stdout;
+  try {
+    ({ stdout } = await run('xwininfo', ['-root', '-tree']));
+  } catch {
+    return []; // a window went away while the tree was read; the caller polls again
+  }
   return stdout
     .split('\n')
     .filter((line) => line.includes(`"${WINDOW_TITLE}"`))
@@ -149,7 +154,7 @@ async function titledWindows() {
 export async function viewableWindowOf(pid) {
   for (const id of await titledWindows()) {
     if (!(await windowProperty(id, '_NET_WM_PID')).includes(`= ${pid}`)) continue;
-    const { stdout } = await run('xwininfo', ['-id', id]);
+    const { stdout } = await run('xwininfo', ['-id', id]).catch(() => ({ stdout: '' }));
     if (stdout.includes('Map State: IsViewable')) return id;
   }
   return null;
@@ -170,7 +175,7 @@ export async function waitForWindow(vesk) {
   try {
     return await waitFor('the window', () => viewableWindowOf(vesk.pid));
   } catch (error) {
-    const { stdout } = await run('xwininfo', ['-root', '-tree']);
+    const { stdout } = await run('xwininfo', ['-root', '-tree']).catch(() => ({ stdout: '' }));
     const windows = stdout.split('\n').filter((line) => /vesk/i.test(line));
     error.message += `\nexit: ${vesk.exitCode ?? vesk.signalCode ?? 'running'}`;
     error.message += `\nwindows:\n${windows.join('\n')}\nstderr:\n${vesk.output()}`;
@@ -206,9 +211,9 @@ export const RUN_COMMANDS = `(function next() {
 })();`;
 
 // Plays the process that holds the loopback port: every path answers with `html` after
-// `delayMs`; GET /__loaded tells the test that the page's script runs (see nextLoad()), and
+// `delayMs` (or with pageFor(url) where that gives a page); GET /__loaded tells the test that the page's script runs (see nextLoad()), and
 // GET /__command waits for the next runInPage() text.
-export async function startPageServer(html, { delayMs = 0 } = {}) {
+export async function startPageServer(html, { delayMs = 0, pageFor = () => null } = {}) {
   let loadWaiters = [];
   const commandWaiters = [];
   const commands = [];
@@ -235,7 +240,7 @@ export async function startPageServer(html, { delayMs = 0 } = {}) {
         'Content-Type': 'text/html; charset=utf-8',
         'Cache-Control': 'no-store',
       });
-      res.end(html);
+      res.end(pageFor(req.url) ?? html);
     }, delayMs);
   });
   await new Promise((resolve, reject) => {

@@ -137,6 +137,40 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
     }
   });
 
+  it('ignores messages from frames of other origins inside its page', async () => {
+    const home = new DesktopHome();
+    // The same server answers as localhost too: a different origin for the frame.
+    const frame = `<script>
+      const close = JSON.stringify({ action: 'close', payload: null });
+      try { window.webkit.messageHandlers.ipc.postMessage(close); } catch {}
+      try { window.ipc.postMessage(close); } catch {}
+      try { parent.ipc.postMessage(close); } catch {}
+      fetch('http://127.0.0.1:${PORT}/__loaded', { mode: 'no-cors' });
+    </script>`;
+    const pages = await startPageServer(
+      `<!doctype html><script>${RUN_COMMANDS}
+        const f = document.createElement('iframe');
+        f.src = 'http://localhost:${PORT}/frame';
+        document.documentElement.appendChild(f);
+      </script>`,
+      { pageFor: (url) => (url.startsWith('/frame') ? frame : null) },
+    );
+    const framePosted = pages.nextLoad();
+    try {
+      await withVesk(home, async (vesk) => {
+        await waitForWindow(vesk);
+        await framePosted;
+        await new Promise((r) => setTimeout(r, 3000));
+        assert.equal(vesk.exitCode, null, 'a foreign frame closed the window');
+        pages.runInPage('window.veskDesktop.close()');
+        assert.deepEqual(await vesk.exited, { code: 0, signal: null });
+      });
+    } finally {
+      await pages.close();
+      await home.remove();
+    }
+  });
+
   it('opens a second instance on the first instance’s server', async () => {
     const first = new DesktopHome();
     const second = new DesktopHome();

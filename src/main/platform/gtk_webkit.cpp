@@ -12,13 +12,16 @@
 
 namespace vesk::platform {
 
-// The script that defines window.ipc (source: gtk_webkit_ipc.js).
+// The page's window.ipc (source: gtk_webkit_ipc.js) and its relay to the message handler in
+// the host's isolated world (source: gtk_webkit_ipc_relay.js).
 std::string_view ipc_channel_script();
+std::string_view ipc_relay_script();
 
 namespace {
 
-
 constexpr const char *kIpcHandlerName = "ipc";
+// Page scripts never see this world, so they cannot call the host's handler directly.
+constexpr const char *kHostWorld = "vesk-host";
 // X11 cannot size a window beyond this; larger stored sizes come from a damaged file.
 constexpr double kMaxWindowSide = 32767;
 
@@ -42,6 +45,19 @@ void set_icon(GtkWindow *window, std::string_view png) {
     gdk_pixbuf_loader_close(loader, nullptr);
   }
   g_object_unref(loader);
+}
+
+// Runs `source` at the start of every top-level document, in `world` (nullptr: the page's).
+void add_top_frame_script(WebKitUserContentManager *content, const std::string &source,
+                          const char *world) {
+  const auto frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+  const auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+  WebKitUserScript *script =
+      world
+          ? webkit_user_script_new_for_world(source.c_str(), frames, time, world, nullptr, nullptr)
+          : webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
 }
 
 std::string request_uri(WebKitNavigationAction *action) {
@@ -90,17 +106,15 @@ public:
 
     WebKitUserContentManager *content = webkit_user_content_manager_new();
     g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(on_script_message), this);
-    if (!webkit_user_content_manager_register_script_message_handler(content, kIpcHandlerName)) {
+    if (!webkit_user_content_manager_register_script_message_handler_in_world(
+            content, kIpcHandlerName, kHostWorld)) {
       g_object_unref(content);
       g_object_unref(context);
       return "the IPC message handler could not be registered";
     }
-    const std::string script = std::string(ipc_channel_script()) + settings.init_script;
-    WebKitUserScript *user_script =
-        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, user_script);
-    webkit_user_script_unref(user_script);
+    add_top_frame_script(content, std::string(ipc_relay_script()), kHostWorld);
+    add_top_frame_script(content, std::string(ipc_channel_script()) + settings.init_script,
+                         nullptr);
 
     GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
