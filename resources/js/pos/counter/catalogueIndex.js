@@ -7,17 +7,23 @@ function keepFirst(map, key, position) {
   if (key !== null) map.set(key, position);
 }
 
+// The texts a search looks in, joined by a character no one can type, so one `includes`
+// tests all three: the name and SKU lower-cased, the barcode as stored.
+const SEPARATOR = '\u0000';
+
+function searchHaystack(name, barcode, sku) {
+  return `${String(name ?? '').toLowerCase()}${SEPARATOR}${barcode ?? ''}${SEPARATOR}${sku === null ? '' : sku.toLowerCase()}`;
+}
+
 // One pass over the catalogue, from the end: each map ends up holding, for every code, the
-// first position that has it. The lower-cased search keys go into parallel arrays.
+// first position that has it.
 export function buildCatalogueIndex(products) {
   const count = products.length;
   const index = {
     byBarcode: new Map(),
     bySku: new Map(),
     byId: new Map(),
-    names: new Array(count),
-    barcodes: new Array(count),
-    skus: new Array(count),
+    haystacks: new Array(count),
   };
   for (let position = count - 1; position >= 0; position -= 1) {
     const product = products[position];
@@ -27,9 +33,7 @@ export function buildCatalogueIndex(products) {
     keepFirst(index.bySku, sku === null ? null : sku.toLowerCase(), position);
     // Number ids stay numbers as keys (cheaper to hash than fresh strings); see lookupPosition.
     keepFirst(index.byId, product.id ?? null, position);
-    index.names[position] = String(product.name ?? '').toLowerCase();
-    index.barcodes[position] = barcode ?? '';
-    index.skus[position] = sku === null ? '' : sku.toLowerCase();
+    index.haystacks[position] = searchHaystack(product.name, barcode, sku);
   }
   return index;
 }
@@ -57,11 +61,7 @@ export function normalizedTerm(searchText) {
 }
 
 function matchesTerm(index, position, term) {
-  return (
-    index.names[position].includes(term) ||
-    index.barcodes[position].includes(term) ||
-    index.skus[position].includes(term)
-  );
+  return index.haystacks[position].includes(term);
 }
 
 // Positions of the products that pass the category filter and the search text, in list order.
