@@ -160,15 +160,6 @@ export async function viewableWindowOf(pid) {
   return null;
 }
 
-// The web view paints through its own X resources, which a capture of the top-level window
-// misses; a capture of the screen cropped to the window holds what the user sees.
-export async function screenshotWindow(id, file) {
-  const { stdout } = await run('xwininfo', ['-id', id]);
-  const field = (name) => Number(stdout.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
-  const crop = `${field('Width')}x${field('Height')}+${field('Absolute upper-left X')}+${field('Absolute upper-left Y')}`;
-  await run('import', ['-window', 'root', '-crop', crop, '+repage', file]);
-}
-
 // The process's window once it is viewable; on a time-out the error tells what X and the
 // process showed.
 export async function waitForWindow(vesk) {
@@ -181,6 +172,20 @@ export async function waitForWindow(vesk) {
     error.message += `\nwindows:\n${windows.join('\n')}\nstderr:\n${vesk.output()}`;
     throw error;
   }
+}
+
+// The web view paints through its own X resources, which a capture of the top-level window
+// misses; a capture of the screen cropped to the window holds what the user sees. The page
+// may still be starting, so the capture is repeated until it shows more than one colour.
+export async function screenshotWindow(id, file) {
+  const { stdout } = await run('xwininfo', ['-id', id]);
+  const field = (name) => Number(stdout.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  const crop = `${field('Width')}x${field('Height')}+${field('Absolute upper-left X')}+${field('Absolute upper-left Y')}`;
+  await waitFor('a painted page', async () => {
+    await run('import', ['-window', 'root', '-crop', crop, '+repage', file]);
+    const deviation = await run('convert', [file, '-format', '%[fx:standard_deviation]', 'info:']);
+    return Number(deviation.stdout) > 0.01;
+  });
 }
 
 // [width, height] of the first image in the window's icon, or null without an icon.
@@ -210,9 +215,10 @@ export const RUN_COMMANDS = `(function next() {
   fetch('/__command').then((r) => r.text()).then((code) => { (0, eval)(code); next(); });
 })();`;
 
-// Plays the process that holds the loopback port: every path answers with `html` after
-// `delayMs` (or with pageFor(url) where that gives a page); GET /__loaded tells the test that the page's script runs (see nextLoad()), and
-// GET /__command waits for the next runInPage() text.
+// Plays the process that holds the loopback port: every path answers with `html` (or with
+// pageFor(url) where that gives a page) after `delayMs`; GET /__loaded tells the test that
+// the page's script runs (see nextLoad()), and GET /__command waits for the next runInPage()
+// text.
 export async function startPageServer(html, { delayMs = 0, pageFor = () => null } = {}) {
   let loadWaiters = [];
   const commandWaiters = [];

@@ -61,10 +61,7 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
         assert.equal(signIn.status, 200);
         assert.equal(home.readState(), DEFAULT_STATE_TEXT);
         assert.ok(existsSync(path.join(home.dataDir, 'WebView2Data')));
-        if (process.env.VESK_SCREENSHOT) {
-          await new Promise((r) => setTimeout(r, 15000)); // let the page settle before the shot
-          await screenshotWindow(id, process.env.VESK_SCREENSHOT);
-        }
+        if (process.env.VESK_SCREENSHOT) await screenshotWindow(id, process.env.VESK_SCREENSHOT);
       });
     } finally {
       await home.remove();

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include <gdk/gdkx.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -165,7 +166,12 @@ public:
 
   void show_and_focus() override {
     gtk_widget_show(GTK_WIDGET(window_));
-    gtk_window_present(window_);
+    // The X server's current time marks the request as the user's own, so the window
+    // manager's focus-stealing prevention still brings the window to the front.
+    GdkWindow *surface = gtk_widget_get_window(GTK_WIDGET(window_));
+    const guint32 time =
+        surface && GDK_IS_X11_WINDOW(surface) ? gdk_x11_get_server_time(surface) : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(window_, time);
   }
   void set_native_frame(bool on) override { gtk_window_set_decorated(window_, on); }
   void minimize() override { gtk_window_iconify(window_); }
