@@ -30,6 +30,7 @@ export {
 export {
   queueOfflineMutation,
   getPendingOfflineMutations,
+  updateOfflineMutation,
   removeOfflineMutation,
   saveOfflineDuePayment,
   getPendingOfflineDuePayments,

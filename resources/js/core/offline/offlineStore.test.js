@@ -240,6 +240,21 @@ describe('queues', () => {
     expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([later.id]);
   });
 
+  it('updateOfflineMutation keeps a refused mutation queued in its place with its failure note', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2026-01-01T10:00:01Z'));
+    const first = await store.queueOfflineMutation({ url: '/v1/vendor/brands' });
+    vi.setSystemTime(new Date('2026-01-01T10:00:02Z'));
+    const second = await store.queueOfflineMutation({ url: '/v1/vendor/categories' });
+    vi.useRealTimers();
+
+    await store.updateOfflineMutation({ ...first, attempts: 2, last_error: 'Refused' });
+
+    const pending = await store.getPendingOfflineMutations();
+    expect(pending.map((m) => m.id)).toEqual([first.id, second.id]);
+    expect(pending[0]).toMatchObject({ attempts: 2, last_error: 'Refused' });
+  });
+
   it('saveOfflineDuePayment rejects a record without id and stores one with id', async () => {
     await expect(store.saveOfflineDuePayment({ customer_id: 1, amount: 5 })).rejects.toThrow();
     await store.saveOfflineDuePayment({ id: 'DUE-2', customer_id: 1, amount: 5 });

@@ -54,6 +54,14 @@ export async function getPendingOfflineMutations() {
   return mutations.sort((a, b) => time(a) - time(b));
 }
 
+// Rewrites a queued mutation in place (for example with its replay failures), keeping its place
+// in the replay order; rejects when it is not stored.
+export async function updateOfflineMutation(record) {
+  const db = await requireDb();
+  await putDurably(db, STORES.pendingMutations, record);
+  return record;
+}
+
 export function removeOfflineMutation(id) {
   return deleteKey(STORES.pendingMutations, id);
 }

@@ -46,7 +46,6 @@ async function replayMutations(client, store, mutations) {
 }
 
 async function noteMutationFailure(store, record) {
-  if (typeof store.updateOfflineMutation !== 'function') return;
   try {
     await store.updateOfflineMutation(record);
   } catch {
