@@ -28,7 +28,8 @@ export async function waitForHttp(url, timeoutMs = 15000) {
       await res.arrayBuffer();
       return res.status;
     } catch (err) {
-      if (Date.now() > deadline) throw new Error(`${url} did not answer: ${err.message}`, { cause: err });
+      if (Date.now() > deadline)
+        throw new Error(`${url} did not answer: ${err.message}`, { cause: err });
       await new Promise((r) => setTimeout(r, 50));
     }
   }
