@@ -111,7 +111,12 @@ async function benchmark(productCount, browser) {
     const fromCloud = await medianLoad(context, stack.serveUrl, { fromCaches: false });
     const fromCaches = await medianLoad(context, stack.serveUrl, { fromCaches: true });
 
+    // Typing and scanning are measured on a counter loaded from the caches: after a load from
+    // the cloud the page rewrites the whole product cache, which is measured by the load itself.
     const page = await context.newPage();
+    await page.addInitScript(() =>
+      Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false }),
+    );
     await page.addInitScript(probes);
     const counter = new PosCounterPage(page, stack.serveUrl);
     await counter.open({ timeout: LOAD_TIMEOUT_MS });
