@@ -9,6 +9,7 @@
 #include "data_dir.h"
 #include "options.h"
 #include "security/credentials.h"
+#include "security/secret_box.h"
 #include "seed/bootstrap.h"
 
 namespace {
@@ -68,6 +69,13 @@ int run(const Options &options) {
                                    env("VESK_DEMO_PASSWORD")},
                               *options.seed_demo, std::cerr);
     api::Settings settings;
+    auto box = security::SecretBox::load(db_path + ".key");
+    if (!box) {
+      std::cerr << "vesk-cloud: no usable secret key (VESK_CLOUD_SECRET_KEY or " << db_path
+                << ".key)\n";
+      return 1;
+    }
+    settings.secret_box = std::make_shared<const security::SecretBox>(*box);
     if (auto chat = env("VESK_WHATSAPP_CHAT_URL")) settings.whatsapp_chat_url = *chat;
     api::Service service(db, settings);
     http::Server server([&service](const http::Request &r) { return service.handle(r); });

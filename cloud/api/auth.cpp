@@ -136,7 +136,7 @@ http::Response register_company(Call &call) {
   auto conn = call.db.connection();
   json answer = session_answer(*conn, *user_id, token);
   answer["message"] = "Company registered successfully";
-  return {201, ok(std::move(answer)).body};
+  return created(std::move(answer));
 }
 
 http::Response me(Call &call) {

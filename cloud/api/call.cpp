@@ -17,11 +17,17 @@ std::optional<int64_t> Call::path_id(const std::string &name) const {
 http::Response ok(json body) {
   json out = {{"status", "success"}};
   for (auto &[key, value] : body.items()) out[key] = std::move(value);
-  return {200, std::move(out)};
+  return http::Response{200, std::move(out), {}};
+}
+
+http::Response created(json body) {
+  http::Response response = ok(std::move(body));
+  response.status = 201;
+  return response;
 }
 
 http::Response fail(int status, const std::string &message) {
-  return {status, {{"status", "error"}, {"message", message}}};
+  return http::Response{status, {{"status", "error"}, {"message", message}}, {}};
 }
 
 http::Response invalid(const Errors &errors, const std::string &message) {
@@ -33,7 +39,7 @@ http::Response invalid(const Errors &errors, const std::string &message) {
       break;
     }
   }
-  return {422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}};
+  return http::Response{422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}, {}};
 }
 
 http::Response not_found(const std::string &what) { return fail(404, what + " not found."); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 #include "http/message.h"
 #include "http/router.h"
+#include "security/secret_box.h"
 #include "storage/database.h"
 
 namespace vesk::cloud::api {
@@ -27,6 +29,8 @@ struct Identity {
 struct Settings {
   // Click-to-chat address: the phone's digits and "?text=" with the message are appended.
   std::string whatsapp_chat_url = "https://wa.me/";
+  // Encrypts store secrets before they are stored; without it secrets cannot be saved.
+  std::shared_ptr<const security::SecretBox> secret_box;
 };
 
 struct Call {
@@ -57,6 +61,8 @@ private:
 };
 
 http::Response ok(json body = json::object());
+// As ok(), with status 201 for a record just made.
+http::Response created(json body);
 http::Response fail(int status, const std::string &message);
 http::Response invalid(const Errors &errors, const std::string &message = "");
 http::Response not_found(const std::string &what);

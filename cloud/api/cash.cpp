@@ -87,10 +87,9 @@ http::Response record(Call &call) {
     json transaction = {{"id", entry->id},           {"type", type},
                         {"reason", reason},          {"amount", input::cents(*amount)},
                         {"balance", entry->balance}, {"date", clock::today()}};
-    return {201, ok({{"transaction", transaction},
+    return created({{"transaction", transaction},
                      {"current_balance", entry->balance},
-                     {"message", "Transaction recorded successfully"}})
-                     .body};
+                     {"message", "Transaction recorded successfully"}});
   });
 }
 

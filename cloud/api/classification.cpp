@@ -64,7 +64,7 @@ Handler create(const Kind &k) {
                 " (store_id, name, description, created_at) VALUES (?, ?, ?, ?)",
             {call.store_id(), name, description, clock::now_iso()});
       json record = load(c, k, call.store_id(), c.last_insert_id());
-      return {201, ok({{k.singular, record}, {"message", std::string(k.title) + " created successfully"}}).body};
+      return created({{k.singular, record}, {"message", std::string(k.title) + " created successfully"}});
     });
   };
 }

@@ -81,7 +81,7 @@ http::Response create(Call &call) {
           "?, ?, ?, ?)",
           {call.store_id(), in.name, in.phone, in.email, in.address, clock::now_iso()});
     json customer = load_customer(c, call.store_id(), c.last_insert_id());
-    return {201, ok({{"customer", customer}, {"message", "Customer created successfully"}}).body};
+    return created({{"customer", customer}, {"message", "Customer created successfully"}});
   });
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 constexpr const char *kSelect =
     "SELECT p.id, p.name, p.category_id, p.brand_id, p.sku, p.barcode, p.hsn_code, p.price, "
-    "p.cost_price, p.tax_percent, p.stock, p.unit, p.status, p.created_at, p.updated_at, c.name, "
-    "b.name FROM products p LEFT JOIN categories c ON c.id = p.category_id LEFT JOIN brands b ON "
+    "p.cost_price, p.tax_percent, p.stock, p.unit, p.status, c.name, b.name FROM products p "
+    "LEFT JOIN categories c ON c.id = p.category_id LEFT JOIN brands b ON "
     "b.id = p.brand_id";
 constexpr double kLowStock = 5;
 
@@ -24,27 +24,25 @@ void write_product(JsonText &w, const storage::Statement &row) {
     if (row.is_null(id_col)) return w.null();
     w.begin_object();
     w.key("id"), w.integer(row.integer(id_col));
-    w.key("name"), w.string(row.text(name_col));
+    w.key("name"), w.string(row.text_view(name_col));
     w.end_object();
   };
   w.begin_object();
   w.key("id"), w.integer(row.integer(0));
-  w.key("name"), w.string(row.text(1));
+  w.key("name"), w.string(row.text_view(1));
   w.key("category_id"), optional_id(2);
   w.key("brand_id"), optional_id(3);
-  w.key("sku"), w.string(row.text(4));
-  w.key("barcode"), w.string(row.text(5));
-  w.key("hsn_code"), w.string(row.text(6));
+  w.key("sku"), w.string(row.text_view(4));
+  w.key("barcode"), w.string(row.text_view(5));
+  w.key("hsn_code"), w.string(row.text_view(6));
   w.key("price"), w.number(row.real(7));
   w.key("cost_price"), w.number(row.real(8));
   w.key("tax_percent"), w.number(row.real(9));
   w.key("stock"), w.number(row.real(10));
-  w.key("unit"), w.string(row.text(11));
-  w.key("status"), w.string(row.text(12));
-  w.key("created_at"), w.string(row.text(13));
-  w.key("updated_at"), w.string(row.text(14));
-  w.key("category"), named(2, 15);
-  w.key("brand"), named(3, 16);
+  w.key("unit"), w.string(row.text_view(11));
+  w.key("status"), w.string(row.text_view(12));
+  w.key("category"), named(2, 13);
+  w.key("brand"), named(3, 14);
   w.end_object();
 }
 
@@ -72,6 +70,7 @@ http::Response list(Call &call) {
   sql += " ORDER BY p.id";
 
   http::Response response;
+  response.text.reserve(1 << 20);
   JsonText w(response.text);
   w.begin_object();
   w.key("status"), w.string("success");
@@ -191,7 +190,7 @@ http::Response create(Call &call) {
           {call.store_id(), in.name, in.category_id, in.brand_id, in.sku, in.barcode, in.hsn_code,
            in.price, in.cost_price, in.tax_percent, in.stock, in.unit, in.status, now, now});
     json product = load_product(c, call.store_id(), c.last_insert_id());
-    return {201, ok({{"product", product}, {"message", "Product created successfully"}}).body};
+    return created({{"product", product}, {"message", "Product created successfully"}});
   });
 }
 

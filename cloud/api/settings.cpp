@@ -1,6 +1,6 @@
 // The store record: the whole settings form, the payment details, UPI payment text and WhatsApp
-// preferences. Secrets are write-only: answers carry them empty, and an empty one on save keeps
-// the stored value.
+// preferences. Secrets are write-only and stored sealed: answers carry them empty, and an empty
+// one on save keeps the stored value.
 #include <regex>
 #include <set>
 
@@ -82,6 +82,7 @@ void check_text(const std::string &name, const std::string &value, Errors &error
 // Reads the body's fields of `fields` into column and document changes; unknown keys are ignored.
 void read_changes(const json &body, const std::vector<Field> &fields, json &columns, json &document,
                   json &secrets, Errors &errors) {
+  // Secrets are collected in clear here and sealed by save() before they are stored.
   for (const Field &f : fields) {
     if (!body.contains(f.name)) continue;
     const json &raw = body[f.name];
@@ -147,6 +148,8 @@ http::Response save(Call &call, const std::vector<const std::vector<Field> *> &g
   json columns = json::object(), document = json::object(), secrets = json::object();
   for (const auto *fields : groups) read_changes(call.body, *fields, columns, document, secrets, errors);
   if (!errors.empty()) return invalid(errors);
+  if (!secrets.empty() && !call.settings.secret_box) return fail(500, "Secrets cannot be stored.");
+  for (auto &[name, value] : secrets.items()) value = call.settings.secret_box->seal(value.get<std::string>());
 
   return call.db.write([&](storage::Connection &c) -> http::Response {
     for (auto &[name, value] : columns.items())

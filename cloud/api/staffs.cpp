@@ -52,9 +52,8 @@ http::Response create(Call &call) {
     c.run("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, rank, role, "
           "created_at) VALUES (?, ?, ?, ?, ?, ?, 'Staff', ?, ?)",
           {call.store_id(), name, email, phone, hash, pin_hash, role, clock::now_iso()});
-    return {201, ok({{"staff", user_record(c, c.last_insert_id())},
-                     {"message", "Staff member created successfully"}})
-                     .body};
+    return created({{"staff", user_record(c, c.last_insert_id())},
+                     {"message", "Staff member created successfully"}});
   });
 }
 

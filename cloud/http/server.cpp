@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -40,12 +41,23 @@ void add_common_headers(MHD_Response *response) {
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
 }
 
-MHD_Result send(MHD_Connection *connection, int status, const std::string &body) {
-  MHD_Response *response =
-      MHD_create_response_from_buffer(body.size(), const_cast<char *>(body.data()),
-                                      MHD_RESPMEM_MUST_COPY);
+ssize_t read_body(void *cls, uint64_t pos, char *buf, size_t max) {
+  auto *body = static_cast<std::string *>(cls);
+  if (pos >= body->size()) return MHD_CONTENT_READER_END_OF_STREAM;
+  size_t n = std::min(max, body->size() - static_cast<size_t>(pos));
+  std::memcpy(buf, body->data() + pos, n);
+  return static_cast<ssize_t>(n);
+}
+
+void free_body(void *cls) { delete static_cast<std::string *>(cls); }
+
+// The body is handed over, not copied: large answers (a full catalogue) are streamed from it.
+MHD_Result send(MHD_Connection *connection, int status, std::string body) {
+  auto *owned = new std::string(std::move(body));
+  MHD_Response *response = MHD_create_response_from_callback(owned->size(), 256 * 1024, read_body,
+                                                             owned, free_body);
   add_common_headers(response);
-  if (!body.empty())
+  if (!owned->empty())
     MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
   MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(status), response);
   MHD_destroy_response(response);
@@ -90,7 +102,7 @@ MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const 
   if (pending->request.method == "OPTIONS") return send(connection, 204, "");
   Server::InFlight guard(*server);
   Response response = server->handler()(pending->request);
-  if (!response.text.empty()) return send(connection, response.status, response.text);
+  if (!response.text.empty()) return send(connection, response.status, std::move(response.text));
   return send(connection, response.status,
               response.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

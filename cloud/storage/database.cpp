@@ -38,6 +38,11 @@ std::string Statement::text(int col) const {
   return p ? std::string(p, sqlite3_column_bytes(stmt_, col)) : std::string();
 }
 
+std::string_view Statement::text_view(int col) const {
+  auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col));
+  return p ? std::string_view(p, sqlite3_column_bytes(stmt_, col)) : std::string_view();
+}
+
 std::optional<int64_t> Statement::optional_integer(int col) const {
   if (is_null(col)) return std::nullopt;
   return integer(col);

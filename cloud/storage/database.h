@@ -65,6 +65,8 @@ public:
   int64_t integer(int col) const;
   double real(int col) const;
   std::string text(int col) const;
+  // The column's text without a copy; valid until the next step or the statement's end.
+  std::string_view text_view(int col) const;
   std::optional<int64_t> optional_integer(int col) const;
 
 private:

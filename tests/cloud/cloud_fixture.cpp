@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "security/credentials.h"
+#include "security/secret_box.h"
 
 namespace vesk::cloud::testing {
 
@@ -40,7 +41,11 @@ void CloudTest::SetUp() {
          ("vesk-cloud-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir_);
   db_ = std::make_unique<storage::Database>((dir_ / "cloud.db").string());
-  service_ = std::make_unique<api::Service>(*db_, api::Settings{"https://chat.example/"});
+  api::Settings settings{"https://chat.example/", nullptr};
+  auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
+  ASSERT_TRUE(box.has_value());
+  settings.secret_box = std::make_shared<const security::SecretBox>(*box);
+  service_ = std::make_unique<api::Service>(*db_, settings);
   server_ = std::make_unique<http::Server>([this](const http::Request &r) { return service_->handle(r); });
   http::ServerOptions options;
   options.port = 0;

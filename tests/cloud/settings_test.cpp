@@ -1,5 +1,6 @@
 // The store record: whole-form save, payment details with a write-only secret, UPI text.
 #include "cloud_fixture.h"
+#include "security/secret_box.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -62,10 +63,18 @@ TEST_F(SettingsTest, GatewaySecretIsNeverReturnedAndAnEmptyOneKeepsIt) {
     EXPECT_EQ(r.body["store"]["gateway_secret_set"], true);
     EXPECT_EQ(r.body["store"]["gateway_key"], "rzp_live_other");
   }
+  // Stored sealed: not readable in the database file, but recoverable with the service's key.
   auto conn = db_->connection();
-  auto row = conn->query("SELECT secrets FROM stores WHERE id = ?", {shop.store_id});
+  auto row = conn->query("SELECT json_extract(secrets, '$.gateway_secret') FROM stores WHERE id = ?",
+                         {shop.store_id});
   ASSERT_TRUE(row.next());
-  EXPECT_NE(row.text(0).find("very-secret"), std::string::npos);
+  std::string sealed = row.text(0);
+  EXPECT_EQ(sealed.find("very-secret"), std::string::npos);
+  auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->open(sealed), "very-secret");
+  auto other = security::SecretBox::load((dir_ / "other.key").string());
+  EXPECT_FALSE(other->open(sealed).has_value());
 
   EXPECT_EQ(call("PUT", "/v1/vendor/settings/gateway", {{"upi_id", "no-at-sign"}}, shop.token).status, 422);
   EXPECT_EQ(call("PUT", "/v1/vendor/settings/gateway", {{"gateway_provider", "stripe"}}, shop.token).status, 422);
