@@ -18,13 +18,15 @@ using namespace vesk::cloud;
 
 std::optional<std::string> env(const char *name) {
   const char *value = std::getenv(name);
-  if (!value || !*value) return std::nullopt;
+  if (!value || !*value)
+    return std::nullopt;
   return std::string(value);
 }
 
 std::optional<std::string> read_file(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in)
+    return std::nullopt;
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
@@ -61,13 +63,13 @@ int run(const Options &options) {
 
   try {
     storage::Database db(db_path);
-    seed::ensure_operator(db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"),
-                               env("VESK_ADMIN_PASSWORD")},
-                          std::cerr);
+    seed::ensure_operator(
+        db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"), env("VESK_ADMIN_PASSWORD")},
+        std::cerr);
     if (options.seed_demo)
-      seed::ensure_demo_store(db, {env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"),
-                                   env("VESK_DEMO_PASSWORD")},
-                              *options.seed_demo, std::cerr);
+      seed::ensure_demo_store(
+          db, {env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"), env("VESK_DEMO_PASSWORD")},
+          *options.seed_demo, std::cerr);
     api::Settings settings;
     auto box = security::SecretBox::load(db_path + ".key");
     if (!box) {
@@ -76,7 +78,8 @@ int run(const Options &options) {
       return 1;
     }
     settings.secret_box = std::make_shared<const security::SecretBox>(*box);
-    if (auto chat = env("VESK_WHATSAPP_CHAT_URL")) settings.whatsapp_chat_url = *chat;
+    if (auto chat = env("VESK_WHATSAPP_CHAT_URL"))
+      settings.whatsapp_chat_url = *chat;
     api::Service service(db, settings);
     http::Server server([&service](const http::Request &r) { return service.handle(r); });
     if (auto error = server.start(server_options)) {

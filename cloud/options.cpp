@@ -25,11 +25,13 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       options.help = true;
       continue;
     }
-    if (i + 1 >= args.size()) return "missing value for " + arg;
+    if (i + 1 >= args.size())
+      return "missing value for " + arg;
     const std::string &value = args[++i];
     if (arg == "--listen") {
       size_t colon = value.rfind(':');
-      if (colon == std::string::npos || colon == 0) return "--listen wants HOST:PORT";
+      if (colon == std::string::npos || colon == 0)
+        return "--listen wants HOST:PORT";
       options.host = value.substr(0, colon);
       if (!parse_number<uint16_t>(value.substr(colon + 1), options.port, 0, 65535))
         return "invalid port in --listen " + value;
@@ -41,7 +43,8 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       options.tls_key_file = value;
     } else if (arg == "--seed-demo") {
       int n = 0;
-      if (!parse_number<int>(value, n, 0, 10'000'000)) return "invalid --seed-demo " + value;
+      if (!parse_number<int>(value, n, 0, 10'000'000))
+        return "invalid --seed-demo " + value;
       options.seed_demo = n;
     } else {
       return "unknown option " + arg;

@@ -25,16 +25,19 @@ http::Response login(Call &call) {
                              ? call.body["password"].get<std::string>()
                              : std::string();
   Errors errors;
-  if (email.empty()) errors.add("email", "The email field is required.");
-  if (password.empty()) errors.add("password", "The password field is required.");
-  if (!errors.empty()) return invalid(errors);
+  if (email.empty())
+    errors.add("email", "The email field is required.");
+  if (password.empty())
+    errors.add("password", "The password field is required.");
+  if (!errors.empty())
+    return invalid(errors);
 
   auto conn = call.db.connection();
   std::optional<int64_t> user_id;
   std::string hash;
   {
-    auto row = conn->query("SELECT id, password_hash FROM users WHERE email = ? AND status = 'Active'",
-                           {email});
+    auto row = conn->query(
+        "SELECT id, password_hash FROM users WHERE email = ? AND status = 'Active'", {email});
     if (row.next()) {
       user_id = row.integer(0);
       hash = row.text(1);
@@ -46,7 +49,8 @@ http::Response login(Call &call) {
     errors.add("email", "These credentials do not match our records.");
     return invalid(errors, "Invalid email or password.");
   }
-  std::string token = call.db.write([&](storage::Connection &c) { return issue_token(c, *user_id); });
+  std::string token =
+      call.db.write([&](storage::Connection &c) { return issue_token(c, *user_id); });
   json answer = session_answer(*conn, *user_id, token);
   answer["message"] = "Login successful";
   return ok(std::move(answer));
@@ -58,27 +62,32 @@ http::Response verify_pin(Call &call) {
   Errors errors;
   if (pin.size() < 4 || pin.size() > 8 || pin.find_first_not_of("0123456789") != std::string::npos)
     errors.add("pin", "The PIN must be 4 to 8 digits.");
-  if (store.present && !store.valid) errors.add("store_id", "The store id is not valid.");
-  if (!errors.empty()) return invalid(errors);
+  if (store.present && !store.valid)
+    errors.add("store_id", "The store id is not valid.");
+  if (!errors.empty())
+    return invalid(errors);
 
   auto conn = call.db.connection();
   std::vector<std::pair<int64_t, std::string>> candidates;
   {
     // Without a store id every PIN holder is a candidate; a store id narrows it to that store.
-    auto rows = conn->query("SELECT id, pin_hash FROM users WHERE pin_hash IS NOT NULL AND status = "
-                            "'Active' AND (? IS NULL OR store_id = ?) LIMIT 50",
-                            {store.present ? storage::Value(store.id) : storage::Value(nullptr),
-                             store.id});
-    while (rows.next()) candidates.emplace_back(rows.integer(0), rows.text(1));
+    auto rows =
+        conn->query("SELECT id, pin_hash FROM users WHERE pin_hash IS NOT NULL AND status = "
+                    "'Active' AND (? IS NULL OR store_id = ?) LIMIT 50",
+                    {store.present ? storage::Value(store.id) : storage::Value(nullptr), store.id});
+    while (rows.next())
+      candidates.emplace_back(rows.integer(0), rows.text(1));
   }
   for (auto &[id, hash] : candidates) {
-    if (!security::verify_password(hash, pin)) continue;
+    if (!security::verify_password(hash, pin))
+      continue;
     std::string token = call.db.write([&](storage::Connection &c) { return issue_token(c, id); });
     json answer = session_answer(*conn, id, token);
     answer["message"] = "PIN verified";
     return ok(std::move(answer));
   }
-  if (candidates.empty()) security::verify_dummy(pin);
+  if (candidates.empty())
+    security::verify_dummy(pin);
   errors.add("pin", "The PIN is not correct.");
   return invalid(errors);
 }
@@ -88,36 +97,50 @@ http::Response register_company(Call &call) {
   std::string company = input::text(b, "company_name"), name = input::text(b, "name"),
               email = input::text(b, "email"), phone = input::text(b, "phone"),
               currency = input::text(b, "currency"), address = input::text(b, "address");
-  std::string password = b.value("password", json()).is_string() ? b["password"].get<std::string>() : "";
+  std::string password =
+      b.value("password", json()).is_string() ? b["password"].get<std::string>() : "";
   std::string confirmation = b.value("password_confirmation", json()).is_string()
                                  ? b["password_confirmation"].get<std::string>()
                                  : "";
-  if (currency.empty()) currency = "₹";
+  if (currency.empty())
+    currency = "₹";
 
   Errors errors;
-  if (company.empty()) errors.add("company_name", "The store / company name is required.");
-  if (name.empty()) errors.add("name", "The owner name is required.");
-  if (email.empty()) errors.add("email", "The email field is required.");
-  else if (!email_form(email)) errors.add("email", "The email must be a valid email address.");
+  if (company.empty())
+    errors.add("company_name", "The store / company name is required.");
+  if (name.empty())
+    errors.add("name", "The owner name is required.");
+  if (email.empty())
+    errors.add("email", "The email field is required.");
+  else if (!email_form(email))
+    errors.add("email", "The email must be a valid email address.");
   if (password.size() < kMinPassword)
     errors.add("password", "The password must be at least 6 characters.");
   else if (password != confirmation)
     errors.add("password", "The password confirmation does not match.");
-  for (auto [field, value] : {std::pair{"company_name", &company}, {"name", &name},
-                              {"phone", &phone}, {"currency", &currency}, {"address", &address}})
-    if (value->size() > kMaxField) errors.add(field, "This field is too long.");
+  for (auto [field, value] : {std::pair{"company_name", &company},
+                              {"name", &name},
+                              {"phone", &phone},
+                              {"currency", &currency},
+                              {"address", &address}})
+    if (value->size() > kMaxField)
+      errors.add(field, "This field is too long.");
   if (errors.empty()) {
     auto conn = call.db.connection();
     if (conn->query("SELECT 1 FROM users WHERE email = ?", {email}).next())
       errors.add("email", "The email has already been taken.");
   }
-  if (!errors.empty()) return invalid(errors);
+  if (!errors.empty())
+    return invalid(errors);
 
   // Hashing is slow on purpose; do it before taking the writer lock.
   std::string hash = security::hash_password(password);
-  if (hash.empty()) return fail(500, "Internal server error.");
-  std::optional<int64_t> user_id = call.db.write([&](storage::Connection &c) -> std::optional<int64_t> {
-    if (c.query("SELECT 1 FROM users WHERE email = ?", {email}).next()) return std::nullopt;
+  if (hash.empty())
+    return fail(500, "Internal server error.");
+  std::optional<int64_t> user_id = call.db.write([&](storage::Connection &c)
+                                                     -> std::optional<int64_t> {
+    if (c.query("SELECT 1 FROM users WHERE email = ?", {email}).next())
+      return std::nullopt;
     std::string now = clock::now_iso();
     c.run("INSERT INTO stores (name, email, phone, address, currency, created_at) VALUES (?, ?, ?, "
           "?, ?, ?)",
@@ -132,7 +155,8 @@ http::Response register_company(Call &call) {
     errors.add("email", "The email has already been taken.");
     return invalid(errors);
   }
-  std::string token = call.db.write([&](storage::Connection &c) { return issue_token(c, *user_id); });
+  std::string token =
+      call.db.write([&](storage::Connection &c) { return issue_token(c, *user_id); });
   auto conn = call.db.connection();
   json answer = session_answer(*conn, *user_id, token);
   answer["message"] = "Company registered successfully";
@@ -142,7 +166,8 @@ http::Response register_company(Call &call) {
 http::Response me(Call &call) {
   auto conn = call.db.connection();
   json answer = {{"user", user_record(*conn, call.who.user_id)}};
-  if (call.who.store_id) answer["store"] = store_record(*conn, *call.who.store_id);
+  if (call.who.store_id)
+    answer["store"] = store_record(*conn, *call.who.store_id);
   return ok(std::move(answer));
 }
 

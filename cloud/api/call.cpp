@@ -4,19 +4,23 @@ namespace vesk::cloud::api {
 
 std::optional<int64_t> Call::path_id(const std::string &name) const {
   auto it = params.find(name);
-  if (it == params.end() || it->second.empty() || it->second.size() > 18) return std::nullopt;
+  if (it == params.end() || it->second.empty() || it->second.size() > 18)
+    return std::nullopt;
   int64_t value = 0;
   for (char c : it->second) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9')
+      return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  if (value <= 0) return std::nullopt;
+  if (value <= 0)
+    return std::nullopt;
   return value;
 }
 
 http::Response ok(json body) {
   json out = {{"status", "success"}};
-  for (auto &[key, value] : body.items()) out[key] = std::move(value);
+  for (auto &[key, value] : body.items())
+    out[key] = std::move(value);
   return http::Response{200, std::move(out), {}};
 }
 
@@ -39,7 +43,8 @@ http::Response invalid(const Errors &errors, const std::string &message) {
       break;
     }
   }
-  return http::Response{422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}, {}};
+  return http::Response{
+      422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}, {}};
 }
 
 http::Response not_found(const std::string &what) { return fail(404, what + " not found."); }

@@ -22,13 +22,14 @@ http::Response list(Call &call) {
     params.emplace_back(input::like_pattern(search));
   }
   int page = std::max(1, static_cast<int>(input::number(call.query("page")).value_or(1)));
-  int per_page = std::clamp(static_cast<int>(input::number(call.query("per_page")).value_or(500)), 1,
-                            kMaxPerPage);
+  int per_page = std::clamp(static_cast<int>(input::number(call.query("per_page")).value_or(500)),
+                            1, kMaxPerPage);
   auto conn = call.db.connection();
   int64_t total = 0;
   {
     auto row = conn->query("SELECT COUNT(*) FROM cash_transactions t" + where, params);
-    if (row.next()) total = row.integer(0);
+    if (row.next())
+      total = row.integer(0);
   }
   json data = json::array();
   {
@@ -41,15 +42,16 @@ http::Response list(Call &call) {
                                 where + " ORDER BY t.id DESC LIMIT ? OFFSET ?",
                             paged);
     while (rows.next())
-      data.push_back({{"id", rows.integer(0)},
-                      {"date", rows.text(1)},
-                      {"type", rows.text(2)},
-                      {"reason", rows.text(3)},
-                      {"amount", rows.real(4)},
-                      {"balance", rows.real(5)},
-                      {"created_at", rows.text(6)},
-                      {"user", rows.is_null(7) ? json(nullptr)
-                                               : json{{"id", rows.integer(7)}, {"name", rows.text(8)}}}});
+      data.push_back(
+          {{"id", rows.integer(0)},
+           {"date", rows.text(1)},
+           {"type", rows.text(2)},
+           {"reason", rows.text(3)},
+           {"amount", rows.real(4)},
+           {"balance", rows.real(5)},
+           {"created_at", rows.text(6)},
+           {"user", rows.is_null(7) ? json(nullptr)
+                                    : json{{"id", rows.integer(7)}, {"name", rows.text(8)}}}});
   }
   json summary = {{"current_balance", drawer::balance(*conn, call.store_id())}};
   {
@@ -61,9 +63,10 @@ http::Response list(Call &call) {
     summary["total_cash_in"] = input::cents(row.real(0));
     summary["total_cash_out"] = input::cents(row.real(1));
   }
-  return ok({{"transactions", {{"data", std::move(data)}, {"total", total}, {"page", page},
-                               {"per_page", per_page}}},
-             {"summary", std::move(summary)}});
+  return ok(
+      {{"transactions",
+        {{"data", std::move(data)}, {"total", total}, {"page", page}, {"per_page", per_page}}},
+       {"summary", std::move(summary)}});
 }
 
 http::Response record(Call &call) {
@@ -71,11 +74,16 @@ http::Response record(Call &call) {
   std::string reason = input::text(call.body, "reason");
   auto amount = input::number(call.body, "amount");
   Errors errors;
-  if (type != "in" && type != "out") errors.add("type", "The type must be in or out.");
-  if (!amount || *amount <= 0) errors.add("amount", "The amount must be a number above 0.");
-  if (reason.empty()) errors.add("reason", "The reason field is required.");
-  if (reason.size() > 500) errors.add("reason", "The reason is too long.");
-  if (!errors.empty()) return invalid(errors);
+  if (type != "in" && type != "out")
+    errors.add("type", "The type must be in or out.");
+  if (!amount || *amount <= 0)
+    errors.add("amount", "The amount must be a number above 0.");
+  if (reason.empty())
+    errors.add("reason", "The reason field is required.");
+  if (reason.size() > 500)
+    errors.add("reason", "The reason is too long.");
+  if (!errors.empty())
+    return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
     auto entry = drawer::record(c, call.store_id(), call.who.user_id, type, reason,
                                 input::cents(*amount), clock::today());
@@ -88,8 +96,8 @@ http::Response record(Call &call) {
                         {"reason", reason},          {"amount", input::cents(*amount)},
                         {"balance", entry->balance}, {"date", clock::today()}};
     return created({{"transaction", transaction},
-                     {"current_balance", entry->balance},
-                     {"message", "Transaction recorded successfully"}});
+                    {"current_balance", entry->balance},
+                    {"message", "Transaction recorded successfully"}});
   });
 }
 

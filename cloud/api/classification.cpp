@@ -39,8 +39,10 @@ json load(storage::Connection &c, const Kind &k, int64_t store, int64_t id) {
 bool read_fields(const json &body, std::string &name, std::string &description, Errors &errors) {
   name = input::text(body, "name");
   description = input::text(body, "description");
-  if (name.empty()) errors.add("name", "The name field is required.");
-  if (name.size() > 255) errors.add("name", "The name may not be longer than 255 characters.");
+  if (name.empty())
+    errors.add("name", "The name field is required.");
+  if (name.size() > 255)
+    errors.add("name", "The name may not be longer than 255 characters.");
   return errors.empty();
 }
 
@@ -48,8 +50,10 @@ Handler list(const Kind &k) {
   return [&k](Call &call) {
     json out = json::array();
     auto conn = call.db.connection();
-    auto rows = conn->query(select_sql(k) + " ORDER BY t.name COLLATE NOCASE, t.id", {call.store_id()});
-    while (rows.next()) out.push_back(record_from(rows));
+    auto rows =
+        conn->query(select_sql(k) + " ORDER BY t.name COLLATE NOCASE, t.id", {call.store_id()});
+    while (rows.next())
+      out.push_back(record_from(rows));
     return ok({{k.table, std::move(out)}});
   };
 }
@@ -58,13 +62,15 @@ Handler create(const Kind &k) {
   return [&k](Call &call) -> http::Response {
     std::string name, description;
     Errors errors;
-    if (!read_fields(call.body, name, description, errors)) return invalid(errors);
+    if (!read_fields(call.body, name, description, errors))
+      return invalid(errors);
     return call.db.write([&](storage::Connection &c) -> http::Response {
       c.run(std::string("INSERT INTO ") + k.table +
                 " (store_id, name, description, created_at) VALUES (?, ?, ?, ?)",
             {call.store_id(), name, description, clock::now_iso()});
       json record = load(c, k, call.store_id(), c.last_insert_id());
-      return created({{k.singular, record}, {"message", std::string(k.title) + " created successfully"}});
+      return created(
+          {{k.singular, record}, {"message", std::string(k.title) + " created successfully"}});
     });
   };
 }
@@ -72,10 +78,12 @@ Handler create(const Kind &k) {
 Handler update(const Kind &k) {
   return [&k](Call &call) -> http::Response {
     auto id = call.path_id();
-    if (!id) return not_found(k.title);
+    if (!id)
+      return not_found(k.title);
     std::string name, description;
     Errors errors;
-    if (!read_fields(call.body, name, description, errors)) return invalid(errors);
+    if (!read_fields(call.body, name, description, errors))
+      return invalid(errors);
     return call.db.write([&](storage::Connection &c) -> http::Response {
       if (c.run(std::string("UPDATE ") + k.table +
                     " SET name = ?, description = ? WHERE id = ? AND store_id = ?",
@@ -90,7 +98,8 @@ Handler update(const Kind &k) {
 Handler remove(const Kind &k) {
   return [&k](Call &call) -> http::Response {
     auto id = call.path_id();
-    if (!id) return not_found(k.title);
+    if (!id)
+      return not_found(k.title);
     return call.db.write([&](storage::Connection &c) -> http::Response {
       // Products keep existing without the classification (the foreign key sets it to null).
       if (c.run(std::string("DELETE FROM ") + k.table + " WHERE id = ? AND store_id = ?",

@@ -17,8 +17,8 @@ constexpr const char *kSelect = "SELECT id, name, phone, email, address, total_d
                                 "created_at FROM customers WHERE store_id = ?";
 
 json customer_from(const storage::Statement &row) {
-  return {{"id", row.integer(0)},       {"name", row.text(1)},         {"phone", row.text(2)},
-          {"email", row.text(3)},       {"address", row.text(4)},      {"total_due", row.real(5)},
+  return {{"id", row.integer(0)},       {"name", row.text(1)},      {"phone", row.text(2)},
+          {"email", row.text(3)},       {"address", row.text(4)},   {"total_due", row.real(5)},
           {"total_spent", row.real(6)}, {"created_at", row.text(7)}};
 }
 
@@ -31,7 +31,8 @@ http::Response list(Call &call) {
     params.insert(params.end(), {pattern, pattern, pattern});
   }
   std::string has_due = call.query("has_due");
-  if (!has_due.empty() && has_due != "0" && has_due != "false") sql += " AND total_due > 0";
+  if (!has_due.empty() && has_due != "0" && has_due != "false")
+    sql += " AND total_due > 0";
   sql += " ORDER BY name COLLATE NOCASE, id";
 
   json customers = json::array();
@@ -43,7 +44,8 @@ http::Response list(Call &call) {
     json customer = customer_from(rows);
     double due = customer["total_due"];
     outstanding += due;
-    if (due > 0) ++with_due;
+    if (due > 0)
+      ++with_due;
     customers.push_back(std::move(customer));
   }
   outstanding = input::cents(outstanding);
@@ -61,21 +63,27 @@ struct CustomerInput {
 
 CustomerInput read_input(const json &b, const json &current, Errors &errors) {
   auto field = [&](const char *key) {
-    if (b.contains(key)) return input::text(b, key);
+    if (b.contains(key))
+      return input::text(b, key);
     return current.is_object() ? current[key].get<std::string>() : std::string();
   };
   CustomerInput in{field("name"), field("phone"), field("email"), field("address")};
-  if (in.name.empty()) errors.add("name", "The name field is required.");
-  for (auto [key, value] : {std::pair{"name", &in.name}, {"phone", &in.phone}, {"email", &in.email}})
-    if (value->size() > 255) errors.add(key, "This field is too long.");
-  if (in.address.size() > 1000) errors.add("address", "The address is too long.");
+  if (in.name.empty())
+    errors.add("name", "The name field is required.");
+  for (auto [key, value] :
+       {std::pair{"name", &in.name}, {"phone", &in.phone}, {"email", &in.email}})
+    if (value->size() > 255)
+      errors.add(key, "This field is too long.");
+  if (in.address.size() > 1000)
+    errors.add("address", "The address is too long.");
   return in;
 }
 
 http::Response create(Call &call) {
   Errors errors;
   CustomerInput in = read_input(call.body, nullptr, errors);
-  if (!errors.empty()) return invalid(errors);
+  if (!errors.empty())
+    return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
     c.run("INSERT INTO customers (store_id, name, phone, email, address, created_at) VALUES (?, ?, "
           "?, ?, ?, ?)",
@@ -87,14 +95,18 @@ http::Response create(Call &call) {
 
 http::Response update(Call &call) {
   auto id = call.path_id();
-  if (!id) return not_found("Customer");
+  if (!id)
+    return not_found("Customer");
   return call.db.write([&](storage::Connection &c) -> http::Response {
     json current = load_customer(c, call.store_id(), *id);
-    if (current.is_null()) return not_found("Customer");
+    if (current.is_null())
+      return not_found("Customer");
     Errors errors;
     CustomerInput in = read_input(call.body, current, errors);
-    if (!errors.empty()) return invalid(errors);
-    c.run("UPDATE customers SET name = ?, phone = ?, email = ?, address = ? WHERE id = ? AND store_id = ?",
+    if (!errors.empty())
+      return invalid(errors);
+    c.run("UPDATE customers SET name = ?, phone = ?, email = ?, address = ? WHERE id = ? AND "
+          "store_id = ?",
           {in.name, in.phone, in.email, in.address, *id, call.store_id()});
     return ok({{"customer", load_customer(c, call.store_id(), *id)},
                {"message", "Customer updated successfully"}});
@@ -103,32 +115,40 @@ http::Response update(Call &call) {
 
 http::Response remove(Call &call) {
   auto id = call.path_id();
-  if (!id) return not_found("Customer");
+  if (!id)
+    return not_found("Customer");
   return call.db.write([&](storage::Connection &c) -> http::Response {
     if (c.run("DELETE FROM customers WHERE id = ? AND store_id = ?", {*id, call.store_id()}) == 0)
       return not_found("Customer");
     // Past orders keep the name and phone they were sold under.
-    c.run("UPDATE orders SET customer_id = NULL WHERE customer_id = ? AND store_id = ?", {*id, call.store_id()});
+    c.run("UPDATE orders SET customer_id = NULL WHERE customer_id = ? AND store_id = ?",
+          {*id, call.store_id()});
     return ok({{"message", "Customer deleted successfully"}});
   });
 }
 
 http::Response collect_due(Call &call) {
   auto id = call.path_id();
-  if (!id) return not_found("Customer");
+  if (!id)
+    return not_found("Customer");
   auto amount = input::number(call.body, "amount");
   std::string method = input::text(call.body, "payment_method");
-  if (method.empty()) method = "Cash";
+  if (method.empty())
+    method = "Cash";
   std::string note = input::text(call.body, "note");
   Errors errors;
-  if (!amount || *amount <= 0) errors.add("amount", "The amount must be a number above 0.");
-  if (method.size() > 64) errors.add("payment_method", "The payment method is too long.");
-  if (!errors.empty()) return invalid(errors);
+  if (!amount || *amount <= 0)
+    errors.add("amount", "The amount must be a number above 0.");
+  if (method.size() > 64)
+    errors.add("payment_method", "The payment method is too long.");
+  if (!errors.empty())
+    return invalid(errors);
   double paid = input::cents(*amount);
 
   return call.db.write([&](storage::Connection &c) -> http::Response {
     json customer = load_customer(c, call.store_id(), *id);
-    if (customer.is_null()) return not_found("Customer");
+    if (customer.is_null())
+      return not_found("Customer");
     double due = input::cents(std::max(0.0, customer["total_due"].get<double>() - paid));
     c.run("UPDATE customers SET total_due = ? WHERE id = ?", {due, *id});
     c.run("INSERT INTO due_payments (store_id, customer_id, amount, payment_method, note, user_id, "
@@ -136,7 +156,8 @@ http::Response collect_due(Call &call) {
           {call.store_id(), *id, paid, method, note, call.who.user_id, clock::now_iso()});
     if (method == "Cash")
       drawer::record(c, call.store_id(), call.who.user_id, "in",
-                     "Due collected from " + customer["name"].get<std::string>(), paid, clock::today());
+                     "Due collected from " + customer["name"].get<std::string>(), paid,
+                     clock::today());
     customer["total_due"] = due;
     json store = store_record(c, call.store_id());
     std::string cur = store["currency"];
@@ -145,17 +166,19 @@ http::Response collect_due(Call &call) {
                        messages::money(due) + ". Thank you!";
     return ok({{"message", "Due collected successfully"},
                {"customer", customer},
-               {"whatsapp_url", messages::chat_link(call.settings.whatsapp_chat_url,
-                                                    customer["phone"], text)}});
+               {"whatsapp_url",
+                messages::chat_link(call.settings.whatsapp_chat_url, customer["phone"], text)}});
   });
 }
 
 http::Response ledger(Call &call) {
   auto id = call.path_id();
-  if (!id) return not_found("Customer");
+  if (!id)
+    return not_found("Customer");
   auto conn = call.db.connection();
   json customer = load_customer(*conn, call.store_id(), *id);
-  if (customer.is_null()) return not_found("Customer");
+  if (customer.is_null())
+    return not_found("Customer");
   json orders = json::array(), payments = json::array();
   {
     auto rows = conn->query("SELECT id, date, inv_id, amount, paid, due FROM orders WHERE store_id "
@@ -178,15 +201,18 @@ http::Response ledger(Call &call) {
                         {"payment_method", rows.text(2)},
                         {"note", rows.text(3)},
                         {"amount", messages::money(rows.real(4))}});
-  return ok({{"customer", customer}, {"orders", std::move(orders)}, {"payments", std::move(payments)}});
+  return ok(
+      {{"customer", customer}, {"orders", std::move(orders)}, {"payments", std::move(payments)}});
 }
 
 http::Response reminder(Call &call) {
   auto id = call.path_id();
-  if (!id) return not_found("Customer");
+  if (!id)
+    return not_found("Customer");
   auto conn = call.db.connection();
   json customer = load_customer(*conn, call.store_id(), *id);
-  if (customer.is_null()) return not_found("Customer");
+  if (customer.is_null())
+    return not_found("Customer");
   json store = store_record(*conn, call.store_id());
   std::string text = messages::reminder_message(store, customer);
   return ok({{"message", text},

@@ -20,20 +20,24 @@ http::Response dashboard(Call &call) {
       {"today_sales", input::cents(scalar("SELECT COALESCE(SUM(amount), 0) FROM orders WHERE "
                                           "store_id = ? AND date = ?",
                                           {store, today}))},
-      {"today_orders", static_cast<int64_t>(scalar(
-                           "SELECT COUNT(*) FROM orders WHERE store_id = ? AND date = ?", {store, today}))},
+      {"today_orders",
+       static_cast<int64_t>(
+           scalar("SELECT COUNT(*) FROM orders WHERE store_id = ? AND date = ?", {store, today}))},
       {"total_sales",
-       input::cents(scalar("SELECT COALESCE(SUM(amount), 0) FROM orders WHERE store_id = ?", {store}))},
+       input::cents(
+           scalar("SELECT COALESCE(SUM(amount), 0) FROM orders WHERE store_id = ?", {store}))},
       {"total_orders",
        static_cast<int64_t>(scalar("SELECT COUNT(*) FROM orders WHERE store_id = ?", {store}))},
       {"total_products",
        static_cast<int64_t>(scalar("SELECT COUNT(*) FROM products WHERE store_id = ?", {store}))},
-      {"low_stock_count", static_cast<int64_t>(scalar(
-                              "SELECT COUNT(*) FROM products WHERE store_id = ? AND stock <= 5", {store}))},
+      {"low_stock_count",
+       static_cast<int64_t>(
+           scalar("SELECT COUNT(*) FROM products WHERE store_id = ? AND stock <= 5", {store}))},
       {"total_customers",
        static_cast<int64_t>(scalar("SELECT COUNT(*) FROM customers WHERE store_id = ?", {store}))},
-      {"total_dues", input::cents(scalar(
-                         "SELECT COALESCE(SUM(total_due), 0) FROM customers WHERE store_id = ?", {store}))},
+      {"total_dues",
+       input::cents(scalar("SELECT COALESCE(SUM(total_due), 0) FROM customers WHERE store_id = ?",
+                           {store}))},
       {"total_staffs",
        static_cast<int64_t>(scalar("SELECT COUNT(*) FROM users WHERE store_id = ?", {store}))},
       {"current_balance", drawer::balance(*conn, store)}};

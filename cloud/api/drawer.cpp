@@ -10,11 +10,13 @@ double balance(storage::Connection &c, int64_t store) {
   return row.next() ? row.real(0) : 0;
 }
 
-std::optional<Entry> record(storage::Connection &c, int64_t store, int64_t user, const std::string &type,
-                            const std::string &reason, double amount, const std::string &date) {
+std::optional<Entry> record(storage::Connection &c, int64_t store, int64_t user,
+                            const std::string &type, const std::string &reason, double amount,
+                            const std::string &date) {
   double before = balance(c, store);
   double after = input::cents(type == "out" ? before - amount : before + amount);
-  if (after < 0) return std::nullopt;
+  if (after < 0)
+    return std::nullopt;
   c.run("UPDATE stores SET balance = ? WHERE id = ?", {after, store});
   c.run("INSERT INTO cash_transactions (store_id, user_id, type, reason, amount, balance, date, "
         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -16,8 +16,9 @@ struct Entry {
 
 // Adds an "in" or "out" entry and moves the store's balance, inside the caller's transaction.
 // An "out" larger than the balance is refused (nullopt) and changes nothing.
-std::optional<Entry> record(storage::Connection &c, int64_t store, int64_t user, const std::string &type,
-                            const std::string &reason, double amount, const std::string &date);
+std::optional<Entry> record(storage::Connection &c, int64_t store, int64_t user,
+                            const std::string &type, const std::string &reason, double amount,
+                            const std::string &date);
 
 double balance(storage::Connection &c, int64_t store);
 

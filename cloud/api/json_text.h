@@ -40,7 +40,8 @@ public:
 
 private:
   void separate() {
-    if (!first_) out_ += ',';
+    if (!first_)
+      out_ += ',';
     first_ = false;
   }
   void quoted(std::string_view s) {
@@ -48,11 +49,21 @@ private:
     out_ += '"';
     for (unsigned char c : s) {
       switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
       default:
         if (c < 0x20) {
           out_ += "\\u00";

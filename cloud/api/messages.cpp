@@ -22,13 +22,15 @@ const char *const kDefaultReminderTemplate =
 namespace {
 
 std::string text_of(const json &record, const char *key) {
-  if (!record.is_object() || !record.contains(key)) return "";
+  if (!record.is_object() || !record.contains(key))
+    return "";
   const json &v = record[key];
   return v.is_string() ? v.get<std::string>() : "";
 }
 
 double number_of(const json &record, const char *key) {
-  if (!record.is_object() || !record.contains(key) || !record[key].is_number()) return 0;
+  if (!record.is_object() || !record.contains(key) || !record[key].is_number())
+    return 0;
   return record[key].get<double>();
 }
 
@@ -82,8 +84,10 @@ std::string fill(const std::string &tmpl, const std::map<std::string, std::strin
 std::string chat_link(const std::string &base, const std::string &phone, const std::string &text) {
   std::string digits;
   for (char c : phone)
-    if (c >= '0' && c <= '9') digits += c;
-  if (digits.empty()) return "";
+    if (c >= '0' && c <= '9')
+      digits += c;
+  if (digits.empty())
+    return "";
   return base + digits + "?text=" + uri_encode(text);
 }
 
@@ -115,7 +119,8 @@ std::string reminder_message(const json &store, const json &customer) {
 
 std::string upi_link(const std::string &upi_id, const std::string &upi_name,
                      const std::string &amount, const std::string &note) {
-  if (upi_id.empty()) return "";
+  if (upi_id.empty())
+    return "";
   return "upi://pay?pa=" + uri_encode(upi_id) + "&pn=" + uri_encode(upi_name) + "&am=" + amount +
          "&cu=INR&tn=" + uri_encode(note);
 }

@@ -11,7 +11,8 @@ json user_record(storage::Connection &conn, int64_t user_id) {
   auto row = conn.query("SELECT id, store_id, name, email, phone, rank, role, status, created_at, "
                         "pin_hash IS NOT NULL FROM users WHERE id = ?",
                         {user_id});
-  if (!row.next()) return nullptr;
+  if (!row.next())
+    return nullptr;
   return {{"id", row.integer(0)},
           {"store_id", row.is_null(1) ? json(nullptr) : json(row.integer(1))},
           {"name", row.text(2)},
@@ -28,9 +29,11 @@ json store_record(storage::Connection &conn, int64_t store_id) {
   auto row = conn.query("SELECT id, name, email, phone, address, currency, balance, settings, "
                         "secrets, status, created_at FROM stores WHERE id = ?",
                         {store_id});
-  if (!row.next()) return nullptr;
+  if (!row.next())
+    return nullptr;
   json store = json::parse(row.text(7), nullptr, false);
-  if (!store.is_object()) store = json::object();
+  if (!store.is_object())
+    store = json::object();
   store.update(json{{"id", row.integer(0)},
                     {"name", row.text(1)},
                     {"email", row.text(2)},
@@ -60,7 +63,8 @@ std::string issue_token(storage::Connection &conn, int64_t user_id) {
 json session_answer(storage::Connection &conn, int64_t user_id, const std::string &token) {
   json user = user_record(conn, user_id);
   json answer = {{"token", token}, {"user", user}};
-  if (user["store_id"].is_number()) answer["store"] = store_record(conn, user["store_id"]);
+  if (user["store_id"].is_number())
+    answer["store"] = store_record(conn, user["store_id"]);
   return answer;
 }
 

@@ -19,13 +19,15 @@ constexpr size_t kMaxItems = 1000;
 
 std::string first_text(const json &body, std::initializer_list<const char *> keys) {
   for (const char *key : keys)
-    if (std::string value = input::text(body, key); !value.empty()) return value;
+    if (std::string value = input::text(body, key); !value.empty())
+      return value;
   return "";
 }
 
 // A money field: absent counts as 0; present must be a number of at least 0.
 double money_field(const json &body, const char *key, Errors &errors) {
-  if (!input::given(body, key)) return 0;
+  if (!input::given(body, key))
+    return 0;
   auto value = input::number(body, key);
   if (!value || *value < 0) {
     errors.add(key, std::string("The ") + key + " must be a number of at least 0.");
@@ -39,7 +41,8 @@ void check_items(const json &items, Errors &errors) {
     errors.add("items", "The sale has no items.");
     return;
   }
-  if (items.size() > kMaxItems) errors.add("items", "The sale has too many items.");
+  if (items.size() > kMaxItems)
+    errors.add("items", "The sale has too many items.");
   for (const json &item : items) {
     auto quantity = input::number(item, "quantity");
     auto price = input::number(item, "price");
@@ -56,43 +59,53 @@ std::string order_status(double due) { return due > 0 ? "Due" : "Paid"; }
 // The store's product id of a cart line, when the line names one that can be ours.
 std::optional<int64_t> product_of(const json &item) {
   input::Reference ref = input::reference(item, "product_id");
-  if (!ref.present) ref = input::reference(item, "id");
-  if (!ref.present || !ref.valid) return std::nullopt;
+  if (!ref.present)
+    ref = input::reference(item, "id");
+  if (!ref.present || !ref.valid)
+    return std::nullopt;
   return ref.id;
 }
 
 std::optional<int64_t> find_duplicate(storage::Connection &c, int64_t store, const Sale &s) {
-  auto rows = c.query("SELECT id, amount, date, time FROM orders WHERE store_id = ? AND client_inv_id = ?",
-                      {store, s.invoice});
+  auto rows =
+      c.query("SELECT id, amount, date, time FROM orders WHERE store_id = ? AND client_inv_id = ?",
+              {store, s.invoice});
   while (rows.next())
-    if (std::llround(rows.real(1) * 100) == std::llround(s.amount * 100) && rows.text(2) == s.date &&
-        rows.text(3) == s.time)
+    if (std::llround(rows.real(1) * 100) == std::llround(s.amount * 100) &&
+        rows.text(2) == s.date && rows.text(3) == s.time)
       return rows.integer(0);
   return std::nullopt;
 }
 
 std::string free_invoice(storage::Connection &c, int64_t store, const std::string &invoice) {
   auto taken = [&](const std::string &candidate) {
-    return c.query("SELECT 1 FROM orders WHERE store_id = ? AND inv_id = ?", {store, candidate}).next();
+    return c.query("SELECT 1 FROM orders WHERE store_id = ? AND inv_id = ?", {store, candidate})
+        .next();
   };
-  if (!taken(invoice)) return invoice;
+  if (!taken(invoice))
+    return invoice;
   for (int n = 2;; ++n)
-    if (std::string candidate = invoice + "-" + std::to_string(n); !taken(candidate)) return candidate;
+    if (std::string candidate = invoice + "-" + std::to_string(n); !taken(candidate))
+      return candidate;
 }
 
 // The customer a sale belongs to: the store's own customer by id, else by phone; a customer who
 // owes money and is not known yet (for example one registered at an offline counter) is created.
 std::optional<int64_t> resolve_customer(storage::Connection &c, int64_t store, const Sale &s) {
   input::Reference ref = input::reference(json{{"id", s.customer_id}}, "id");
-  if (ref.present && ref.valid && !load_customer(c, store, ref.id).is_null()) return ref.id;
+  if (ref.present && ref.valid && !load_customer(c, store, ref.id).is_null())
+    return ref.id;
   std::string phone = s.customer_phone.value_or("");
   if (!phone.empty()) {
-    auto row = c.query("SELECT id FROM customers WHERE store_id = ? AND phone = ? ORDER BY id LIMIT 1",
-                       {store, phone});
-    if (row.next()) return row.integer(0);
+    auto row =
+        c.query("SELECT id FROM customers WHERE store_id = ? AND phone = ? ORDER BY id LIMIT 1",
+                {store, phone});
+    if (row.next())
+      return row.integer(0);
   }
   // Without a phone only a credit sale needs a customer: its due must land on someone.
-  if (phone.empty() && s.due <= 0) return std::nullopt;
+  if (phone.empty() && s.due <= 0)
+    return std::nullopt;
   bool named = s.customer_name != "Walk-in Customer";
   c.run("INSERT INTO customers (store_id, name, phone, created_at) VALUES (?, ?, ?, ?)",
         {store, named ? s.customer_name : (phone.empty() ? "Walk-in Customer" : phone), phone,
@@ -111,41 +124,53 @@ std::variant<Sale, Errors> read(const json &body) {
   if (s.invoice.empty()) {
     // A sale without any number still gets one, so it can be found and shown.
     s.invoice = "INV-SRV-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count());
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count());
     s.offline_id = s.invoice;
   }
-  if (s.invoice.size() > 64) errors.add("inv_id", "The invoice number is too long.");
+  if (s.invoice.size() > 64)
+    errors.add("inv_id", "The invoice number is too long.");
   s.items = body.contains("items") ? body["items"] : json();
   check_items(s.items, errors);
   s.bill_amount = money_field(body, "bill_amount", errors);
   s.discount = money_field(body, "discount", errors);
-  if (!input::given(body, "amount")) errors.add("amount", "The amount field is required.");
+  if (!input::given(body, "amount"))
+    errors.add("amount", "The amount field is required.");
   s.amount = money_field(body, "amount", errors);
   s.paid = money_field(body, "paid", errors);
   s.due = money_field(body, input::given(body, "due") ? "due" : "due_amount", errors);
   s.payment_method = input::text(body, "payment_method");
-  if (s.payment_method.empty()) s.payment_method = "Cash";
-  if (s.payment_method.size() > 32) errors.add("payment_method", "The payment method is too long.");
+  if (s.payment_method.empty())
+    s.payment_method = "Cash";
+  if (s.payment_method.size() > 32)
+    errors.add("payment_method", "The payment method is too long.");
   s.customer_id = body.contains("customer_id") ? body["customer_id"] : json(nullptr);
   s.customer_name = input::text(body, "customer_name");
-  if (s.customer_name.empty()) s.customer_name = "Walk-in Customer";
-  if (std::string phone = input::text(body, "customer_phone"); !phone.empty()) s.customer_phone = phone;
+  if (s.customer_name.empty())
+    s.customer_name = "Walk-in Customer";
+  if (std::string phone = input::text(body, "customer_phone"); !phone.empty())
+    s.customer_phone = phone;
   if (s.customer_name.size() > 255 || s.customer_phone.value_or("").size() > 32)
     errors.add("customer_name", "The customer's name or phone is too long.");
   s.date = input::text(body, "date");
-  if (s.date.empty()) s.date = clock::today();
-  if (!std::regex_match(s.date, date_form)) errors.add("date", "The date must be YYYY-MM-DD.");
+  if (s.date.empty())
+    s.date = clock::today();
+  if (!std::regex_match(s.date, date_form))
+    errors.add("date", "The date must be YYYY-MM-DD.");
   s.time = input::text(body, "time");
-  if (s.time.size() > 32) errors.add("time", "The time is too long.");
+  if (s.time.size() > 32)
+    errors.add("time", "The time is too long.");
   s.created_at = input::text(body, "created_at");
-  if (s.created_at.size() < 10 || s.created_at.size() > 40) s.created_at = clock::now_iso();
-  if (!errors.empty()) return errors;
+  if (s.created_at.size() < 10 || s.created_at.size() > 40)
+    s.created_at = clock::now_iso();
+  if (!errors.empty())
+    return errors;
   return s;
 }
 
 Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &s) {
-  if (auto existing = find_duplicate(c, store, s)) return {load_order(c, store, *existing), true};
+  if (auto existing = find_duplicate(c, store, s))
+    return {load_order(c, store, *existing), true};
 
   std::string invoice = free_invoice(c, store, s.invoice);
   std::optional<int64_t> customer = resolve_customer(c, store, s);
@@ -160,9 +185,11 @@ Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &s
 
   for (const json &item : s.items) {
     auto product = product_of(item);
-    if (!product) continue;
+    if (!product)
+      continue;
     double quantity = input::number(item, "quantity").value_or(1);
-    c.run("UPDATE products SET stock = MAX(0, stock - ?), updated_at = ? WHERE id = ? AND store_id = ?",
+    c.run("UPDATE products SET stock = MAX(0, stock - ?), updated_at = ? WHERE id = ? AND store_id "
+          "= ?",
           {quantity, clock::now_iso(), *product, store});
   }
   if (customer)
@@ -179,7 +206,8 @@ json load_order(storage::Connection &c, int64_t store, int64_t id) {
                      "items, bill_amount, discount, amount, paid, due, payment_method, date, time, "
                      "status, created_at, client_inv_id FROM orders WHERE id = ? AND store_id = ?",
                      {id, store});
-  if (!row.next()) return nullptr;
+  if (!row.next())
+    return nullptr;
   json items = json::parse(row.text(6), nullptr, false);
   return {{"id", row.integer(0)},
           {"inv_id", row.text(1)},

@@ -14,7 +14,8 @@ constexpr int kDefaultPerPage = 500;
 constexpr int kMaxPerPage = 1000;
 
 std::string whatsapp_for(Call &call, storage::Connection &c, const json &order) {
-  if (!order["customer_phone"].is_string()) return "";
+  if (!order["customer_phone"].is_string())
+    return "";
   json store = store_record(c, call.store_id());
   return messages::chat_link(call.settings.whatsapp_chat_url, order["customer_phone"],
                              messages::invoice_message(store, order));
@@ -22,13 +23,15 @@ std::string whatsapp_for(Call &call, storage::Connection &c, const json &order) 
 
 http::Response checkout(Call &call) {
   auto parsed = sale::read(call.body);
-  if (auto *errors = std::get_if<Errors>(&parsed)) return invalid(*errors);
+  if (auto *errors = std::get_if<Errors>(&parsed))
+    return invalid(*errors);
   const sale::Sale &s = std::get<sale::Sale>(parsed);
   sale::Applied applied = call.db.write(
       [&](storage::Connection &c) { return sale::apply(c, call.store_id(), call.who.user_id, s); });
   auto conn = call.db.connection();
   std::string link = whatsapp_for(call, *conn, applied.order);
-  return ok({{"message", applied.duplicate ? "Order was already recorded." : "Order completed successfully."},
+  return ok({{"message",
+              applied.duplicate ? "Order was already recorded." : "Order completed successfully."},
              {"order", applied.order},
              {"whatsapp_url", link}});
 }
@@ -45,10 +48,12 @@ http::Response sync_offline(Call &call) {
   json synced = json::array(), failed = json::array();
   int created = 0;
   for (const json &order : call.body["orders"]) {
-    json sent_ids = {{"offline_id", order.is_object() ? order.value("offline_id", json(nullptr)) : json()},
-                     {"inv_id", order.is_object() ? order.value("inv_id", json(nullptr)) : json()}};
+    json sent_ids = {
+        {"offline_id", order.is_object() ? order.value("offline_id", json(nullptr)) : json()},
+        {"inv_id", order.is_object() ? order.value("inv_id", json(nullptr)) : json()}};
     if (!order.is_object()) {
-      failed.push_back({{"offline_id", nullptr}, {"inv_id", nullptr}, {"message", "Not an order."}});
+      failed.push_back(
+          {{"offline_id", nullptr}, {"inv_id", nullptr}, {"message", "Not an order."}});
       continue;
     }
     auto parsed = sale::read(order);
@@ -68,7 +73,8 @@ http::Response sync_offline(Call &call) {
       entry["stored_inv_id"] = applied.order["inv_id"];
       entry["duplicate"] = applied.duplicate;
       synced.push_back(std::move(entry));
-      if (!applied.duplicate) ++created;
+      if (!applied.duplicate)
+        ++created;
     } catch (const storage::StorageError &e) {
       json entry = sent_ids;
       entry["message"] = "The order could not be stored.";
@@ -76,7 +82,9 @@ http::Response sync_offline(Call &call) {
     }
   }
   std::string message = std::to_string(synced.size()) + " offline orders synced";
-  return ok({{"message", message}, {"synced", std::move(synced)}, {"failed", std::move(failed)},
+  return ok({{"message", message},
+             {"synced", std::move(synced)},
+             {"failed", std::move(failed)},
              {"created", created}});
 }
 
@@ -84,8 +92,9 @@ http::Response orders(Call &call) {
   std::string where = " WHERE store_id = ?";
   std::vector<storage::Value> params{call.store_id()};
   if (std::string search = call.query("search"); !search.empty()) {
-    where += " AND (inv_id LIKE ? ESCAPE '\\' OR customer_name LIKE ? ESCAPE '\\' OR customer_phone "
-             "LIKE ? ESCAPE '\\')";
+    where +=
+        " AND (inv_id LIKE ? ESCAPE '\\' OR customer_name LIKE ? ESCAPE '\\' OR customer_phone "
+        "LIKE ? ESCAPE '\\')";
     std::string pattern = input::like_pattern(search);
     params.insert(params.end(), {pattern, pattern, pattern});
   }
@@ -105,7 +114,8 @@ http::Response orders(Call &call) {
   int64_t total = 0;
   {
     auto row = conn->query("SELECT COUNT(*) FROM orders" + where, params);
-    if (row.next()) total = row.integer(0);
+    if (row.next())
+      total = row.integer(0);
   }
   std::vector<int64_t> ids;
   {
@@ -115,10 +125,12 @@ http::Response orders(Call &call) {
     auto rows = conn->query("SELECT id FROM orders" + where +
                                 " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?",
                             paged);
-    while (rows.next()) ids.push_back(rows.integer(0));
+    while (rows.next())
+      ids.push_back(rows.integer(0));
   }
   json data = json::array();
-  for (int64_t id : ids) data.push_back(sale::load_order(*conn, call.store_id(), id));
+  for (int64_t id : ids)
+    data.push_back(sale::load_order(*conn, call.store_id(), id));
   json paged = {{"data", data},
                 {"total", total},
                 {"page", page},

@@ -17,7 +17,8 @@ bool has_body(const std::string &method) {
 
 } // namespace
 
-Service::Service(storage::Database &db, Settings settings) : db_(db), settings_(std::move(settings)) {
+Service::Service(storage::Database &db, Settings settings)
+    : db_(db), settings_(std::move(settings)) {
   add_auth_routes(routes_);
   add_product_routes(routes_);
   add_classification_routes(routes_);
@@ -48,14 +49,17 @@ std::optional<Identity> Service::identify(const std::string &authorization) {
   auto row = conn->query("SELECT u.id, u.store_id, u.rank FROM tokens t JOIN users u ON u.id = "
                          "t.user_id WHERE t.hash = ? AND u.status = 'Active'",
                          {digest});
-  if (!row.next()) return std::nullopt;
+  if (!row.next())
+    return std::nullopt;
   return Identity{row.integer(0), row.optional_integer(1), row.text(2), digest};
 }
 
 http::Response Service::dispatch(const http::Request &request) {
-  if (request.body_too_large) return fail(413, "The request body is too large.");
+  if (request.body_too_large)
+    return fail(413, "The request body is too large.");
   std::string_view path = request.path;
-  if (path.substr(0, kApiRoot.size()) != kApiRoot) return fail(404, "Not found.");
+  if (path.substr(0, kApiRoot.size()) != kApiRoot)
+    return fail(404, "Not found.");
   auto match = routes_.find(request.method, std::string(path.substr(kApiRoot.size())));
   if (!match.handler)
     return match.path_known ? fail(405, "Method not allowed.") : fail(404, "Not found.");
@@ -63,14 +67,17 @@ http::Response Service::dispatch(const http::Request &request) {
   Call call{request, json::object(), std::move(match.params), db_, settings_, {}};
   if (has_body(request.method) && !request.body.empty()) {
     call.body = json::parse(request.body, nullptr, false);
-    if (call.body.is_discarded()) return fail(400, "The request body is not valid JSON.");
-    if (!call.body.is_object()) return fail(400, "The request body must be a JSON object.");
+    if (call.body.is_discarded())
+      return fail(400, "The request body is not valid JSON.");
+    if (!call.body.is_object())
+      return fail(400, "The request body must be a JSON object.");
   }
 
   const Route &route = *match.handler;
   if (route.access != Access::Anyone) {
     auto who = identify(request.authorization);
-    if (!who) return fail(401, "Unauthenticated.");
+    if (!who)
+      return fail(401, "Unauthenticated.");
     call.who = std::move(*who);
     bool store_route = route.access == Access::StoreUser || route.access == Access::StoreAdmin;
     if (store_route && !call.who.store_id)

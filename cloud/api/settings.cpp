@@ -61,17 +61,20 @@ const std::vector<Field> kWhatsAppFields{
 
 bool is_secret(const std::string &name) {
   for (const char *secret : kSecretFields)
-    if (name == secret) return true;
+    if (name == secret)
+      return true;
   return false;
 }
 
 void check_text(const std::string &name, const std::string &value, Errors &errors) {
   static const std::regex upi(R"([A-Za-z0-9._-]{2,256}@[A-Za-z][A-Za-z0-9.-]{1,63})");
   static const std::regex email(R"([^@\s]+@[^@\s]+\.[^@\s]+)");
-  if (name == "name" && value.empty()) errors.add(name, "The store name is required.");
+  if (name == "name" && value.empty())
+    errors.add(name, "The store name is required.");
   if (name == "email" && !value.empty() && !std::regex_match(value, email))
     errors.add(name, "The email must be a valid email address.");
-  if (name == "currency" && value.size() > 16) errors.add(name, "The currency may not be longer than 16 characters.");
+  if (name == "currency" && value.size() > 16)
+    errors.add(name, "The currency may not be longer than 16 characters.");
   if (name == "upi_id" && !value.empty() && !std::regex_match(value, upi))
     errors.add(name, "The UPI ID must look like name@bank.");
   if (name == "whatsapp_api_url" && !value.empty() && value.rfind("https://", 0) != 0 &&
@@ -84,7 +87,8 @@ void read_changes(const json &body, const std::vector<Field> &fields, json &colu
                   json &secrets, Errors &errors) {
   // Secrets are collected in clear here and sealed by save() before they are stored.
   for (const Field &f : fields) {
-    if (!body.contains(f.name)) continue;
+    if (!body.contains(f.name))
+      continue;
     const json &raw = body[f.name];
     json value;
     switch (f.type) {
@@ -96,7 +100,8 @@ void read_changes(const json &body, const std::vector<Field> &fields, json &colu
       if (!f.choices.empty() && !f.choices.count(text))
         errors.add(f.name, "The selected value is invalid.");
       check_text(f.name, text, errors);
-      if (std::string(f.name) == "currency" && text.empty()) text = "₹";
+      if (std::string(f.name) == "currency" && text.empty())
+        text = "₹";
       value = text;
       break;
     }
@@ -108,16 +113,21 @@ void read_changes(const json &body, const std::vector<Field> &fields, json &colu
       value = number.value_or(0);
       break;
     }
-    case Type::Flag: value = input::flag(body, f.name); break;
+    case Type::Flag:
+      value = input::flag(body, f.name);
+      break;
     case Type::Object:
-      if (!raw.is_object() && !raw.is_null()) errors.add(f.name, "The value must be an object.");
-      else if (raw.dump().size() > 8192) errors.add(f.name, "The value is too large.");
+      if (!raw.is_object() && !raw.is_null())
+        errors.add(f.name, "The value must be an object.");
+      else if (raw.dump().size() > 8192)
+        errors.add(f.name, "The value is too large.");
       value = raw;
       break;
     }
     if (is_secret(f.name)) {
       // An empty secret means "keep the stored one".
-      if (!value.get<std::string>().empty()) secrets[f.name] = value;
+      if (!value.get<std::string>().empty())
+        secrets[f.name] = value;
     } else if (kColumns.count(f.name)) {
       columns[f.name] = value;
     } else {
@@ -129,14 +139,18 @@ void read_changes(const json &body, const std::vector<Field> &fields, json &colu
 // Overwrites the given top-level keys of a store's JSON column and keeps the others.
 void merge_document(storage::Connection &c, int64_t store, const std::string &column,
                     const json &changes) {
-  if (changes.empty()) return;
+  if (changes.empty())
+    return;
   json document;
   {
     auto row = c.query("SELECT " + column + " FROM stores WHERE id = ?", {store});
-    if (row.next()) document = json::parse(row.text(0), nullptr, false);
+    if (row.next())
+      document = json::parse(row.text(0), nullptr, false);
   }
-  if (!document.is_object()) document = json::object();
-  for (auto &[key, value] : changes.items()) document[key] = value;
+  if (!document.is_object())
+    document = json::object();
+  for (auto &[key, value] : changes.items())
+    document[key] = value;
   c.run("UPDATE stores SET " + column + " = ? WHERE id = ?", {document.dump(), store});
 }
 
@@ -144,16 +158,22 @@ http::Response save(Call &call, const std::vector<const std::vector<Field> *> &g
                     const char *message, const std::vector<std::string> &required = {}) {
   Errors errors;
   for (const std::string &name : required)
-    if (!input::given(call.body, name)) errors.add(name, "The " + name + " field is required.");
+    if (!input::given(call.body, name))
+      errors.add(name, "The " + name + " field is required.");
   json columns = json::object(), document = json::object(), secrets = json::object();
-  for (const auto *fields : groups) read_changes(call.body, *fields, columns, document, secrets, errors);
-  if (!errors.empty()) return invalid(errors);
-  if (!secrets.empty() && !call.settings.secret_box) return fail(500, "Secrets cannot be stored.");
-  for (auto &[name, value] : secrets.items()) value = call.settings.secret_box->seal(value.get<std::string>());
+  for (const auto *fields : groups)
+    read_changes(call.body, *fields, columns, document, secrets, errors);
+  if (!errors.empty())
+    return invalid(errors);
+  if (!secrets.empty() && !call.settings.secret_box)
+    return fail(500, "Secrets cannot be stored.");
+  for (auto &[name, value] : secrets.items())
+    value = call.settings.secret_box->seal(value.get<std::string>());
 
   return call.db.write([&](storage::Connection &c) -> http::Response {
     for (auto &[name, value] : columns.items())
-      c.run("UPDATE stores SET " + name + " = ? WHERE id = ?", {value.get<std::string>(), call.store_id()});
+      c.run("UPDATE stores SET " + name + " = ? WHERE id = ?",
+            {value.get<std::string>(), call.store_id()});
     merge_document(c, call.store_id(), "settings", document);
     merge_document(c, call.store_id(), "secrets", secrets);
     return ok({{"store", store_record(c, call.store_id())}, {"message", message}});
@@ -181,7 +201,8 @@ http::Response save_whatsapp(Call &call) {
 
 http::Response upi_payload(Call &call) {
   std::string amount = call.query("amount");
-  if (amount.empty()) amount = "0";
+  if (amount.empty())
+    amount = "0";
   auto value = input::number(amount);
   if (!value || *value < 0) {
     Errors errors;
@@ -189,13 +210,16 @@ http::Response upi_payload(Call &call) {
     return invalid(errors);
   }
   std::string invoice = call.query("invoice_no");
-  if (invoice.empty()) invoice = "POS";
+  if (invoice.empty())
+    invoice = "POS";
   auto conn = call.db.connection();
   json store = store_record(*conn, call.store_id());
   std::string upi_id = store.value("upi_id", "");
   std::string upi_name = store.value("upi_name", "");
-  if (upi_name.empty()) upi_name = store.value("name", "");
-  if (upi_name.empty()) upi_name = "Merchant";
+  if (upi_name.empty())
+    upi_name = store.value("name", "");
+  if (upi_name.empty())
+    upi_name = "Merchant";
   std::string plain = messages::money(*value);
   return ok({{"upi_id", upi_id},
              {"upi_name", upi_name},

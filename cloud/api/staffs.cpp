@@ -15,11 +15,14 @@ http::Response list(Call &call) {
   std::vector<int64_t> ids;
   auto conn = call.db.connection();
   {
-    auto rows = conn->query("SELECT id FROM users WHERE store_id = ? ORDER BY id", {call.store_id()});
-    while (rows.next()) ids.push_back(rows.integer(0));
+    auto rows =
+        conn->query("SELECT id FROM users WHERE store_id = ? ORDER BY id", {call.store_id()});
+    while (rows.next())
+      ids.push_back(rows.integer(0));
   }
   json staffs = json::array();
-  for (int64_t id : ids) staffs.push_back(user_record(*conn, id));
+  for (int64_t id : ids)
+    staffs.push_back(user_record(*conn, id));
   return ok({{"staffs", std::move(staffs)}});
 }
 
@@ -27,22 +30,31 @@ http::Response create(Call &call) {
   static const std::regex email_form(R"([^@\s]+@[^@\s]+\.[^@\s]+)");
   const json &b = call.body;
   std::string name = input::text(b, "name"), email = input::text(b, "email"),
-              phone = input::text(b, "phone"), role = input::text(b, "role"), pin = input::text(b, "pin");
-  std::string password = b.value("password", json()).is_string() ? b["password"].get<std::string>() : "";
-  if (role.empty()) role = "Cashier";
+              phone = input::text(b, "phone"), role = input::text(b, "role"),
+              pin = input::text(b, "pin");
+  std::string password =
+      b.value("password", json()).is_string() ? b["password"].get<std::string>() : "";
+  if (role.empty())
+    role = "Cashier";
   Errors errors;
-  if (name.empty() || name.size() > 255) errors.add("name", "The name field is required.");
+  if (name.empty() || name.size() > 255)
+    errors.add("name", "The name field is required.");
   if (!std::regex_match(email, email_form) || email.size() > 255)
     errors.add("email", "The email must be a valid email address.");
-  if (password.size() < 6) errors.add("password", "The password must be at least 6 characters.");
-  if (!pin.empty() && (pin.size() < 4 || pin.size() > 8 || pin.find_first_not_of("0123456789") != std::string::npos))
+  if (password.size() < 6)
+    errors.add("password", "The password must be at least 6 characters.");
+  if (!pin.empty() && (pin.size() < 4 || pin.size() > 8 ||
+                       pin.find_first_not_of("0123456789") != std::string::npos))
     errors.add("pin", "The PIN must be 4 to 8 digits.");
-  if (role.size() > 64 || phone.size() > 32) errors.add("role", "The role or phone is too long.");
-  if (!errors.empty()) return invalid(errors);
+  if (role.size() > 64 || phone.size() > 32)
+    errors.add("role", "The role or phone is too long.");
+  if (!errors.empty())
+    return invalid(errors);
 
   std::string hash = security::hash_password(password);
   std::optional<std::string> pin_hash;
-  if (!pin.empty()) pin_hash = security::hash_password(pin);
+  if (!pin.empty())
+    pin_hash = security::hash_password(pin);
   return call.db.write([&](storage::Connection &c) -> http::Response {
     if (c.query("SELECT 1 FROM users WHERE email = ?", {email}).next()) {
       Errors taken;
@@ -53,14 +65,16 @@ http::Response create(Call &call) {
           "created_at) VALUES (?, ?, ?, ?, ?, ?, 'Staff', ?, ?)",
           {call.store_id(), name, email, phone, hash, pin_hash, role, clock::now_iso()});
     return created({{"staff", user_record(c, c.last_insert_id())},
-                     {"message", "Staff member created successfully"}});
+                    {"message", "Staff member created successfully"}});
   });
 }
 
 http::Response remove(Call &call) {
   auto id = call.path_id();
-  if (!id) return not_found("Staff member");
-  if (*id == call.who.user_id) return fail(422, "You cannot remove your own account.");
+  if (!id)
+    return not_found("Staff member");
+  if (*id == call.who.user_id)
+    return fail(422, "You cannot remove your own account.");
   return call.db.write([&](storage::Connection &c) -> http::Response {
     if (c.run("DELETE FROM users WHERE id = ? AND store_id = ? AND rank = 'Staff'",
               {*id, call.store_id()}) == 0)

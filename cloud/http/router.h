@@ -27,7 +27,8 @@ public:
     std::vector<std::string> segments = split(path);
     for (const Route &route : routes_) {
       Params params;
-      if (!matches(route.segments, segments, params)) continue;
+      if (!matches(route.segments, segments, params))
+        continue;
       match.path_known = true;
       if (route.method == method) {
         match.handler = &route.handler;
@@ -50,8 +51,10 @@ private:
     size_t start = 0;
     while (start <= path.size()) {
       size_t end = path.find('/', start);
-      if (end == std::string::npos) end = path.size();
-      if (end > start) out.push_back(path.substr(start, end - start));
+      if (end == std::string::npos)
+        end = path.size();
+      if (end > start)
+        out.push_back(path.substr(start, end - start));
       start = end + 1;
     }
     return out;
@@ -59,7 +62,8 @@ private:
 
   static bool matches(const std::vector<std::string> &pattern,
                       const std::vector<std::string> &segments, Params &params) {
-    if (pattern.size() != segments.size()) return false;
+    if (pattern.size() != segments.size())
+      return false;
     for (size_t i = 0; i < pattern.size(); ++i) {
       if (!pattern[i].empty() && pattern[i][0] == ':')
         params[pattern[i].substr(1)] = segments[i];

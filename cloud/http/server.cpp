@@ -43,7 +43,8 @@ void add_common_headers(MHD_Response *response) {
 
 ssize_t read_body(void *cls, uint64_t pos, char *buf, size_t max) {
   auto *body = static_cast<std::string *>(cls);
-  if (pos >= body->size()) return MHD_CONTENT_READER_END_OF_STREAM;
+  if (pos >= body->size())
+    return MHD_CONTENT_READER_END_OF_STREAM;
   size_t n = std::min(max, body->size() - static_cast<size_t>(pos));
   std::memcpy(buf, body->data() + pos, n);
   return static_cast<ssize_t>(n);
@@ -54,8 +55,8 @@ void free_body(void *cls) { delete static_cast<std::string *>(cls); }
 // The body is handed over, not copied: large answers (a full catalogue) are streamed from it.
 MHD_Result send(MHD_Connection *connection, int status, std::string body) {
   auto *owned = new std::string(std::move(body));
-  MHD_Response *response = MHD_create_response_from_callback(owned->size(), 256 * 1024, read_body,
-                                                             owned, free_body);
+  MHD_Response *response =
+      MHD_create_response_from_callback(owned->size(), 256 * 1024, read_body, owned, free_body);
   add_common_headers(response);
   if (!owned->empty())
     MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
@@ -65,8 +66,7 @@ MHD_Result send(MHD_Connection *connection, int status, std::string body) {
 }
 
 MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const char *method,
-                  const char *, const char *upload_data, size_t *upload_data_size,
-                  void **con_cls) {
+                  const char *, const char *upload_data, size_t *upload_data_size, void **con_cls) {
   auto *server = static_cast<Server *>(cls);
   if (*con_cls == nullptr) {
     auto pending = std::make_unique<Pending>();
@@ -99,10 +99,12 @@ MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const 
     *upload_data_size = 0;
     return MHD_YES;
   }
-  if (pending->request.method == "OPTIONS") return send(connection, 204, "");
+  if (pending->request.method == "OPTIONS")
+    return send(connection, 204, "");
   Server::InFlight guard(*server);
   Response response = server->handler()(pending->request);
-  if (!response.text.empty()) return send(connection, response.status, std::move(response.text));
+  if (!response.text.empty())
+    return send(connection, response.status, std::move(response.text));
   return send(connection, response.status,
               response.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
@@ -133,22 +135,26 @@ std::optional<std::string> Server::start(const ServerOptions &options) {
   };
   if (!options.tls_cert_pem.empty()) {
     flags |= MHD_USE_TLS;
-    items.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(options.tls_cert_pem.c_str())});
+    items.push_back(
+        {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(options.tls_cert_pem.c_str())});
     items.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(options.tls_key_pem.c_str())});
   }
   items.push_back({MHD_OPTION_END, 0, nullptr});
   daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &answer, this, MHD_OPTION_ARRAY,
                              items.data(), MHD_OPTION_END);
-  if (!daemon_) return "cannot listen on " + options.host + ":" + std::to_string(options.port);
+  if (!daemon_)
+    return "cannot listen on " + options.host + ":" + std::to_string(options.port);
   const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   port_ = info ? info->port : options.port;
   return std::nullopt;
 }
 
 void Server::stop() {
-  if (!daemon_) return;
+  if (!daemon_)
+    return;
   MHD_socket listener = MHD_quiesce_daemon(daemon_);
-  if (listener != MHD_INVALID_SOCKET) close(listener);
+  if (listener != MHD_INVALID_SOCKET)
+    close(listener);
   // Requests already being handled finish and are answered before the connections close.
   for (int waited = 0; in_flight_.load() > 0 && waited < 30000; waited += 10)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -44,8 +44,9 @@ std::string new_token() {
 
 std::string token_digest(std::string_view token) {
   std::array<unsigned char, crypto_generichash_BYTES> digest{};
-  crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char *>(token.data()),
-                     token.size(), nullptr, 0);
+  crypto_generichash(digest.data(), digest.size(),
+                     reinterpret_cast<const unsigned char *>(token.data()), token.size(), nullptr,
+                     0);
   std::array<char, crypto_generichash_BYTES * 2 + 1> hex{};
   sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
   return hex.data();
@@ -54,7 +55,8 @@ std::string token_digest(std::string_view token) {
 std::string random_password() {
   static constexpr char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
   std::string out;
-  for (int i = 0; i < 16; ++i) out += alphabet[randombytes_uniform(sizeof(alphabet) - 1)];
+  for (int i = 0; i < 16; ++i)
+    out += alphabet[randombytes_uniform(sizeof(alphabet) - 1)];
   return out;
 }
 
@@ -62,7 +64,8 @@ uint64_t random_between(uint64_t low, uint64_t high) {
   uint64_t span = high - low + 1;
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t value;
-  do randombytes_buf(&value, sizeof value);
+  do
+    randombytes_buf(&value, sizeof value);
   while (value >= limit);
   return low + value % span;
 }

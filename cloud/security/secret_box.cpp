@@ -20,25 +20,29 @@ bool from_hex(std::string_view hex, unsigned char *out, size_t size) {
          written == size;
 }
 
-std::optional<std::array<unsigned char, SecretBox::kKeyBytes>> read_key_file(const std::string &path) {
+std::optional<std::array<unsigned char, SecretBox::kKeyBytes>>
+read_key_file(const std::string &path) {
   std::array<unsigned char, SecretBox::kKeyBytes> key{};
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     char hex[SecretBox::kKeyBytes * 2];
     ssize_t n = ::read(fd, hex, sizeof hex);
     ::close(fd);
-    if (n == sizeof hex && from_hex(std::string_view(hex, sizeof hex), key.data(), key.size())) return key;
+    if (n == sizeof hex && from_hex(std::string_view(hex, sizeof hex), key.data(), key.size()))
+      return key;
     return std::nullopt;
   }
   // No key yet: make one, readable by the service's user only; O_EXCL keeps a racing start's key.
   fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0)
+    return std::nullopt;
   crypto_secretbox_keygen(key.data());
   char hex[SecretBox::kKeyBytes * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, key.data(), key.size());
   bool written = ::write(fd, hex, sizeof hex - 1) == static_cast<ssize_t>(sizeof hex - 1);
   ::close(fd);
-  if (!written) return std::nullopt;
+  if (!written)
+    return std::nullopt;
   return key;
 }
 
@@ -47,16 +51,19 @@ std::optional<std::array<unsigned char, SecretBox::kKeyBytes>> read_key_file(con
 std::optional<SecretBox> SecretBox::load(const std::string &key_file) {
   if (const char *env = std::getenv("VESK_CLOUD_SECRET_KEY"); env && *env) {
     std::array<unsigned char, kKeyBytes> key{};
-    if (!from_hex(env, key.data(), key.size())) return std::nullopt;
+    if (!from_hex(env, key.data(), key.size()))
+      return std::nullopt;
     return SecretBox(key);
   }
   auto key = read_key_file(key_file);
-  if (!key) return std::nullopt;
+  if (!key)
+    return std::nullopt;
   return SecretBox(*key);
 }
 
 std::string SecretBox::seal(const std::string &plain) const {
-  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                 plain.size());
   unsigned char *nonce = box.data();
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
   crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
@@ -69,12 +76,15 @@ std::string SecretBox::seal(const std::string &plain) const {
 }
 
 std::optional<std::string> SecretBox::open(const std::string &sealed) const {
-  if (sealed.compare(0, kPrefix.size(), kPrefix) != 0) return std::nullopt;
+  if (sealed.compare(0, kPrefix.size(), kPrefix) != 0)
+    return std::nullopt;
   std::string_view hex = std::string_view(sealed).substr(kPrefix.size());
   size_t size = hex.size() / 2;
-  if (hex.size() % 2 || size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+  if (hex.size() % 2 || size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+    return std::nullopt;
   std::vector<unsigned char> box(size);
-  if (!from_hex(hex, box.data(), size)) return std::nullopt;
+  if (!from_hex(hex, box.data(), size))
+    return std::nullopt;
   std::string plain(size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
                                  box.data() + crypto_secretbox_NONCEBYTES,

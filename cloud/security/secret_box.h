@@ -15,7 +15,8 @@ public:
   explicit SecretBox(const std::array<unsigned char, kKeyBytes> &key) : key_(key) {}
 
   // The key from VESK_CLOUD_SECRET_KEY (64 hex digits) when set, else from `key_file`, which is
-  // created with a new random key (owner-only permissions) when missing. nullopt when neither works.
+  // created with a new random key (owner-only permissions) when missing. nullopt when neither
+  // works.
   static std::optional<SecretBox> load(const std::string &key_file);
 
   // "sb1:" followed by the hex of a random nonce and the authenticated ciphertext.

@@ -14,7 +14,8 @@ bool user_exists(storage::Database &db, const std::string &sql, storage::Value v
 }
 
 std::string password_for(const Account &account, const char *who, std::ostream &log) {
-  if (account.password && !account.password->empty()) return *account.password;
+  if (account.password && !account.password->empty())
+    return *account.password;
   std::string generated = security::random_password();
   log << "vesk-cloud: " << who << " " << account.email << " signs in with the generated password "
       << generated << " (shown only now)\n";
@@ -24,7 +25,8 @@ std::string password_for(const Account &account, const char *who, std::ostream &
 } // namespace
 
 void ensure_operator(storage::Database &db, const Account &account, std::ostream &log) {
-  if (user_exists(db, "SELECT 1 FROM users WHERE rank = ?", "Super Admin")) return;
+  if (user_exists(db, "SELECT 1 FROM users WHERE rank = ?", "Super Admin"))
+    return;
   std::string hash = security::hash_password(password_for(account, "platform operator", log));
   db.write([&](storage::Connection &c) {
     c.run("INSERT INTO users (store_id, name, email, password_hash, rank, role, created_at) VALUES "
@@ -33,8 +35,10 @@ void ensure_operator(storage::Database &db, const Account &account, std::ostream
   });
 }
 
-void ensure_demo_store(storage::Database &db, const Account &owner, int products, std::ostream &log) {
-  if (user_exists(db, "SELECT 1 FROM users WHERE email = ?", owner.email)) return;
+void ensure_demo_store(storage::Database &db, const Account &owner, int products,
+                       std::ostream &log) {
+  if (user_exists(db, "SELECT 1 FROM users WHERE email = ?", owner.email))
+    return;
   std::string hash = security::hash_password(password_for(owner, "demo store owner", log));
   db.write([&](storage::Connection &c) { write_demo_store(c, owner.email, hash, products); });
 }

@@ -19,6 +19,7 @@ struct Account {
 void ensure_operator(storage::Database &db, const Account &account, std::ostream &log);
 
 // Creates the demo store once (nothing when its owner already exists) with `products` products.
-void ensure_demo_store(storage::Database &db, const Account &owner, int products, std::ostream &log);
+void ensure_demo_store(storage::Database &db, const Account &owner, int products,
+                       std::ostream &log);
 
 } // namespace vesk::cloud::seed

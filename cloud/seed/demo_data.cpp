@@ -14,11 +14,11 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array kCategories{"Groceries", "Beverages", "Snacks",     "Dairy",
+constexpr std::array kCategories{"Groceries",     "Beverages", "Snacks",     "Dairy",
                                  "Personal Care", "Household", "Stationery", "Electronics"};
 constexpr std::array kBrands{"Orchard", "Sunrise", "Everyday", "Northwind", "Bluebell", "Kitewood"};
-constexpr std::array kItems{"Basmati Rice", "Green Tea", "Potato Chips", "Fresh Milk",
-                            "Herbal Soap", "Dish Liquid",  "Ball Pen",     "USB Cable"};
+constexpr std::array kItems{"Basmati Rice", "Green Tea",   "Potato Chips", "Fresh Milk",
+                            "Herbal Soap",  "Dish Liquid", "Ball Pen",     "USB Cable"};
 constexpr std::array kSizes{"Small", "Regular", "Large", "Family Pack", "Mini"};
 constexpr std::array kTax{0.0, 5.0, 12.0, 18.0};
 
@@ -26,18 +26,18 @@ struct DemoCustomer {
   const char *name;
   const char *phone;
 };
-constexpr std::array kCustomers{DemoCustomer{"Asha Verma", "9876500001"},
-                                DemoCustomer{"Rahul Nair", "9876500002"},
-                                DemoCustomer{"Meera Iyer", "9876500003"},
-                                DemoCustomer{"Imran Sheikh", "9876500004"},
-                                DemoCustomer{"Priya Das", "9876500005"}};
+constexpr std::array kCustomers{
+    DemoCustomer{"Asha Verma", "9876500001"}, DemoCustomer{"Rahul Nair", "9876500002"},
+    DemoCustomer{"Meera Iyer", "9876500003"}, DemoCustomer{"Imran Sheikh", "9876500004"},
+    DemoCustomer{"Priya Das", "9876500005"}};
 
 // 13-digit EAN with the GS1 check digit; the body is the product's running number.
 std::string ean13(int number) {
   char body[13];
   std::snprintf(body, sizeof body, "890%09d", number);
   int sum = 0;
-  for (int i = 0; i < 12; ++i) sum += (body[i] - '0') * (i % 2 ? 3 : 1);
+  for (int i = 0; i < 12; ++i)
+    sum += (body[i] - '0') * (i % 2 ? 3 : 1);
   return std::string(body) + static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
@@ -53,7 +53,7 @@ struct DemoProduct {
 void write_demo_store(storage::Connection &c, const std::string &email,
                       const std::string &password_hash, int products) {
   std::string now = api::clock::now_iso();
-  json settings = {{"pos_quick_add_item", true},   {"vat_percent", 0},
+  json settings = {{"pos_quick_add_item", true},    {"vat_percent", 0},
                    {"print_format", "thermal"},     {"default_theme", "web"},
                    {"upi_id", "demomart@upi"},      {"upi_name", "Demo Mart"},
                    {"receipt_header", "Demo Mart"}, {"receipt_footer", "Thank you! Visit again."},
@@ -69,7 +69,8 @@ void write_demo_store(storage::Connection &c, const std::string &email,
 
   std::vector<int64_t> categories, brands;
   for (const char *name : kCategories) {
-    c.run("INSERT INTO categories (store_id, name, created_at) VALUES (?, ?, ?)", {store, name, now});
+    c.run("INSERT INTO categories (store_id, name, created_at) VALUES (?, ?, ?)",
+          {store, name, now});
     categories.push_back(c.last_insert_id());
   }
   for (const char *name : kBrands) {
@@ -80,8 +81,10 @@ void write_demo_store(storage::Connection &c, const std::string &email,
   std::vector<DemoProduct> sold;
   for (int i = 0; i < products; ++i) {
     size_t kind = i % kItems.size();
-    std::string name = std::string(kItems[kind]) + " " + kSizes[(i / kItems.size()) % kSizes.size()];
-    if (i >= static_cast<int>(kItems.size() * kSizes.size())) name += " #" + std::to_string(i + 1);
+    std::string name =
+        std::string(kItems[kind]) + " " + kSizes[(i / kItems.size()) % kSizes.size()];
+    if (i >= static_cast<int>(kItems.size() * kSizes.size()))
+      name += " #" + std::to_string(i + 1);
     double price = 10 + (i * 37 % 490) + (i % 4) * 0.25;
     double tax = kTax[i % kTax.size()];
     char sku[16];
@@ -91,7 +94,8 @@ void write_demo_store(storage::Connection &c, const std::string &email,
           "?, ?, ?, ?)",
           {store, name, categories[kind], brands[i % brands.size()], sku, ean13(i + 1), price,
            api::input::cents(price * 0.8), tax, static_cast<double>(i * 13 % 120), now, now});
-    if (sold.size() < 12) sold.push_back({c.last_insert_id(), name, price, tax});
+    if (sold.size() < 12)
+      sold.push_back({c.last_insert_id(), name, price, tax});
   }
 
   std::vector<int64_t> customers;
@@ -141,14 +145,17 @@ void write_demo_store(storage::Connection &c, const std::string &email,
             "customer_name, customer_phone, items, bill_amount, discount, amount, paid, due, "
             "payment_method, date, time, status, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
             "?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {store, inv, inv, inv, customer, customer_name, phone, items.dump(), total, amount, paid,
-             due, method, date, time, credit ? "Due" : "Paid", owner, date + "T" + time + ":00.000Z"});
+            {store, inv, inv, inv, customer, customer_name, phone, items.dump(), total, amount,
+             paid, due, method, date, time, credit ? "Due" : "Paid", owner,
+             date + "T" + time + ":00.000Z"});
       if (customer)
-        c.run("UPDATE customers SET total_due = total_due + ?, total_spent = total_spent + ? WHERE id = ?",
+        c.run("UPDATE customers SET total_due = total_due + ?, total_spent = total_spent + ? WHERE "
+              "id = ?",
               {due, amount, *customer});
       if (method == "Cash") {
         balance = api::input::cents(balance + paid);
-        c.run("INSERT INTO cash_transactions (store_id, user_id, type, reason, amount, balance, date, "
+        c.run("INSERT INTO cash_transactions (store_id, user_id, type, reason, amount, balance, "
+              "date, "
               "created_at) VALUES (?, ?, 'in', ?, ?, ?, ?, ?)",
               {store, owner, std::string("POS Sale ") + inv, paid, balance, date,
                date + "T" + time + ":00.000Z"});

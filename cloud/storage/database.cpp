@@ -24,8 +24,10 @@ Statement::~Statement() {
 
 bool Statement::next() {
   int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_ROW)
+    return true;
+  if (rc == SQLITE_DONE)
+    return false;
   throw StorageError(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(stmt_)));
 }
 
@@ -44,14 +46,15 @@ std::string_view Statement::text_view(int col) const {
 }
 
 std::optional<int64_t> Statement::optional_integer(int col) const {
-  if (is_null(col)) return std::nullopt;
+  if (is_null(col))
+    return std::nullopt;
   return integer(col);
 }
 
 Connection::Connection(const std::string &path) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -65,13 +68,15 @@ Connection::Connection(const std::string &path) {
 }
 
 Connection::~Connection() {
-  for (auto &[sql, stmt] : cache_) sqlite3_finalize(stmt);
+  for (auto &[sql, stmt] : cache_)
+    sqlite3_finalize(stmt);
   sqlite3_close(db_);
 }
 
 sqlite3_stmt *Connection::prepared(std::string_view sql) {
   std::string key(sql);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end())
+    return it->second;
   sqlite3_stmt *stmt = nullptr;
   check(sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
                            &stmt, nullptr),
@@ -85,9 +90,15 @@ void Connection::bind(sqlite3_stmt *stmt, const Value *begin, const Value *end) 
   for (const Value *v = begin; v != end; ++v, ++index) {
     int rc = SQLITE_OK;
     switch (v->kind()) {
-    case Value::Kind::Null: rc = sqlite3_bind_null(stmt, index); break;
-    case Value::Kind::Integer: rc = sqlite3_bind_int64(stmt, index, v->integer()); break;
-    case Value::Kind::Real: rc = sqlite3_bind_double(stmt, index, v->real()); break;
+    case Value::Kind::Null:
+      rc = sqlite3_bind_null(stmt, index);
+      break;
+    case Value::Kind::Integer:
+      rc = sqlite3_bind_int64(stmt, index, v->integer());
+      break;
+    case Value::Kind::Real:
+      rc = sqlite3_bind_double(stmt, index, v->real());
+      break;
     case Value::Kind::Text:
       rc = sqlite3_bind_text(stmt, index, v->text().data(), static_cast<int>(v->text().size()),
                              SQLITE_TRANSIENT);
@@ -133,7 +144,8 @@ void Connection::execute_script(const std::string &sql) {
 }
 
 Lease::~Lease() {
-  if (conn_) db_->give_back(std::move(conn_));
+  if (conn_)
+    db_->give_back(std::move(conn_));
 }
 
 Database::Database(std::string path) : path_(std::move(path)) {

@@ -31,7 +31,8 @@ public:
   Value(std::string_view v) : kind_(Kind::Text), text_(v) {}
   Value(const char *v) : kind_(Kind::Text), text_(v) {}
   template <typename T> Value(const std::optional<T> &v) {
-    if (v) *this = Value(*v);
+    if (v)
+      *this = Value(*v);
   }
 
   Kind kind() const { return kind_; }
@@ -136,7 +137,8 @@ private:
   std::mutex writer_;
 };
 
-template <typename F> auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
+template <typename F>
+auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
   std::lock_guard writer_lock(writer_);
   Lease lease = connection();
   begin(*lease);

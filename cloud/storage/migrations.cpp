@@ -160,7 +160,8 @@ void apply_migrations(Connection &conn) {
   for (const Migration &m : migrations) {
     conn.run("BEGIN IMMEDIATE");
     try {
-      bool applied = conn.query("SELECT 1 FROM schema_migrations WHERE version = ?", {m.version}).next();
+      bool applied =
+          conn.query("SELECT 1 FROM schema_migrations WHERE version = ?", {m.version}).next();
       if (!applied) {
         conn.execute_script(m.sql);
         conn.run("INSERT INTO schema_migrations (version, applied_at) "

@@ -10,11 +10,16 @@ namespace {
 class AuthTest : public CloudTest {};
 
 json registration(json changes = json::object()) {
-  json form = {{"company_name", "Metro Mart"}, {"name", "Asha"},
-               {"email", "asha@metro.test"},   {"phone", ""},
-               {"currency", "₹"},              {"password", "secret-1"},
-               {"password_confirmation", "secret-1"}, {"address", ""}};
-  for (auto &[key, value] : changes.items()) form[key] = value;
+  json form = {{"company_name", "Metro Mart"},
+               {"name", "Asha"},
+               {"email", "asha@metro.test"},
+               {"phone", ""},
+               {"currency", "₹"},
+               {"password", "secret-1"},
+               {"password_confirmation", "secret-1"},
+               {"address", ""}};
+  for (auto &[key, value] : changes.items())
+    form[key] = value;
   return form;
 }
 
@@ -68,14 +73,16 @@ TEST_F(AuthTest, WrongCredentialsAnswerErrorsEmail) {
     EXPECT_FALSE(r.body["errors"]["email"][0].get<std::string>().empty());
     EXPECT_FALSE(r.body["message"].get<std::string>().empty());
   }
-  Reply good = call("POST", "/v1/auth/login", {{"email", "Owner@Shop.test"}, {"password", "secret-123"}});
+  Reply good =
+      call("POST", "/v1/auth/login", {{"email", "Owner@Shop.test"}, {"password", "secret-123"}});
   EXPECT_EQ(good.status, 200) << good.raw;
   EXPECT_EQ(good.body["store"]["name"], "Corner Shop");
 }
 
 TEST_F(AuthTest, LogoutRevokesOnlyThatToken) {
   StoreAccount shop = register_store("owner@shop.test");
-  Reply second = call("POST", "/v1/auth/login", {{"email", "owner@shop.test"}, {"password", "secret-123"}});
+  Reply second =
+      call("POST", "/v1/auth/login", {{"email", "owner@shop.test"}, {"password", "secret-123"}});
   std::string other = second.body["token"];
   EXPECT_EQ(call("POST", "/v1/auth/logout", nullptr, shop.token).status, 200);
   EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, shop.token).status, 401);
@@ -87,7 +94,8 @@ TEST_F(AuthTest, TokensAreStoredOnlyAsDigests) {
   StoreAccount shop = register_store("owner@shop.test");
   auto conn = db_->connection();
   auto rows = conn->query("SELECT hash FROM tokens");
-  while (rows.next()) EXPECT_NE(rows.text(0), shop.token);
+  while (rows.next())
+    EXPECT_NE(rows.text(0), shop.token);
   auto users = conn->query("SELECT password_hash FROM users");
   ASSERT_TRUE(users.next());
   EXPECT_EQ(users.text(0).rfind("$argon2id$", 0), 0u);
@@ -101,7 +109,8 @@ TEST_F(AuthTest, FirstStartCreatesTheOperatorOnce) {
   ASSERT_NE(at, std::string::npos) << printed;
   std::string password = printed.substr(at + 19, 16);
 
-  Reply r = call("POST", "/v1/auth/login", {{"email", "root@platform.test"}, {"password", password}});
+  Reply r =
+      call("POST", "/v1/auth/login", {{"email", "root@platform.test"}, {"password", password}});
   ASSERT_EQ(r.status, 200) << r.raw;
   EXPECT_EQ(r.body["user"]["rank"], "Super Admin");
   EXPECT_FALSE(r.body.contains("store"));
@@ -110,15 +119,18 @@ TEST_F(AuthTest, FirstStartCreatesTheOperatorOnce) {
   std::ostringstream again;
   seed::ensure_operator(*db_, {"other@platform.test", std::string("given-pass")}, again);
   EXPECT_TRUE(again.str().empty());
-  EXPECT_EQ(call("POST", "/v1/auth/login", {{"email", "other@platform.test"}, {"password", "given-pass"}}).status,
-            422);
+  EXPECT_EQ(
+      call("POST", "/v1/auth/login", {{"email", "other@platform.test"}, {"password", "given-pass"}})
+          .status,
+      422);
 }
 
 TEST_F(AuthTest, StaffPinSignsIn) {
   StoreAccount shop = register_store("owner@shop.test");
-  Reply staff = call("POST", "/v1/vendor/staffs",
-                     {{"name", "Ravi"}, {"email", "ravi@shop.test"}, {"password", "ravi-pass"}, {"pin", "4321"}},
-                     shop.token);
+  Reply staff = call(
+      "POST", "/v1/vendor/staffs",
+      {{"name", "Ravi"}, {"email", "ravi@shop.test"}, {"password", "ravi-pass"}, {"pin", "4321"}},
+      shop.token);
   ASSERT_EQ(staff.status, 201) << staff.raw;
   Reply wrong = call("POST", "/v1/auth/verify-pin", {{"pin", "1111"}, {"store_id", shop.store_id}});
   EXPECT_EQ(wrong.status, 422);
@@ -127,8 +139,10 @@ TEST_F(AuthTest, StaffPinSignsIn) {
   EXPECT_EQ(right.body["user"]["rank"], "Staff");
   EXPECT_EQ(right.body["store"]["id"], shop.store_id);
   // A staff member may sell but not change the store's settings.
-  EXPECT_EQ(call("PUT", "/v1/vendor/settings", {{"name", "Mine now"}}, right.body["token"]).status, 403);
-  EXPECT_EQ(call("GET", "/v1/vendor/staffs", nullptr, right.body["token"]).body["staffs"].size(), 2u);
+  EXPECT_EQ(call("PUT", "/v1/vendor/settings", {{"name", "Mine now"}}, right.body["token"]).status,
+            403);
+  EXPECT_EQ(call("GET", "/v1/vendor/staffs", nullptr, right.body["token"]).body["staffs"].size(),
+            2u);
 }
 
 } // namespace

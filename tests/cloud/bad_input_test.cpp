@@ -25,7 +25,8 @@ TEST_F(BadInputTest, MalformedRequestsAnswerTheEnvelope) {
       {"unknown path", "GET", "/v1/vendor/nothing-here", "", 404},
       {"outside the api root", "GET", "/v2/auth/me", "", 404},
       {"wrong method", "DELETE", "/v1/vendor/products", "", 405},
-      {"id that is not a number", "PUT", "/v1/vendor/products/abc", "{\"name\":\"x\",\"price\":1}", 404},
+      {"id that is not a number", "PUT", "/v1/vendor/products/abc", "{\"name\":\"x\",\"price\":1}",
+       404},
       {"negative id", "DELETE", "/v1/vendor/customers/-1", "", 404},
       {"id of nothing", "GET", "/v1/vendor/customers/987654/ledger", "", 404},
       {"injection in id", "DELETE", "/v1/vendor/products/1%20OR%201=1", "", 404},
@@ -47,7 +48,8 @@ TEST_F(BadInputTest, BodyOverSixteenMebibytesIsRefused) {
 }
 
 TEST_F(BadInputTest, MissingOrBadTokenIs401) {
-  for (const std::string &token : {std::string(), std::string("not-a-token"), std::string(64, 'f')}) {
+  for (const std::string &token :
+       {std::string(), std::string("not-a-token"), std::string(64, 'f')}) {
     Reply r = call("GET", "/v1/vendor/products", nullptr, token);
     EXPECT_EQ(r.status, 401) << token;
     EXPECT_EQ(r.body.value("status", ""), "error");
@@ -70,7 +72,8 @@ TEST_F(BadInputTest, SearchTextIsMatchedLiterallyNeverAsSql) {
     const char *search;
     size_t expected;
   };
-  const Case cases[] = {{"' OR '1'='1", 0}, {"%", 1}, {"_", 0}, {"\\", 0}, {"tea\"; DROP TABLE products; --", 0}};
+  const Case cases[] = {
+      {"' OR '1'='1", 0}, {"%", 1}, {"_", 0}, {"\\", 0}, {"tea\"; DROP TABLE products; --", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.search);
     std::string q = c.search;

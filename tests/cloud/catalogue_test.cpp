@@ -20,8 +20,13 @@ protected:
 
 TEST_F(CatalogueTest, ProductWithoutCodesGetsATwelveDigitBarcode) {
   Reply made = call("POST", "/v1/vendor/products",
-                    {{"name", " Quick Item "}, {"price", "12.50"}, {"cost_price", ""}, {"stock", "3"},
-                     {"unit", ""}, {"tax_percent", "5"}, {"status", "Active"}},
+                    {{"name", " Quick Item "},
+                     {"price", "12.50"},
+                     {"cost_price", ""},
+                     {"stock", "3"},
+                     {"unit", ""},
+                     {"tax_percent", "5"},
+                     {"status", "Active"}},
                     shop.token);
   ASSERT_EQ(made.status, 201) << made.raw;
   const json &p = made.body["product"];
@@ -32,24 +37,32 @@ TEST_F(CatalogueTest, ProductWithoutCodesGetsATwelveDigitBarcode) {
   EXPECT_EQ(p["stock"], 3);
 
   // A given SKU or barcode is kept and no code is invented.
-  Reply with_sku = call("POST", "/v1/vendor/products", {{"name", "B"}, {"price", 1}, {"sku", "SKU-9"}}, shop.token);
+  Reply with_sku = call("POST", "/v1/vendor/products",
+                        {{"name", "B"}, {"price", 1}, {"sku", "SKU-9"}}, shop.token);
   EXPECT_EQ(with_sku.body["product"]["barcode"], "");
-  Reply with_code =
-      call("POST", "/v1/vendor/products", {{"name", "C"}, {"price", 1}, {"barcode", "8901234567890"}}, shop.token);
+  Reply with_code = call("POST", "/v1/vendor/products",
+                         {{"name", "C"}, {"price", 1}, {"barcode", "8901234567890"}}, shop.token);
   EXPECT_EQ(with_code.body["product"]["barcode"], "8901234567890");
-  Reply duplicate =
-      call("POST", "/v1/vendor/products", {{"name", "D"}, {"price", 1}, {"barcode", "8901234567890"}}, shop.token);
+  Reply duplicate = call("POST", "/v1/vendor/products",
+                         {{"name", "D"}, {"price", 1}, {"barcode", "8901234567890"}}, shop.token);
   EXPECT_EQ(duplicate.status, 422);
   EXPECT_TRUE(duplicate.body["errors"].contains("barcode"));
 }
 
 TEST_F(CatalogueTest, ListFiltersCombine) {
-  int64_t drinks = call("POST", "/v1/vendor/categories", {{"name", "Drinks"}}, shop.token).body["category"]["id"];
-  int64_t acme = call("POST", "/v1/vendor/brands", {{"name", "Acme"}}, shop.token).body["brand"]["id"];
+  int64_t drinks = call("POST", "/v1/vendor/categories", {{"name", "Drinks"}}, shop.token)
+                       .body["category"]["id"];
+  int64_t acme =
+      call("POST", "/v1/vendor/brands", {{"name", "Acme"}}, shop.token).body["brand"]["id"];
   add_product(shop, {{"name", "Mouse pad"}, {"price", 5}, {"stock", 50}});
-  add_product(shop, {{"name", "Wireless Mouse"}, {"price", 9}, {"stock", 2}, {"category_id", drinks}});
-  add_product(shop, {{"name", "Mango juice"}, {"price", 3}, {"stock", 4}, {"category_id", drinks},
-                     {"brand_id", std::to_string(acme)}, {"sku", "MJ-1"}});
+  add_product(shop,
+              {{"name", "Wireless Mouse"}, {"price", 9}, {"stock", 2}, {"category_id", drinks}});
+  add_product(shop, {{"name", "Mango juice"},
+                     {"price", 3},
+                     {"stock", 4},
+                     {"category_id", drinks},
+                     {"brand_id", std::to_string(acme)},
+                     {"sku", "MJ-1"}});
   struct Case {
     std::string query;
     size_t count;
@@ -77,9 +90,18 @@ TEST_F(CatalogueTest, UpdateStockAndDelete) {
   int64_t id = add_product(shop, {{"name", "Tea"}, {"price", 10}, {"stock", 5}, {"sku", "T-1"}});
   std::string path = "/v1/vendor/products/" + std::to_string(id);
   Reply updated = call("PUT", path,
-                       {{"name", "Green Tea"}, {"category_id", ""}, {"brand_id", ""}, {"sku", "T-1"},
-                        {"barcode", ""}, {"price", "11"}, {"cost_price", "7"}, {"unit", "Box"},
-                        {"tax_percent", "5"}, {"hsn_code", "0902"}, {"stock", "8"}, {"status", "Active"}},
+                       {{"name", "Green Tea"},
+                        {"category_id", ""},
+                        {"brand_id", ""},
+                        {"sku", "T-1"},
+                        {"barcode", ""},
+                        {"price", "11"},
+                        {"cost_price", "7"},
+                        {"unit", "Box"},
+                        {"tax_percent", "5"},
+                        {"hsn_code", "0902"},
+                        {"stock", "8"},
+                        {"status", "Active"}},
                        shop.token);
   ASSERT_EQ(updated.status, 200) << updated.raw;
   EXPECT_EQ(updated.body["product"]["name"], "Green Tea");

@@ -46,7 +46,8 @@ void CloudTest::SetUp() {
   ASSERT_TRUE(box.has_value());
   settings.secret_box = std::make_shared<const security::SecretBox>(*box);
   service_ = std::make_unique<api::Service>(*db_, settings);
-  server_ = std::make_unique<http::Server>([this](const http::Request &r) { return service_->handle(r); });
+  server_ = std::make_unique<http::Server>(
+      [this](const http::Request &r) { return service_->handle(r); });
   http::ServerOptions options;
   options.port = 0;
   options.threads = 4;
@@ -61,8 +62,8 @@ void CloudTest::TearDown() {
   std::filesystem::remove_all(dir_);
 }
 
-Reply CloudTest::send_raw(const std::string &method, const std::string &path, const std::string &raw,
-                          const std::string &token) {
+Reply CloudTest::send_raw(const std::string &method, const std::string &path,
+                          const std::string &raw, const std::string &token) {
   Reply reply;
   CURL *curl = curl_easy_init();
   std::string url = path.rfind("http", 0) == 0 ? path : base_ + path;
@@ -70,7 +71,8 @@ Reply CloudTest::send_raw(const std::string &method, const std::string &path, co
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   curl_slist *headers = curl_slist_append(nullptr, "Content-Type: application/json");
   headers = curl_slist_append(headers, "Expect:");
-  if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + token).c_str());
+  if (!token.empty())
+    headers = curl_slist_append(headers, ("Authorization: Bearer " + token).c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (!raw.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, raw.data());
@@ -129,13 +131,24 @@ json sale(const std::string &invoice, double amount, const json &lines, const js
                      {"hsn_code", ""},
                      {"discount", 0},
                      {"total", line[1].get<double>() * line[2].get<double>()}});
-  json order = {{"items", items},       {"bill_amount", amount},   {"discount", 0},
-                {"amount", amount},     {"paid", amount},          {"due", 0},
-                {"due_amount", 0},      {"payment_method", "Cash"}, {"customer_id", nullptr},
-                {"customer_name", "Walk-in Customer"},             {"customer_phone", nullptr},
-                {"offline_id", invoice}, {"inv_id", invoice},      {"id", invoice},
-                {"date", "2026-03-14"}, {"time", "10:15"}};
-  for (auto &[key, value] : extra.items()) order[key] = value;
+  json order = {{"items", items},
+                {"bill_amount", amount},
+                {"discount", 0},
+                {"amount", amount},
+                {"paid", amount},
+                {"due", 0},
+                {"due_amount", 0},
+                {"payment_method", "Cash"},
+                {"customer_id", nullptr},
+                {"customer_name", "Walk-in Customer"},
+                {"customer_phone", nullptr},
+                {"offline_id", invoice},
+                {"inv_id", invoice},
+                {"id", invoice},
+                {"date", "2026-03-14"},
+                {"time", "10:15"}};
+  for (auto &[key, value] : extra.items())
+    order[key] = value;
   return order;
 }
 

@@ -55,6 +55,7 @@ protected:
 };
 
 // A sale as the counter sends it, with one line per (product id, quantity, price).
-json sale(const std::string &invoice, double amount, const json &lines, const json &extra = json::object());
+json sale(const std::string &invoice, double amount, const json &lines,
+          const json &extra = json::object());
 
 } // namespace vesk::cloud::testing

@@ -10,14 +10,21 @@ protected:
     CloudTest::SetUp();
     shop = register_store("owner@shop.test");
     Reply made = call("POST", "/v1/vendor/customers",
-                      {{"name", "Asha Verma"}, {"phone", "+91 98765-00001"}, {"email", ""}, {"address", "Lane 4"}},
+                      {{"name", "Asha Verma"},
+                       {"phone", "+91 98765-00001"},
+                       {"email", ""},
+                       {"address", "Lane 4"}},
                       shop.token);
     customer = made.body["customer"]["id"];
     path = "/v1/vendor/customers/" + std::to_string(customer);
     call("POST", "/v1/vendor/pos/checkout",
          sale("INV-0001-000010", 300, json::array({json::array({"0", 1, 300})}),
-              {{"paid", 0}, {"due", 300}, {"payment_method", "Due"}, {"customer_id", customer},
-               {"customer_name", "Asha Verma"}, {"customer_phone", "+91 98765-00001"}}),
+              {{"paid", 0},
+               {"due", 300},
+               {"payment_method", "Due"},
+               {"customer_id", customer},
+               {"customer_name", "Asha Verma"},
+               {"customer_phone", "+91 98765-00001"}}),
          shop.token);
   }
   StoreAccount shop;
@@ -26,11 +33,13 @@ protected:
 };
 
 TEST_F(CustomersTest, CollectingADueLowersItRecordsThePaymentAndFillsTheDrawer) {
-  Reply r = call("POST", path + "/collect-due", {{"amount", 120.5}, {"payment_method", "Cash"}, {"note", "Part"}},
-                 shop.token);
+  Reply r = call("POST", path + "/collect-due",
+                 {{"amount", 120.5}, {"payment_method", "Cash"}, {"note", "Part"}}, shop.token);
   ASSERT_EQ(r.status, 200) << r.raw;
   EXPECT_EQ(r.body["customer"]["total_due"], 179.5);
-  EXPECT_EQ(r.body["whatsapp_url"].get<std::string>().rfind("https://chat.example/919876500001?text=", 0), 0u);
+  EXPECT_EQ(
+      r.body["whatsapp_url"].get<std::string>().rfind("https://chat.example/919876500001?text=", 0),
+      0u);
 
   Reply ledger = call("GET", path + "/ledger", nullptr, shop.token);
   ASSERT_EQ(ledger.body["orders"].size(), 1u);
@@ -46,19 +55,26 @@ TEST_F(CustomersTest, CollectingADueLowersItRecordsThePaymentAndFillsTheDrawer) 
 
   // Collecting more than is owed leaves nothing owed, never a negative due.
   call("POST", path + "/collect-due", {{"amount", "500"}, {"payment_method", "UPI"}}, shop.token);
-  EXPECT_EQ(call("GET", "/v1/vendor/customers?has_due=1", nullptr, shop.token).body["customers"].size(), 0u);
+  EXPECT_EQ(
+      call("GET", "/v1/vendor/customers?has_due=1", nullptr, shop.token).body["customers"].size(),
+      0u);
   EXPECT_EQ(call("POST", path + "/collect-due", {{"amount", 0}}, shop.token).status, 422);
 }
 
 TEST_F(CustomersTest, ReminderUsesTheStoresTemplate) {
   call("PUT", "/v1/vendor/settings/whatsapp",
-       {{"whatsapp_enabled", true}, {"whatsapp_provider", "web"}, {"whatsapp_api_url", ""}, {"whatsapp_api_token", ""},
-        {"whatsapp_invoice_msg", "Bill {inv_id}"}, {"whatsapp_reminder_msg", "Hi {customer_name}, {currency} {due_amount} at {store_name}"}},
+       {{"whatsapp_enabled", true},
+        {"whatsapp_provider", "web"},
+        {"whatsapp_api_url", ""},
+        {"whatsapp_api_token", ""},
+        {"whatsapp_invoice_msg", "Bill {inv_id}"},
+        {"whatsapp_reminder_msg", "Hi {customer_name}, {currency} {due_amount} at {store_name}"}},
        shop.token);
   Reply r = call("GET", path + "/whatsapp-reminder", nullptr, shop.token);
   ASSERT_EQ(r.status, 200);
   EXPECT_EQ(r.body["whatsapp_url"],
-            "https://chat.example/919876500001?text=Hi%20Asha%20Verma%2C%20%E2%82%B9%20300.00%20at%20Corner%20Shop");
+            "https://chat.example/"
+            "919876500001?text=Hi%20Asha%20Verma%2C%20%E2%82%B9%20300.00%20at%20Corner%20Shop");
 }
 
 TEST_F(CustomersTest, ListSearchesAndSummarises) {
@@ -68,7 +84,10 @@ TEST_F(CustomersTest, ListSearchesAndSummarises) {
   EXPECT_EQ(all.body["summary"]["total_customers"], 2);
   EXPECT_EQ(all.body["summary"]["customers_with_due"], 1);
   EXPECT_EQ(all.body["summary"]["total_outstanding_due"], 300);
-  EXPECT_EQ(call("GET", "/v1/vendor/customers?search=00000002", nullptr, shop.token).body["customers"].size(), 1u);
+  EXPECT_EQ(call("GET", "/v1/vendor/customers?search=00000002", nullptr, shop.token)
+                .body["customers"]
+                .size(),
+            1u);
   EXPECT_EQ(call("POST", "/v1/vendor/customers", {{"phone", "1"}}, shop.token).status, 422);
   EXPECT_EQ(call("DELETE", path, nullptr, shop.token).status, 200);
   // The sale stays in the books after its customer is removed.
@@ -76,16 +95,18 @@ TEST_F(CustomersTest, ListSearchesAndSummarises) {
 }
 
 TEST_F(CustomersTest, CashOutCannotTakeMoreThanTheDrawerHolds) {
-  Reply in = call("POST", "/v1/vendor/transactions", {{"type", "in"}, {"amount", "500"}, {"reason", "Opening cash"}},
-                  shop.token);
+  Reply in = call("POST", "/v1/vendor/transactions",
+                  {{"type", "in"}, {"amount", "500"}, {"reason", "Opening cash"}}, shop.token);
   ASSERT_EQ(in.status, 201) << in.raw;
   EXPECT_EQ(in.body["current_balance"], 500);
-  Reply out = call("POST", "/v1/vendor/transactions", {{"type", "out"}, {"amount", 120}, {"reason", "Tea"}}, shop.token);
+  Reply out = call("POST", "/v1/vendor/transactions",
+                   {{"type", "out"}, {"amount", 120}, {"reason", "Tea"}}, shop.token);
   EXPECT_EQ(out.body["current_balance"], 380);
-  Reply too_much =
-      call("POST", "/v1/vendor/transactions", {{"type", "out"}, {"amount", 1000}, {"reason", "Rent"}}, shop.token);
+  Reply too_much = call("POST", "/v1/vendor/transactions",
+                        {{"type", "out"}, {"amount", 1000}, {"reason", "Rent"}}, shop.token);
   EXPECT_EQ(too_much.status, 422);
-  EXPECT_EQ(call("POST", "/v1/vendor/transactions", {{"type", "sideways"}, {"amount", 1}, {"reason", "x"}}, shop.token)
+  EXPECT_EQ(call("POST", "/v1/vendor/transactions",
+                 {{"type", "sideways"}, {"amount", 1}, {"reason", "x"}}, shop.token)
                 .status,
             422);
   Reply list = call("GET", "/v1/vendor/transactions?search=open", nullptr, shop.token);

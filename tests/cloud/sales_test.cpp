@@ -17,10 +17,13 @@ protected:
   double stock(int64_t id) {
     Reply list = call("GET", "/v1/vendor/products", nullptr, shop.token);
     for (const json &p : list.body["products"])
-      if (p["id"] == id) return p["stock"];
+      if (p["id"] == id)
+        return p["stock"];
     return -1;
   }
-  json metrics() { return call("GET", "/v1/vendor/dashboard", nullptr, shop.token).body["metrics"]; }
+  json metrics() {
+    return call("GET", "/v1/vendor/dashboard", nullptr, shop.token).body["metrics"];
+  }
   Reply sync(const json &orders) {
     return call("POST", "/v1/vendor/pos/sync-offline", {{"orders", orders}}, shop.token);
   }
@@ -30,14 +33,21 @@ protected:
 };
 
 TEST_F(SalesTest, CheckoutAppliesStockDueAndCash) {
-  json order = sale("INV-0001-000001", 70, json::array({json::array({tea, 2, 10}), json::array({rice, 1, 50})}),
-                    {{"paid", 60}, {"due", 10}, {"due_amount", 10}, {"customer_name", "Asha"},
-                     {"customer_phone", "98765 43210"}, {"customer_id", "local_1700000000000"}});
+  json order = sale("INV-0001-000001", 70,
+                    json::array({json::array({tea, 2, 10}), json::array({rice, 1, 50})}),
+                    {{"paid", 60},
+                     {"due", 10},
+                     {"due_amount", 10},
+                     {"customer_name", "Asha"},
+                     {"customer_phone", "98765 43210"},
+                     {"customer_id", "local_1700000000000"}});
   Reply r = call("POST", "/v1/vendor/pos/checkout", order, shop.token);
   ASSERT_EQ(r.status, 200) << r.raw;
   EXPECT_EQ(r.body["order"]["inv_id"], "INV-0001-000001");
   EXPECT_EQ(r.body["order"]["status"], "Due");
-  EXPECT_EQ(r.body["whatsapp_url"].get<std::string>().rfind("https://chat.example/9876543210?text=", 0), 0u);
+  EXPECT_EQ(
+      r.body["whatsapp_url"].get<std::string>().rfind("https://chat.example/9876543210?text=", 0),
+      0u);
 
   EXPECT_EQ(stock(tea), 98);
   EXPECT_EQ(stock(rice), 19);
@@ -78,7 +88,8 @@ TEST_F(SalesTest, LostCheckoutAnswerComingBackThroughSyncIsNotDoubled) {
 TEST_F(SalesTest, SameBatchUploadedTwiceIsAppliedOnce) {
   json batch = json::array();
   for (int i = 0; i < 5; ++i)
-    batch.push_back(sale("INV-0001-10000" + std::to_string(i), 10, json::array({json::array({tea, 1, 10})}),
+    batch.push_back(sale("INV-0001-10000" + std::to_string(i), 10,
+                         json::array({json::array({tea, 1, 10})}),
                          {{"created_at", "2026-03-14T10:00:00.000Z"}}));
   for (int round = 0; round < 2; ++round) {
     Reply r = sync(batch);
@@ -97,7 +108,8 @@ TEST_F(SalesTest, SameBatchUploadedTwiceIsAppliedOnce) {
 
 TEST_F(SalesTest, DifferentSaleWithATakenInvoiceNumberIsKeptUnderASuffix) {
   json first = sale("INV-0001-424242", 10, json::array({json::array({tea, 1, 10})}));
-  json second = sale("INV-0001-424242", 50, json::array({json::array({rice, 1, 50})}), {{"time", "10:32"}});
+  json second =
+      sale("INV-0001-424242", 50, json::array({json::array({rice, 1, 50})}), {{"time", "10:32"}});
   ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", first, shop.token).status, 200);
   Reply r = sync(json::array({second}));
   ASSERT_EQ(r.body["synced"].size(), 1u) << r.raw;
@@ -114,7 +126,8 @@ TEST_F(SalesTest, DifferentSaleWithATakenInvoiceNumberIsKeptUnderASuffix) {
 TEST_F(SalesTest, ABadOrderInABatchBlocksNothing) {
   json good1 = sale("INV-0001-200001", 10, json::array({json::array({tea, 1, 10})}));
   json bad = sale("INV-0001-200002", 10, json::array());
-  json bad_amount = sale("INV-0001-200003", 10, json::array({json::array({tea, 1, 10})}), {{"amount", "lots"}});
+  json bad_amount =
+      sale("INV-0001-200003", 10, json::array({json::array({tea, 1, 10})}), {{"amount", "lots"}});
   json good2 = sale("INV-0001-200004", 50, json::array({json::array({rice, 1, 50})}));
   Reply r = sync(json::array({good1, bad, "not an order", bad_amount, good2}));
   ASSERT_EQ(r.status, 200) << r.raw;
@@ -137,23 +150,35 @@ TEST_F(SalesTest, UploadWithoutAnOrderListIs422) {
 }
 
 TEST_F(SalesTest, StockNeverGoesBelowZeroAndUnknownProductsAreSkipped) {
-  json order = sale("INV-0001-300001", 1000, json::array({json::array({rice, 25, 40}), json::array({"1699999999999", 1, 0})}));
+  json order =
+      sale("INV-0001-300001", 1000,
+           json::array({json::array({rice, 25, 40}), json::array({"1699999999999", 1, 0})}));
   ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", order, shop.token).status, 200);
   EXPECT_EQ(stock(rice), 0);
 }
 
 TEST_F(SalesTest, OrdersListFiltersAndPages) {
-  sync(json::array({sale("INV-0001-500001", 10, json::array({json::array({tea, 1, 10})}), {{"date", "2026-03-01"}}),
+  sync(json::array({sale("INV-0001-500001", 10, json::array({json::array({tea, 1, 10})}),
+                         {{"date", "2026-03-01"}}),
                     sale("INV-0001-500002", 10, json::array({json::array({tea, 1, 10})}),
-                         {{"date", "2026-03-02"}, {"paid", 0}, {"due", 10}, {"payment_method", "Due"},
-                          {"customer_name", "Ravi"}, {"customer_phone", "9000000001"}}),
-                    sale("INV-0001-500003", 10, json::array({json::array({tea, 1, 10})}), {{"date", "2026-03-02"}})}));
+                         {{"date", "2026-03-02"},
+                          {"paid", 0},
+                          {"due", 10},
+                          {"payment_method", "Due"},
+                          {"customer_name", "Ravi"},
+                          {"customer_phone", "9000000001"}}),
+                    sale("INV-0001-500003", 10, json::array({json::array({tea, 1, 10})}),
+                         {{"date", "2026-03-02"}})}));
   struct Case {
     const char *query;
     int total;
   };
-  const Case cases[] = {{"", 3},          {"?status=Due", 1},  {"?status=Paid", 2},
-                        {"?date=2026-03-02", 2}, {"?search=ravi", 1}, {"?search=500003&date=2026-03-02", 1}};
+  const Case cases[] = {{"", 3},
+                        {"?status=Due", 1},
+                        {"?status=Paid", 2},
+                        {"?date=2026-03-02", 2},
+                        {"?search=ravi", 1},
+                        {"?search=500003&date=2026-03-02", 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.query);
     Reply r = call("GET", std::string("/v1/vendor/orders") + c.query, nullptr, shop.token);

@@ -15,11 +15,23 @@ protected:
 };
 
 TEST_F(SettingsTest, WholeFormSaveIsReturnedAndKept) {
-  json form = {{"name", "Metro Mart"}, {"email", "hello@metro.test"}, {"phone", "1"}, {"address", "Main Rd"},
-               {"currency", " ৳ "}, {"vat_percent", "5"}, {"default_theme", "csharp"}, {"print_format", "tally_half_a4"},
-               {"pos_quick_add_item", true}, {"thermal_settings", {{"paper_width", 80}}},
-               {"receipt_header", "Welcome"}, {"receipt_footer", "Bye"}, {"gst_number", "22AAAAA0000A1Z5"},
-               {"bank_name", "Bank"}, {"bank_account_no", "123"}, {"bank_ifsc", "IFSC0001"}, {"bank_branch", ""}};
+  json form = {{"name", "Metro Mart"},
+               {"email", "hello@metro.test"},
+               {"phone", "1"},
+               {"address", "Main Rd"},
+               {"currency", " ৳ "},
+               {"vat_percent", "5"},
+               {"default_theme", "csharp"},
+               {"print_format", "tally_half_a4"},
+               {"pos_quick_add_item", true},
+               {"thermal_settings", {{"paper_width", 80}}},
+               {"receipt_header", "Welcome"},
+               {"receipt_footer", "Bye"},
+               {"gst_number", "22AAAAA0000A1Z5"},
+               {"bank_name", "Bank"},
+               {"bank_account_no", "123"},
+               {"bank_ifsc", "IFSC0001"},
+               {"bank_branch", ""}};
   Reply r = call("PUT", "/v1/vendor/settings", form, shop.token);
   ASSERT_EQ(r.status, 200) << r.raw;
   json store = call("GET", "/v1/vendor/settings", nullptr, shop.token).body["store"];
@@ -46,8 +58,11 @@ TEST_F(SettingsTest, WholeFormSaveIsReturnedAndKept) {
 }
 
 TEST_F(SettingsTest, GatewaySecretIsNeverReturnedAndAnEmptyOneKeepsIt) {
-  json payment = {{"upi_id", "shop@okaxis"}, {"upi_name", "Shop & Co"}, {"gateway_provider", "razorpay"},
-                  {"gateway_key", "rzp_live_key"}, {"gateway_secret", "very-secret"}};
+  json payment = {{"upi_id", "shop@okaxis"},
+                  {"upi_name", "Shop & Co"},
+                  {"gateway_provider", "razorpay"},
+                  {"gateway_key", "rzp_live_key"},
+                  {"gateway_secret", "very-secret"}};
   Reply saved = call("PUT", "/v1/vendor/settings/gateway", payment, shop.token);
   ASSERT_EQ(saved.status, 200) << saved.raw;
   EXPECT_EQ(saved.raw.find("very-secret"), std::string::npos);
@@ -65,8 +80,8 @@ TEST_F(SettingsTest, GatewaySecretIsNeverReturnedAndAnEmptyOneKeepsIt) {
   }
   // Stored sealed: not readable in the database file, but recoverable with the service's key.
   auto conn = db_->connection();
-  auto row = conn->query("SELECT json_extract(secrets, '$.gateway_secret') FROM stores WHERE id = ?",
-                         {shop.store_id});
+  auto row = conn->query(
+      "SELECT json_extract(secrets, '$.gateway_secret') FROM stores WHERE id = ?", {shop.store_id});
   ASSERT_TRUE(row.next());
   std::string sealed = row.text(0);
   EXPECT_EQ(sealed.find("very-secret"), std::string::npos);
@@ -76,17 +91,26 @@ TEST_F(SettingsTest, GatewaySecretIsNeverReturnedAndAnEmptyOneKeepsIt) {
   auto other = security::SecretBox::load((dir_ / "other.key").string());
   EXPECT_FALSE(other->open(sealed).has_value());
 
-  EXPECT_EQ(call("PUT", "/v1/vendor/settings/gateway", {{"upi_id", "no-at-sign"}}, shop.token).status, 422);
-  EXPECT_EQ(call("PUT", "/v1/vendor/settings/gateway", {{"gateway_provider", "stripe"}}, shop.token).status, 422);
+  EXPECT_EQ(
+      call("PUT", "/v1/vendor/settings/gateway", {{"upi_id", "no-at-sign"}}, shop.token).status,
+      422);
+  EXPECT_EQ(call("PUT", "/v1/vendor/settings/gateway", {{"gateway_provider", "stripe"}}, shop.token)
+                .status,
+            422);
 }
 
 TEST_F(SettingsTest, UpiPayloadFollowsTheStoresPayee) {
-  Reply none = call("GET", "/v1/vendor/settings/upi-payload?amount=10&invoice_no=POS", nullptr, shop.token);
+  Reply none =
+      call("GET", "/v1/vendor/settings/upi-payload?amount=10&invoice_no=POS", nullptr, shop.token);
   EXPECT_EQ(none.body["upi_uri"], "");
-  call("PUT", "/v1/vendor/settings/gateway", {{"upi_id", "shop@okaxis"}, {"upi_name", "Shop & Co"}}, shop.token);
-  Reply r = call("GET", "/v1/vendor/settings/upi-payload?amount=249.5&invoice_no=POS", nullptr, shop.token);
-  EXPECT_EQ(r.body["upi_uri"], "upi://pay?pa=shop%40okaxis&pn=Shop%20%26%20Co&am=249.50&cu=INR&tn=Invoice-POS");
-  EXPECT_EQ(call("GET", "/v1/vendor/settings/upi-payload?amount=abc", nullptr, shop.token).status, 422);
+  call("PUT", "/v1/vendor/settings/gateway", {{"upi_id", "shop@okaxis"}, {"upi_name", "Shop & Co"}},
+       shop.token);
+  Reply r = call("GET", "/v1/vendor/settings/upi-payload?amount=249.5&invoice_no=POS", nullptr,
+                 shop.token);
+  EXPECT_EQ(r.body["upi_uri"],
+            "upi://pay?pa=shop%40okaxis&pn=Shop%20%26%20Co&am=249.50&cu=INR&tn=Invoice-POS");
+  EXPECT_EQ(call("GET", "/v1/vendor/settings/upi-payload?amount=abc", nullptr, shop.token).status,
+            422);
 }
 
 } // namespace

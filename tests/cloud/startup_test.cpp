@@ -11,7 +11,8 @@ namespace vesk::cloud::testing {
 namespace {
 
 TEST(OptionsTest, ParsesTheCommandLine) {
-  auto parsed = parse_options({"--listen", "0.0.0.0:9000", "--db", "/tmp/x.db", "--seed-demo", "200"});
+  auto parsed =
+      parse_options({"--listen", "0.0.0.0:9000", "--db", "/tmp/x.db", "--seed-demo", "200"});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options &o = std::get<Options>(parsed);
   EXPECT_EQ(o.host, "0.0.0.0");
@@ -20,9 +21,10 @@ TEST(OptionsTest, ParsesTheCommandLine) {
   EXPECT_EQ(o.seed_demo, 200);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--listen", "nohost"}, {"--listen", "1.2.3.4:70000"}, {"--seed-demo", "-1"}, {"--seed-demo"},
-      {"--tls-cert", "a.pem"}, {"--frobnicate", "1"}};
-  for (const auto &args : bad) EXPECT_TRUE(std::holds_alternative<std::string>(parse_options(args))) << args[0];
+      {"--listen", "nohost"}, {"--listen", "1.2.3.4:70000"}, {"--seed-demo", "-1"},
+      {"--seed-demo"},        {"--tls-cert", "a.pem"},       {"--frobnicate", "1"}};
+  for (const auto &args : bad)
+    EXPECT_TRUE(std::holds_alternative<std::string>(parse_options(args))) << args[0];
 }
 
 TEST_F(CloudTest, MigrationsAreRecordedAndReopeningKeepsData) {
@@ -47,7 +49,8 @@ TEST_F(CloudTest, DemoStoreIsSeededOnceWithUniqueCodes) {
   seed::ensure_demo_store(*db_, {"demo@shop.test", std::string("demo-pass")}, 300, log);
   EXPECT_TRUE(log.str().empty());
 
-  Reply login = call("POST", "/v1/auth/login", {{"email", "demo@shop.test"}, {"password", "demo-pass"}});
+  Reply login =
+      call("POST", "/v1/auth/login", {{"email", "demo@shop.test"}, {"password", "demo-pass"}});
   ASSERT_EQ(login.status, 200) << login.raw;
   EXPECT_EQ(login.body["store"]["pos_quick_add_item"], true);
   std::string token = login.body["token"];
@@ -67,7 +70,8 @@ TEST_F(CloudTest, DemoStoreIsSeededOnceWithUniqueCodes) {
   json metrics = call("GET", "/v1/vendor/dashboard", nullptr, token).body["metrics"];
   EXPECT_EQ(metrics["total_orders"], 35);
   EXPECT_GT(metrics["total_dues"].get<double>(), 0);
-  EXPECT_GT(call("GET", "/v1/vendor/customers?has_due=1", nullptr, token).body["customers"].size(), 0u);
+  EXPECT_GT(call("GET", "/v1/vendor/customers?has_due=1", nullptr, token).body["customers"].size(),
+            0u);
 }
 
 TEST_F(CloudTest, DemoOwnerWithoutPasswordGetsOnePrintedOnce) {
@@ -76,7 +80,9 @@ TEST_F(CloudTest, DemoOwnerWithoutPasswordGetsOnePrintedOnce) {
   std::smatch m;
   std::string text = log.str();
   ASSERT_TRUE(std::regex_search(text, m, std::regex("generated password (\\S+)")));
-  EXPECT_EQ(call("POST", "/v1/auth/login", {{"email", "demo@shop.test"}, {"password", m[1].str()}}).status, 200);
+  EXPECT_EQ(call("POST", "/v1/auth/login", {{"email", "demo@shop.test"}, {"password", m[1].str()}})
+                .status,
+            200);
 }
 
 } // namespace
