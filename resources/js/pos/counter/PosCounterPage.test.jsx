@@ -151,6 +151,8 @@ describe('counter', { timeout: 30000 }, () => {
     await user.type(search(), 'RICE{Enter}');
     await user.keyboard('{F9}');
     await screen.findByRole('dialog');
+    // The dialog moves the focus to the cash field a moment after it opens; click away only then.
+    await waitFor(() => expect(document.getElementById('pos-cash-received')).toHaveFocus());
     await user.click(screen.getByLabelText('Mobile (SMS/Bill)'));
     await user.type(screen.getByLabelText('Mobile (SMS/Bill)'), '98765');
     expect(screen.getByRole('listbox', { name: 'Customer suggestions' })).toBeInTheDocument();
