@@ -18,8 +18,13 @@ run: build
 test:
 	@scripts/test-all
 
+# Every benchmark prints its own figures against its targets; none of them is a test.
 bench: build
 	bench/serve.sh $(BUILD_DIR)
+	VESK_BIN_DIR=$(BUILD_DIR) bench/relay.sh
+	VESK_BIN_DIR=$(BUILD_DIR) bench/cloud.sh
+	node bench/offline-store/run.mjs
+	VESK_BIN_DIR=$(BUILD_DIR) node bench/pos-counter/run.mjs
 
 clean:
 	rm -rf $(BUILD_DIR) build
