@@ -171,19 +171,23 @@ http::Response collect_due(Call &call) {
   });
 }
 
-http::Response ledger(Call &call) {
+// The customer the path names, within the caller's store; null when there is none.
+json path_customer(Call &call, storage::Connection &c) {
   auto id = call.path_id();
-  if (!id)
-    return not_found("Customer");
+  return id ? load_customer(c, call.store_id(), *id) : json(nullptr);
+}
+
+http::Response ledger(Call &call) {
   auto conn = call.db.connection();
-  json customer = load_customer(*conn, call.store_id(), *id);
+  json customer = path_customer(call, *conn);
   if (customer.is_null())
     return not_found("Customer");
+  const int64_t id = customer["id"].get<int64_t>();
   json orders = json::array(), payments = json::array();
   {
     auto rows = conn->query("SELECT id, date, inv_id, amount, paid, due FROM orders WHERE store_id "
                             "= ? AND customer_id = ? ORDER BY created_at DESC, id DESC",
-                            {call.store_id(), *id});
+                            {call.store_id(), id});
     while (rows.next())
       orders.push_back({{"id", rows.integer(0)},
                         {"date", rows.text(1)},
@@ -194,7 +198,7 @@ http::Response ledger(Call &call) {
   }
   auto rows = conn->query("SELECT id, substr(created_at, 1, 10), payment_method, note, amount FROM "
                           "due_payments WHERE store_id = ? AND customer_id = ? ORDER BY id DESC",
-                          {call.store_id(), *id});
+                          {call.store_id(), id});
   while (rows.next())
     payments.push_back({{"id", rows.integer(0)},
                         {"date", rows.text(1)},
@@ -206,11 +210,8 @@ http::Response ledger(Call &call) {
 }
 
 http::Response reminder(Call &call) {
-  auto id = call.path_id();
-  if (!id)
-    return not_found("Customer");
   auto conn = call.db.connection();
-  json customer = load_customer(*conn, call.store_id(), *id);
+  json customer = path_customer(call, *conn);
   if (customer.is_null())
     return not_found("Customer");
   json store = store_record(*conn, call.store_id());
