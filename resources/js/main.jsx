@@ -7,6 +7,7 @@ import { AuthProvider } from './core/session/AuthContext.jsx';
 import { SyncProvider } from './core/sync/SyncContext.jsx';
 import { ThemeProvider } from './core/theme/ThemeContext.jsx';
 import AppRoutes from './routes/AppRoutes.jsx';
+import { preloadAfterLoad } from './routes/lazyModules.js';
 import { registerServiceWorker } from './routes/serviceWorker.js';
 
 createRoot(document.getElementById('root')).render(
@@ -24,3 +25,4 @@ createRoot(document.getElementById('root')).render(
 );
 
 registerServiceWorker();
+preloadAfterLoad();

@@ -1,12 +1,12 @@
 // The route table. Every path matches exactly; every redirect replaces the history entry.
+import { Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
-import ConsoleLayout from '../core/layouts/ConsoleLayout.jsx';
-import StoreLayout from '../core/layouts/StoreLayout.jsx';
 import HomeRedirect from './HomeRedirect.jsx';
+import LayoutPage from './LayoutPage.jsx';
 import * as pages from './pages.js';
 import RequireAuth from './RequireAuth.jsx';
 
-const LAYOUTS = { store: StoreLayout, console: ConsoleLayout };
+const LAYOUTS = { store: pages.StoreLayout, console: pages.ConsoleLayout };
 
 // [path, layout, page], in declaration order; all of them need a session.
 const GUARDED_PAGES = [
@@ -46,23 +46,23 @@ export default function AppRoutes() {
   return (
     <Routes>
       <Route path="/login" element={<pages.LoginPage />} />
-      <Route path="/register" element={<pages.RegisterCompanyPage />} />
+      <Route
+        path="/register"
+        element={
+          <Suspense fallback={null}>
+            <pages.RegisterCompanyPage />
+          </Suspense>
+        }
+      />
       <Route path="/" element={guarded(<HomeRedirect />)} />
       <Route path="/store" element={guarded(<Navigate to="/store/dashboard" replace />)} />
-      {GUARDED_PAGES.map(([path, layout, Page]) => {
-        const Layout = LAYOUTS[layout];
-        return (
-          <Route
-            key={path}
-            path={path}
-            element={guarded(
-              <Layout>
-                <Page />
-              </Layout>,
-            )}
-          />
-        );
-      })}
+      {GUARDED_PAGES.map(([path, layout, Page]) => (
+        <Route
+          key={path}
+          path={path}
+          element={guarded(<LayoutPage layout={LAYOUTS[layout]} page={Page} />)}
+        />
+      ))}
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>
   );

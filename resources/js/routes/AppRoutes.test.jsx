@@ -79,10 +79,10 @@ describe('route table', () => {
     ['/reports', 'Console Reports', 'console-layout'],
     ['/logs', 'Console Audit Logs', 'console-layout'],
     ['/settings', 'Console Settings', 'console-layout'],
-  ])('%s shows %s inside its layout', (path, heading, layout) => {
+  ])('%s shows %s inside its layout', async (path, heading, layout) => {
     const router = open(path);
-    expect(screen.getByTestId(layout)).toContainElement(
-      screen.getByRole('heading', { name: heading }),
+    expect(await screen.findByTestId(layout)).toContainElement(
+      await screen.findByRole('heading', { name: heading }),
     );
     expect(router.state.location.pathname).toBe(path);
   });
@@ -90,10 +90,10 @@ describe('route table', () => {
   it.each([
     ['/login', 'Sign in'],
     ['/register', 'Register'],
-  ])('%s renders without a session and without a layout', (path, heading) => {
+  ])('%s renders without a session and without a layout', async (path, heading) => {
     signedIn(null);
     const router = open(path);
-    expect(screen.getByRole('heading', { name: heading })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: heading })).toBeInTheDocument();
     expect(screen.queryByTestId('store-layout')).toBeNull();
     expect(router.state.location.pathname).toBe(path);
   });
@@ -122,11 +122,11 @@ describe('redirects replace the history entry', () => {
     },
   );
 
-  it('shows the console dashboard at / for the platform operator without a URL change', () => {
+  it('shows the console dashboard at / for the platform operator without a URL change', async () => {
     signedIn(superAdmin);
     const router = open('/');
-    expect(screen.getByTestId('console-layout')).toContainElement(
-      screen.getByRole('heading', { name: 'Console Dashboard' }),
+    expect(await screen.findByTestId('console-layout')).toContainElement(
+      await screen.findByRole('heading', { name: 'Console Dashboard' }),
     );
     expect(router.state.location.pathname).toBe('/');
   });

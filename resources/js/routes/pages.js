@@ -1,11 +1,19 @@
 // Every page element of the route table, in one place so replacing a placeholder by the real
-// page is a one-line change.
+// page is a one-line change. The sign-in page is part of the first screen; everything behind a
+// session loads on first use.
 import LoginPage from '../core/session/LoginPage.jsx';
-import RegisterCompanyPage from '../core/session/RegisterCompanyPage.jsx';
-import PosCounterPage from '../pos/counter/PosCounterPage.jsx';
+import { lazyDefault } from './lazyModules.js';
 import { placeholderPage } from './PlaceholderPage.jsx';
 
-export { LoginPage, RegisterCompanyPage, PosCounterPage };
+export { LoginPage };
+
+export const RegisterCompanyPage = lazyDefault(
+  () => import('../core/session/RegisterCompanyPage.jsx'),
+);
+export const PosCounterPage = lazyDefault(() => import('../pos/counter/PosCounterPage.jsx'));
+
+export const StoreLayout = lazyDefault(() => import('../core/layouts/StoreLayout.jsx'));
+export const ConsoleLayout = lazyDefault(() => import('../core/layouts/ConsoleLayout.jsx'));
 
 export const StoreDashboardPage = placeholderPage('Store Dashboard');
 export const CategoriesBrandsPage = placeholderPage('Categories & Brands');

@@ -2,7 +2,7 @@
 // total-offline terminal or signs in to the cloud.
 import { useRef, useState } from 'react';
 import { Link, Navigate, useNavigate } from 'react-router';
-import { AnimatePresence, motion } from 'framer-motion';
+import { AnimatePresence, LazyMotion, m } from 'framer-motion';
 import { ArrowRight, HardDrive, Lock, Mail, Server, ShieldCheck } from 'lucide-react';
 import {
   getCloudApiUrl,
@@ -38,6 +38,8 @@ const panelMotion = {
   exit: { opacity: 0, y: -4 },
   transition: { duration: 0.15 },
 };
+
+const loadMotionFeatures = () => import('./motionFeatures.js').then((module) => module.default);
 
 function initialCloudUrl() {
   return getCloudApiUrl() || window.veskDefaultCloudUrl || '/api';
@@ -110,37 +112,39 @@ export default function LoginPage() {
         />
       )}
       <main className="flex flex-1 items-center justify-center px-4 py-8">
-        <motion.div
-          initial={{ opacity: 0, y: 8 }}
-          animate={{ opacity: 1, y: 0 }}
-          transition={{ duration: 0.2 }}
-          className="w-full max-w-md rounded-2xl border border-slate-200 bg-white p-8 shadow-xl shadow-slate-200/60"
-        >
-          <Logo className="h-14" />
-          <h1 className="mt-4 text-center text-2xl font-bold tracking-tight text-slate-900">
-            Vesk Retail Terminal
-          </h1>
-          <p className="mt-1 text-center text-sm text-slate-500">
-            Select your terminal operating mode to proceed
-          </p>
+        <LazyMotion features={loadMotionFeatures} strict>
+          <m.div
+            initial={{ opacity: 0, y: 8 }}
+            animate={{ opacity: 1, y: 0 }}
+            transition={{ duration: 0.2 }}
+            className="w-full max-w-md rounded-2xl border border-slate-200 bg-white p-8 shadow-xl shadow-slate-200/60"
+          >
+            <Logo className="h-14" />
+            <h1 className="mt-4 text-center text-2xl font-bold tracking-tight text-slate-900">
+              Vesk Retail Terminal
+            </h1>
+            <p className="mt-1 text-center text-sm text-slate-500">
+              Select your terminal operating mode to proceed
+            </p>
 
-          <ModeSwitch mode={mode} onChange={chooseMode} />
+            <ModeSwitch mode={mode} onChange={chooseMode} />
 
-          <div className="mt-4 space-y-4">
-            <ErrorBanner text={error} />
-            <AnimatePresence mode="wait" initial={false}>
-              {mode === MODES.OFFLINE ? (
-                <motion.div key="offline" {...panelMotion}>
-                  <OfflinePanel busy={busy} onSubmit={startOffline} />
-                </motion.div>
-              ) : (
-                <motion.div key="cloud" {...panelMotion}>
-                  <CloudPanel busy={busy} onDesktop={onDesktop} onSubmit={signInToCloud} />
-                </motion.div>
-              )}
-            </AnimatePresence>
-          </div>
-        </motion.div>
+            <div className="mt-4 space-y-4">
+              <ErrorBanner text={error} />
+              <AnimatePresence mode="wait" initial={false}>
+                {mode === MODES.OFFLINE ? (
+                  <m.div key="offline" {...panelMotion}>
+                    <OfflinePanel busy={busy} onSubmit={startOffline} />
+                  </m.div>
+                ) : (
+                  <m.div key="cloud" {...panelMotion}>
+                    <CloudPanel busy={busy} onDesktop={onDesktop} onSubmit={signInToCloud} />
+                  </m.div>
+                )}
+              </AnimatePresence>
+            </div>
+          </m.div>
+        </LazyMotion>
       </main>
     </div>
   );
