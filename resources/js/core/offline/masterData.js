@@ -1,6 +1,7 @@
 // Cached master data (products, categories, brands, customers): whole-list caching from cloud
 // answers, single-record saves made on the device and deletes.
 import { dbOrNull, readAll, requestResult, requireDb, transactionDone } from './db.js';
+import { readProductList, recordProductsChanged } from './productListCopy.js';
 import { keyForms, normalizeCustomer, normalizeProduct, withNormalizedId } from './normalize.js';
 import {
   copyOfAllProducts,
@@ -11,9 +12,20 @@ import {
 import { STORES } from './schema.js';
 
 const NO_OBSERVER = { writeIssued() {}, saved() {} };
+const NO_TRACKING = { stores: [], changed() {} };
 
 // `observer` hears of every write: when it is issued and, for single saves, when it commits.
-function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBSERVER) {
+// `tracking` writes to its `stores` inside every write transaction of the collection: `changed`
+// gets the transaction and, when the whole store was replaced, the new list.
+function collection(
+  storeName,
+  normalize,
+  cacheFailureMessage,
+  observer = NO_OBSERVER,
+  tracking = NO_TRACKING,
+) {
+  const scope = [storeName, ...tracking.stores];
+
   // Puts every record in one transaction, after clearing the store when `replace` is set.
   // Resolves once the writes are issued; a failure of the transaction is only logged. A record
   // that cannot be stored aborts the whole transaction, so the previous list stays intact.
@@ -24,12 +36,13 @@ function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBS
     if (!db) return;
     let transaction = null;
     try {
-      transaction = db.transaction(storeName, 'readwrite');
+      transaction = db.transaction(scope, 'readwrite');
       transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
       const store = transaction.objectStore(storeName);
       observer.writeIssued();
       if (replace) store.clear();
       for (const record of records) store.put(record);
+      tracking.changed(transaction, replace ? records : null);
     } catch (error) {
       console.error(cacheFailureMessage, error);
       transaction?.abort();
@@ -43,8 +56,9 @@ function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBS
   async function save(record) {
     const db = await requireDb();
     const normalized = normalize(record);
-    const transaction = db.transaction(storeName, 'readwrite');
+    const transaction = db.transaction(scope, 'readwrite');
     transaction.objectStore(storeName).put(normalized);
+    tracking.changed(transaction);
     observer.writeIssued({ keepLoaded: true });
     await transactionDone(transaction);
     observer.saved(normalized);
@@ -56,9 +70,10 @@ function collection(storeName, normalize, cacheFailureMessage, observer = NO_OBS
     const db = await dbOrNull();
     if (!db) return;
     try {
-      const transaction = db.transaction(storeName, 'readwrite');
+      const transaction = db.transaction(scope, 'readwrite');
       const store = transaction.objectStore(storeName);
       for (const key of keyForms(id)) store.delete(key);
+      tracking.changed(transaction);
       observer.writeIssued();
       await transactionDone(transaction);
     } catch {
@@ -74,6 +89,7 @@ const products = collection(
   normalizeProduct,
   'Failed to cache products in IndexedDB',
   { writeIssued: productWriteIssued, saved: productSaved },
+  { stores: [STORES.settings], changed: recordProductsChanged },
 );
 const categories = collection(STORES.categories, withNormalizedId, 'Failed to cache categories');
 const brands = collection(STORES.brands, withNormalizedId, 'Failed to cache brands');
@@ -84,13 +100,35 @@ export const cacheCategories = categories.cacheAll;
 export const cacheBrands = brands.cacheAll;
 export const cacheCustomers = customers.cacheAll;
 
+// The stored products in key order: from the compact copy when it is current, else record by
+// record (and then a compact copy is stored for next time). Empty on any failure.
+async function readStoredProducts() {
+  const db = await dbOrNull();
+  if (!db) return [];
+  try {
+    const { records, storeCopy } = await readProductList(db);
+    storeCopy?.().catch(() => {});
+    return records;
+  } catch {
+    return [];
+  }
+}
+
+// All cached products in key order; the page's in-memory copy answers when it is loaded.
 export async function getCachedProducts() {
-  return copyOfAllProducts() ?? products.getAll();
+  return copyOfAllProducts() ?? readStoredProducts();
+}
+
+// The cached products with these ids (compared as text), in no particular order.
+export async function getCachedProductsWithIds(ids) {
+  const unique = [...new Set(ids.map(String))];
+  const found = await Promise.all(unique.map((id) => findCachedRecord(STORES.products, id)));
+  return found.filter(Boolean);
 }
 
 // Copies of the cached products that satisfy `predicate`, in key order, searched in memory.
 export function findCachedProducts(predicate) {
-  return findProducts(products.getAll, predicate);
+  return findProducts(readStoredProducts, predicate);
 }
 
 export const getCachedCategories = categories.getAll;

@@ -8,6 +8,7 @@ export {
   cacheBrands,
   cacheCustomers,
   getCachedProducts,
+  getCachedProductsWithIds,
   findCachedProducts,
   getCachedCategories,
   getCachedBrands,

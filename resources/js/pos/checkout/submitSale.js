@@ -4,7 +4,7 @@ import apiClient from '../../core/api/apiClient.js';
 import {
   getAllOfflineOrders,
   saveOfflineOrder,
-  getCachedProducts,
+  getCachedProductsWithIds,
   saveOfflineProduct,
   getCachedCustomers,
   saveOfflineCustomer,
@@ -43,7 +43,10 @@ export function autoSavedCustomer(order, customer, nowMs) {
 async function storeOffline(order, { method, paid, customer }) {
   const record = await saveOfflineOrder({ ...order, created_at: new Date().toISOString() });
 
-  const { changed } = lowerStock(await getCachedProducts(), order.items);
+  const sold = await getCachedProductsWithIds(
+    order.items.map((item) => item.product_id ?? item.id),
+  );
+  const { changed } = lowerStock(sold, order.items);
   for (const product of changed) {
     try {
       await saveOfflineProduct(product);
