@@ -9,6 +9,9 @@ import { ThemeProvider } from './core/theme/ThemeContext.jsx';
 import AppRoutes from './routes/AppRoutes.jsx';
 import { preloadAfterLoad } from './routes/lazyModules.js';
 import { registerServiceWorker } from './routes/serviceWorker.js';
+import { warmStart } from './routes/warmStart.js';
+
+warmStart(window.location.pathname);
 
 createRoot(document.getElementById('root')).render(
   <StrictMode>

@@ -1,6 +1,6 @@
 // The route table. Every path matches exactly; every redirect replaces the history entry.
 import { Suspense } from 'react';
-import { Navigate, Route, Routes } from 'react-router';
+import { matchPath, Navigate, Route, Routes } from 'react-router';
 import HomeRedirect from './HomeRedirect.jsx';
 import LayoutPage from './LayoutPage.jsx';
 import * as pages from './pages.js';
@@ -37,6 +37,16 @@ const GUARDED_PAGES = [
   ['/logs', 'console', pages.ConsoleAuditLogsPage],
   ['/settings', 'console', pages.ConsoleSettingsPage],
 ];
+
+// Starts fetching the layout and page of a signed-in path at once, while the session check and
+// the route's first render still run, instead of after them.
+export function preloadPath(pathname) {
+  const entry = GUARDED_PAGES.find(([path]) => matchPath(path, pathname));
+  if (!entry) return;
+  const [, layout, Page] = entry;
+  LAYOUTS[layout].preload?.();
+  Page.preload?.();
+}
 
 function guarded(element) {
   return <RequireAuth>{element}</RequireAuth>;

@@ -5,10 +5,13 @@ import { lazy } from 'react';
 
 const loaders = [];
 
-// A component whose module (with a default export) is fetched the first time it renders.
+// A component whose module (with a default export) is fetched the first time it renders, or
+// earlier through its `preload()`.
 export function lazyDefault(load) {
   loaders.push(load);
-  return lazy(load);
+  const Component = lazy(load);
+  Component.preload = () => load().catch(() => {});
+  return Component;
 }
 
 // Fetches every lazy module; a failure is left for the render that needs the module to report.

@@ -4,7 +4,7 @@ import { hasCustomerForDue, paymentAmounts } from './paymentAmounts.js';
 import { fetchUpiPayload } from './upiPayload.js';
 import { submitSale } from './submitSale.js';
 
-const CASH_FOCUS_DELAY_MS = 50;
+export const CASH_FOCUS_DELAY_MS = 50;
 export const SALE_NOT_STORED =
   'The sale could not be saved on this terminal. The bill is kept; please try again.';
 

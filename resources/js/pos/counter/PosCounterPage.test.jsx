@@ -5,6 +5,8 @@ import apiClient from '../../core/api/apiClient.js';
 import { cacheProducts, getCachedProducts } from '../../core/offline/offlineStore.js';
 import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import PosCounterPage from './PosCounterPage.jsx';
+import { startCatalogueLoad } from './catalogueLoad.js';
+import { CASH_FOCUS_DELAY_MS } from '../checkout/useCheckout.js';
 
 const store = { id: 7, name: 'Corner Shop', currency: 'Rs.', upi_id: 'corner@upi' };
 
@@ -48,6 +50,12 @@ async function renderCounter() {
   return user;
 }
 
+// The payment dialog focuses and selects the cash field a moment after it opens (on top of the
+// field's own autofocus); a test types or clicks elsewhere only after that. Timers fire in
+// deadline order, so this one runs after the dialog's.
+const afterCashFieldFocus = () =>
+  new Promise((resolve) => setTimeout(resolve, CASH_FOCUS_DELAY_MS + 1));
+
 const search = () => screen.getByRole('textbox', { name: 'Search products' });
 const bill = () => screen.getByRole('complementary', { name: 'Bill' });
 
@@ -63,6 +71,17 @@ describe('counter', { timeout: 30000 }, () => {
     await renderCounter();
     expect(screen.getAllByTestId('product-tile')).toHaveLength(2);
     await waitFor(async () => expect(await getCachedProducts()).toHaveLength(2));
+  });
+
+  it('shows lists loaded ahead of the page in its first render and still refreshes the caches', async () => {
+    const get = answerCatalogue();
+    startCatalogueLoad();
+    await waitFor(() => expect(get).toHaveBeenCalledTimes(4));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    render(<PosCounterPage />);
+    expect(screen.getAllByTestId('product-tile')).toHaveLength(2);
+    await waitFor(async () => expect(await getCachedProducts()).toHaveLength(2));
+    expect(get).toHaveBeenCalledTimes(4);
   });
 
   it('falls back to the caches when a list call fails', async () => {
@@ -96,6 +115,7 @@ describe('counter', { timeout: 30000 }, () => {
     await user.keyboard('{F9}');
     const cash = await screen.findByLabelText(/Cash Received from Customer/);
     expect(cash).toHaveValue(118);
+    await afterCashFieldFocus();
     await user.clear(cash);
     await user.type(cash, '200');
     expect(screen.getByTestId('change-amount')).toHaveTextContent('Rs. 82.00');
@@ -151,11 +171,12 @@ describe('counter', { timeout: 30000 }, () => {
     await user.type(search(), 'RICE{Enter}');
     await user.keyboard('{F9}');
     await screen.findByRole('dialog');
-    // The dialog moves the focus to the cash field a moment after it opens; click away only then.
-    await waitFor(() => expect(document.getElementById('pos-cash-received')).toHaveFocus());
+    await afterCashFieldFocus();
     await user.click(screen.getByLabelText('Mobile (SMS/Bill)'));
     await user.type(screen.getByLabelText('Mobile (SMS/Bill)'), '98765');
-    expect(screen.getByRole('listbox', { name: 'Customer suggestions' })).toBeInTheDocument();
+    expect(
+      await screen.findByRole('listbox', { name: 'Customer suggestions' }),
+    ).toBeInTheDocument();
 
     await user.keyboard('{Escape}');
     expect(screen.queryByRole('listbox')).toBeNull();

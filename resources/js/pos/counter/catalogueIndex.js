@@ -38,6 +38,30 @@ export function buildCatalogueIndex(products) {
   return index;
 }
 
+// The index of `products`, built the first time one of its parts is read, or by `build()`.
+export function deferredCatalogueIndex(products) {
+  let built = null;
+  const build = () => {
+    built ??= buildCatalogueIndex(products);
+    return built;
+  };
+  return {
+    build,
+    get byBarcode() {
+      return build().byBarcode;
+    },
+    get bySku() {
+      return build().bySku;
+    },
+    get byId() {
+      return build().byId;
+    },
+    get haystacks() {
+      return build().haystacks;
+    },
+  };
+}
+
 // Position of the first product whose barcode equals the code exactly, whose SKU equals it
 // ignoring case, or whose id written as text equals it; -1 when none does.
 export function lookupPosition(index, rawCode) {
@@ -60,18 +84,15 @@ export function normalizedTerm(searchText) {
     .trim();
 }
 
-function matchesTerm(index, position, term) {
-  return index.haystacks[position].includes(term);
-}
-
 // Positions of the products that pass the category filter and the search text, in list order.
 export function visiblePositions(products, index, categoryFilter, searchText) {
   const term = normalizedTerm(searchText);
   const all = categoryFilter === 'ALL';
+  const haystacks = term ? index.haystacks : null;
   const positions = [];
   for (let i = 0; i < products.length; i += 1) {
     if (!all && products[i].category_id !== categoryFilter) continue;
-    if (term && !matchesTerm(index, i, term)) continue;
+    if (term && !haystacks[i].includes(term)) continue;
     positions.push(i);
   }
   return positions;
@@ -82,7 +103,8 @@ export function visiblePositions(products, index, categoryFilter, searchText) {
 // walking the whole catalogue again.
 export function narrowPositions(index, positions, searchText) {
   const term = normalizedTerm(searchText);
-  return positions.filter((position) => matchesTerm(index, position, term));
+  const { haystacks } = index;
+  return positions.filter((position) => haystacks[position].includes(term));
 }
 
 // The product that Enter in the search bar adds: the one with that code, else the highlighted

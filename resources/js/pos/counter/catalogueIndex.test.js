@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   buildCatalogueIndex,
+  deferredCatalogueIndex,
   lookupPosition,
   moveHighlight,
   narrowPositions,
@@ -17,7 +18,10 @@ const products = [
 ];
 const index = buildCatalogueIndex(products);
 
-describe('lookup by code', () => {
+describe.each([
+  ['built at once', () => index],
+  ['built on first use', () => deferredCatalogueIndex(products)],
+])('lookup by code, index %s', (_kind, makeIndex) => {
   it.each([
     ['exact barcode', '8901000000011', 0],
     ['barcode with surrounding spaces in the code', '  8901000000011 ', 0],
@@ -34,7 +38,26 @@ describe('lookup by code', () => {
     ['unknown code', '999', -1],
     ['empty code', '   ', -1],
   ])('%s', (_name, code, expected) => {
-    expect(lookupPosition(index, code)).toBe(expected);
+    expect(lookupPosition(makeIndex(), code)).toBe(expected);
+  });
+});
+
+describe('index built on first use', () => {
+  it('reads the catalogue once, at the first lookup', () => {
+    let nameReads = 0;
+    const tracked = products.map((product) => ({ ...product }));
+    Object.defineProperty(tracked[0], 'name', {
+      enumerable: true,
+      get() {
+        nameReads += 1;
+        return 'Basmati Rice 5kg';
+      },
+    });
+    const deferred = deferredCatalogueIndex(tracked);
+    expect(nameReads).toBe(0);
+    expect(lookupPosition(deferred, 'rice-5')).toBe(0);
+    expect(visiblePositions(tracked, deferred, 'ALL', 'basmati')).toEqual([0]);
+    expect(nameReads).toBe(1);
   });
 });
 

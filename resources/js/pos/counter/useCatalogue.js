@@ -1,37 +1,8 @@
-// Loads the counter's catalogue: the cloud when the browser reports a network (caches replaced
-// with the answer), the offline caches otherwise or when a list call fails.
+// The counter's catalogue, categories and customers, with the index over the catalogue.
 import { useCallback, useEffect, useState } from 'react';
-import apiClient from '../../core/api/apiClient.js';
-import {
-  initDb,
-  cacheProducts,
-  cacheCategories,
-  cacheCustomers,
-  getCachedProducts,
-  getCachedCategories,
-  getCachedCustomers,
-} from '../../core/offline/offlineStore.js';
-import { buildCatalogueIndex } from './catalogueIndex.js';
-
-function readCaches() {
-  return Promise.all([getCachedProducts(), getCachedCategories(), getCachedCustomers()]);
-}
-
-async function fetchLists(updateStoreState) {
-  const [products, categories, customers, settings] = await Promise.all([
-    apiClient.get('/v1/vendor/products'),
-    apiClient.get('/v1/vendor/categories'),
-    apiClient.get('/v1/vendor/customers'),
-    apiClient.get('/v1/vendor/settings').catch(() => null),
-  ]);
-  if (settings?.data?.store) updateStoreState?.(settings.data.store);
-  const lists = [
-    products.data?.products ?? [],
-    categories.data?.categories ?? [],
-    customers.data?.customers ?? [],
-  ];
-  return { lists, fromCloud: true };
-}
+import { cacheProducts, cacheCategories, cacheCustomers } from '../../core/offline/offlineStore.js';
+import { loadCatalogue, takeLoadedCatalogue } from './catalogueLoad.js';
+import { deferredCatalogueIndex } from './catalogueIndex.js';
 
 function refreshCaches([products, categories, customers]) {
   cacheProducts(products, true);
@@ -52,41 +23,40 @@ function afterFirstPaint(task) {
   setTimeout(once, 500);
 }
 
-async function loadLists(updateStoreState) {
-  try {
-    await initDb();
-  } catch {
-    // Without a database the cache reads below come back empty; the cloud still answers.
-  }
-  if (!navigator.onLine) return { lists: await readCaches(), fromCloud: false };
-  try {
-    return await fetchLists(updateStoreState);
-  } catch (error) {
-    console.warn('API fetch failed, falling back to IndexedDB:', error);
-    return { lists: await readCaches(), fromCloud: false };
-  }
-}
-
+// The index is built on first use; the hook builds it just after the tiles are on screen, so a
+// large catalogue shows before its index is ready.
 export function catalogueOf(products) {
-  return { products, index: buildCatalogueIndex(products) };
+  return { products, index: deferredCatalogueIndex(products) };
 }
 
 const EMPTY = catalogueOf([]);
 
 export function useCatalogue(updateStoreState) {
-  const [catalogue, setCatalogue] = useState(EMPTY);
-  const [categories, setCategories] = useState([]);
-  const [customers, setCustomers] = useState([]);
-  const [loading, setLoading] = useState(true);
+  // Lists that arrived before the counter's first render are shown by that render.
+  const [arrived] = useState(takeLoadedCatalogue);
+  const [catalogue, setCatalogue] = useState(() =>
+    arrived ? catalogueOf(arrived.lists[0]) : EMPTY,
+  );
+  const [categories, setCategories] = useState(() => arrived?.lists[1] ?? []);
+  const [customers, setCustomers] = useState(() => arrived?.lists[2] ?? []);
+  const [loading, setLoading] = useState(!arrived);
 
   useEffect(() => {
     let active = true;
-    loadLists(updateStoreState).then(({ lists, fromCloud }) => {
+    const adopt = ({ lists, fromCloud, store }) => {
+      if (store) updateStoreState?.(store);
       // The caches are refreshed after the lists are on screen: a large catalogue takes a
       // moment to write, and the counter must be usable first.
       if (fromCloud) afterFirstPaint(() => refreshCaches(lists));
+    };
+    if (arrived) {
+      adopt(arrived);
+      return undefined;
+    }
+    loadCatalogue().then((result) => {
+      adopt(result);
       if (!active) return;
-      const [products, loadedCategories, loadedCustomers] = lists;
+      const [products, loadedCategories, loadedCustomers] = result.lists;
       setCatalogue(catalogueOf(products));
       setCategories(loadedCategories);
       setCustomers(loadedCustomers);
@@ -103,6 +73,9 @@ export function useCatalogue(updateStoreState) {
   const updateProducts = useCallback((change) => {
     setCatalogue((current) => ({ products: change(current.products), index: current.index }));
   }, []);
+
+  // Each new index is built just after the catalogue it belongs to is on screen.
+  useEffect(() => afterFirstPaint(catalogue.index.build), [catalogue.index]);
 
   const prependProduct = useCallback((product) => {
     setCatalogue((current) => catalogueOf([product, ...current.products]));

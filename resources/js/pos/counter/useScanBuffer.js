@@ -1,11 +1,12 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { createScanBuffer } from './scanBuffer.js';
 
 // Window-wide scanner listener (capture phase) for as long as the counter is shown.
 // `current` = {blocked, onCode}, read at every key press.
 export function useScanBuffer(current) {
   const latest = useRef(current);
-  useEffect(() => {
+  // Updated as part of the commit, so a key pressed right after a render already sees it.
+  useLayoutEffect(() => {
     latest.current = current;
   });
 

@@ -1,11 +1,12 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { shortcutAction } from './keyMap.js';
 
 // Registers the key map on the window, in the capture phase, for as long as the counter is
 // shown. `current` is read at every key press, so the listener never works on stale state.
 export function useCounterKeys(current) {
   const latest = useRef(current);
-  useEffect(() => {
+  // Updated as part of the commit, so a key pressed right after a render already sees it.
+  useLayoutEffect(() => {
     latest.current = current;
   });
 
