@@ -1,6 +1,7 @@
 // Counter benchmark in Chromium against vesk-serve and vesk-cloud with the demo store:
 // time to a usable counter (from the cloud and from the caches), keystroke-to-paint in the
-// search bar and scan-to-cart-line, at 1,000 and 100,000 products.
+// search bar and scan-to-cart-line (both from the browser's Event Timing entries, see probes.js),
+// at 1,000 and 100,000 products.
 // Usage: node bench/pos-counter/run.mjs [productCounts...]   (default: 1000 100000)
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -81,15 +82,21 @@ async function keystrokes(page, counter) {
       typed += 1;
     }
   }
-  await page.waitForTimeout(200);
-  return page.evaluate(() => window.__posProbe.keySamples);
+  await page.waitForTimeout(500);
+  return page.evaluate(() => {
+    window.__posProbe.finish();
+    return window.__posProbe.keySamples;
+  });
 }
 
 async function scans(page, counter, codes) {
   await page.evaluate(() => Object.assign(window.__posProbe, { mode: 'scan', scanSamples: [] }));
   for (const code of codes) await counter.scan(code);
-  await page.waitForTimeout(200);
-  return page.evaluate(() => window.__posProbe.scanSamples);
+  await page.waitForTimeout(500);
+  return page.evaluate(() => {
+    window.__posProbe.finish();
+    return window.__posProbe.scanSamples;
+  });
 }
 
 async function benchmark(productCount, browser) {
