@@ -76,6 +76,8 @@ export class StoreWorkspace {
   }
 
   async signOut() {
+    // The workspace's code loads on first use: wait for either layout before choosing.
+    await this.menuBar.or(this.sideNav).first().waitFor();
     if (await this.menuBar.isVisible()) {
       await this.page.getByRole('button', { name: 'File' }).click();
       await this.page.getByRole('menuitem', { name: 'Exit / Sign Out' }).click();
