@@ -115,8 +115,11 @@ async function benchmark(productCount, browser) {
     await waitForCachedProducts(signIn.page, products.length);
     await signIn.page.close();
 
-    const fromCloud = await medianLoad(context, stack.serveUrl, { fromCaches: false });
+    // The loads from the caches come first: a load from the cloud rewrites the whole product
+    // cache after its first paint, and a page closed meanwhile leaves that write to be undone,
+    // which a following load would wait for.
     const fromCaches = await medianLoad(context, stack.serveUrl, { fromCaches: true });
+    const fromCloud = await medianLoad(context, stack.serveUrl, { fromCaches: false });
 
     // Typing and scanning are measured on a counter loaded from the caches: after a load from
     // the cloud the page rewrites the whole product cache, which is measured by the load itself.
