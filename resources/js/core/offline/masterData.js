@@ -13,6 +13,7 @@ import { STORES } from './schema.js';
 
 const NO_OBSERVER = { writeIssued() {}, saved() {} };
 const NO_TRACKING = { stores: [], changed() {} };
+const PUTS_PER_STEP = 500;
 
 // `observer` hears of every write: when it is issued and, for single saves, when it commits.
 // `tracking` writes to its `stores` inside every write transaction of the collection: `changed`
@@ -26,26 +27,48 @@ function collection(
 ) {
   const scope = [storeName, ...tracking.stores];
 
-  // Puts every record in one transaction, after clearing the store when `replace` is set.
-  // Resolves once the writes are issued; a failure of the transaction is only logged. A record
-  // that cannot be stored aborts the whole transaction, so the previous list stays intact.
+  // Puts every record in one transaction, after clearing the store when `replace` is set. The
+  // puts are issued in steps, each from the success of a put of the previous step, so a large
+  // list (100,000 products take seconds) never holds the page: keys and paints run in between,
+  // and the transaction stays one. Resolves once the first step is issued; a failure of the
+  // transaction is only logged. A record that cannot be stored aborts the whole transaction, so
+  // the previous list stays intact.
   async function cacheAll(list = [], replace = false) {
     const records = Array.isArray(list) ? list : [];
     if (records.length === 0 && !replace) return;
     const db = await dbOrNull();
     if (!db) return;
     let transaction = null;
+    const fail = (error) => {
+      console.error(cacheFailureMessage, error);
+      transaction?.abort();
+    };
     try {
       transaction = db.transaction(scope, 'readwrite');
       transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
       const store = transaction.objectStore(storeName);
       observer.writeIssued();
       if (replace) store.clear();
-      for (const record of records) store.put(record);
-      tracking.changed(transaction, replace ? records : null);
+      let next = 0;
+      const putStep = () => {
+        try {
+          const end = Math.min(records.length, next + PUTS_PER_STEP);
+          let first = null;
+          for (; next < end; next += 1) {
+            const request = store.put(records[next]);
+            first ??= request;
+          }
+          // The next step follows as soon as this one's first put is done, so one step is
+          // always under way in the database while the page gets its turn.
+          if (next < records.length) first.onsuccess = putStep;
+          else tracking.changed(transaction, replace ? records : null);
+        } catch (error) {
+          fail(error);
+        }
+      };
+      putStep();
     } catch (error) {
-      console.error(cacheFailureMessage, error);
-      transaction?.abort();
+      fail(error);
     }
   }
 

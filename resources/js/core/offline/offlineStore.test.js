@@ -169,6 +169,28 @@ describe('master data', () => {
     expect(error).toHaveBeenCalledWith('Failed to cache categories', expect.anything());
   });
 
+  describe('a list longer than one write step', () => {
+    const many = (count) => Array.from({ length: count }, (_, i) => ({ id: i + 1, name: `P${i}` }));
+
+    it('is stored whole, in one transaction', async () => {
+      await store.cacheProducts(many(1234), true);
+      const stored = await store.getCachedProducts();
+      expect(stored).toHaveLength(1234);
+      expect(stored.at(-1)).toEqual({ id: 1234, name: 'P1233' });
+    });
+
+    it('that fails in a late step keeps the previous list whole', async () => {
+      const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+      await store.cacheProducts(products, true);
+      await store.cacheProducts([...many(1100), { name: 'no id' }], true);
+      expect(await store.getCachedProducts()).toEqual(products);
+      expect(error).toHaveBeenCalledWith(
+        'Failed to cache products in IndexedDB',
+        expect.anything(),
+      );
+    });
+  });
+
   it.each([
     ['deleteOfflineProduct', 'cacheProducts', 'getCachedProducts'],
     ['deleteOfflineCategory', 'cacheCategories', 'getCachedCategories'],
