@@ -1,7 +1,11 @@
 // Cached master data (products, categories, brands, customers): whole-list caching from cloud
 // answers, single-record saves made on the device and deletes.
 import { dbOrNull, readAll, requestResult, requireDb, transactionDone } from './db.js';
-import { readProductList, recordProductsChanged } from './productListCopy.js';
+import {
+  readProductList,
+  recordProductsEdited,
+  recordProductsReplaced,
+} from './productListCopy.js';
 import { keyForms, normalizeCustomer, normalizeProduct, withNormalizedId } from './normalize.js';
 import {
   copyOfAllProducts,
@@ -12,12 +16,13 @@ import {
 import { STORES } from './schema.js';
 
 const NO_OBSERVER = { writeIssued() {}, saved() {} };
-const NO_TRACKING = { stores: [], changed() {} };
+const NO_TRACKING = { stores: [], replaced() {}, edited() {} };
 const PUTS_PER_STEP = 500;
 
 // `observer` hears of every write: when it is issued and, for single saves, when it commits.
-// `tracking` writes to its `stores` inside every write transaction of the collection: `changed`
-// gets the transaction and, when the whole store was replaced, the new list.
+// `tracking` writes to its `stores` inside every write transaction of the collection:
+// `replaced` gets the transaction and the new list when the whole store was replaced, `edited`
+// the transaction and the edits otherwise, each [key, record] or [key, null] for a delete.
 function collection(
   storeName,
   normalize,
@@ -61,7 +66,12 @@ function collection(
           // The next step follows as soon as this one's first put is done, so one step is
           // always under way in the database while the page gets its turn.
           if (next < records.length) first.onsuccess = putStep;
-          else tracking.changed(transaction, replace ? records : null);
+          else if (replace) tracking.replaced(transaction, records);
+          else
+            tracking.edited(
+              transaction,
+              records.map((record) => [record.id, record]),
+            );
         } catch (error) {
           fail(error);
         }
@@ -81,7 +91,7 @@ function collection(
     const normalized = normalize(record);
     const transaction = db.transaction(scope, 'readwrite');
     transaction.objectStore(storeName).put(normalized);
-    tracking.changed(transaction);
+    tracking.edited(transaction, [[normalized.id, normalized]]);
     observer.writeIssued({ keepLoaded: true });
     await transactionDone(transaction);
     observer.saved(normalized);
@@ -96,7 +106,10 @@ function collection(
       const transaction = db.transaction(scope, 'readwrite');
       const store = transaction.objectStore(storeName);
       for (const key of keyForms(id)) store.delete(key);
-      tracking.changed(transaction);
+      tracking.edited(
+        transaction,
+        keyForms(id).map((key) => [key, null]),
+      );
       observer.writeIssued();
       await transactionDone(transaction);
     } catch {
@@ -112,7 +125,7 @@ const products = collection(
   normalizeProduct,
   'Failed to cache products in IndexedDB',
   { writeIssued: productWriteIssued, saved: productSaved },
-  { stores: [STORES.settings], changed: recordProductsChanged },
+  { stores: [STORES.settings], replaced: recordProductsReplaced, edited: recordProductsEdited },
 );
 const categories = collection(STORES.categories, withNormalizedId, 'Failed to cache categories');
 const brands = collection(STORES.brands, withNormalizedId, 'Failed to cache brands');

@@ -6,10 +6,18 @@
 // new revision token into the settings store in the same transaction, and the copy names the
 // token it was made at; a copy with another token is ignored and made again from the records.
 import { requestResult, transactionDone } from './db.js';
+import {
+  appendChanges,
+  applyChanges,
+  changesSinceCopy,
+  compareKeys,
+  isStoreKey,
+} from './productListChanges.js';
 import { STORES } from './schema.js';
 
 export const PRODUCTS_REVISION_KEY = 'products_revision';
 export const PRODUCT_LIST_COPY_KEY = 'products_list_copy';
+export const PRODUCT_CHANGES_KEY = 'products_list_changes';
 
 const FORMAT = 2;
 
@@ -42,13 +50,17 @@ function isFlatObject(value) {
   );
 }
 
+// Rows of records between two pauses when a copy is made in steps.
+const ROWS_PER_STEP = 5000;
+
 // Records grouped by shape (the list of their field names): rows of values, the shape first.
 // Null when a record is not an object or holds a value text cannot carry exactly.
-function rowsByShape(records) {
+function* rowsByShape(records) {
   const shapes = [];
   const shapeIndex = new Map();
   const rows = new Array(records.length);
   for (let i = 0; i < records.length; i += 1) {
+    if (i % ROWS_PER_STEP === ROWS_PER_STEP - 1) yield;
     const record = records[i];
     if (record === null || typeof record !== 'object' || Array.isArray(record)) return null;
     const fields = Object.keys(record).filter((field) => record[field] !== undefined);
@@ -72,10 +84,12 @@ function rowsByShape(records) {
 
 // Per shape, the fields whose values are all small objects (or null): those repeat across the
 // list, so each distinct one is stored once in `values` and the rows hold its position.
-function internSmallObjects(shapes, rows) {
+function* internSmallObjects(shapes, rows) {
   const interned = shapes.map((fields) => fields.map((_, f) => f));
   const seenObject = shapes.map((fields) => fields.map(() => false));
-  for (const row of rows) {
+  for (let i = 0; i < rows.length; i += 1) {
+    if (i % ROWS_PER_STEP === ROWS_PER_STEP - 1) yield;
+    const row = rows[i];
     const shape = row[0];
     interned[shape] = interned[shape].filter((f) => {
       const value = row[f + 1];
@@ -88,7 +102,9 @@ function internSmallObjects(shapes, rows) {
   }
   const values = [];
   const valueIndex = new Map();
-  for (const row of rows) {
+  for (let i = 0; i < rows.length; i += 1) {
+    if (i % ROWS_PER_STEP === ROWS_PER_STEP - 1) yield;
+    const row = rows[i];
     for (const f of interned[row[0]]) {
       const value = row[f + 1];
       if (value === null) continue;
@@ -105,16 +121,31 @@ function internSmallObjects(shapes, rows) {
   return { interned, values };
 }
 
+// The making of a copy's text, pausing (yielding) between slices of rows; returns the text or
+// null. The rows are written a slice at a time and joined, so no single step writes them all.
+function* encodingSteps(records, revision) {
+  const grouped = yield* rowsByShape(records);
+  if (grouped === null) return null;
+  const { shapes, rows } = grouped;
+  const { interned, values } = yield* internSmallObjects(shapes, rows);
+  const slices = [];
+  for (let i = 0; i < rows.length; i += ROWS_PER_STEP) {
+    slices.push(JSON.stringify(rows.slice(i, i + ROWS_PER_STEP)).slice(1, -1));
+    yield;
+  }
+  const head = JSON.stringify({ format: FORMAT, revision, shapes, interned, values });
+  return `${head.slice(0, -1)},"rows":[${slices.join(',')}]}`;
+}
+
 // Text of the records: each written as its values in the order of its shape, so field names
 // are stored once per shape, and repeated small objects stored once. Null when a record holds a
 // value text cannot carry exactly; such a list is simply read record by record. A field holding
 // undefined is left out, as the record's own JSON would.
 export function encodeProductList(records, revision) {
-  const grouped = rowsByShape(records);
-  if (grouped === null) return null;
-  const { shapes, rows } = grouped;
-  const { interned, values } = internSmallObjects(shapes, rows);
-  return JSON.stringify({ format: FORMAT, revision, shapes, interned, values, rows });
+  const steps = encodingSteps(records, revision);
+  let step = steps.next();
+  while (!step.done) step = steps.next();
+  return step.value;
 }
 
 // The records of a copy, or null when the text is not a copy this code can read. Every record
@@ -160,38 +191,61 @@ function revisionOfCopy(text) {
   return match ? JSON.parse(match[1]) : null;
 }
 
-function compareKeys(a, b) {
-  if (typeof a !== typeof b) return typeof a === 'number' ? -1 : 1;
-  if (a < b) return -1;
-  return a > b ? 1 : 0;
-}
-
 // The records as the store holds them after putting them one by one: one per key (the last put
 // wins), in key order. Null when a key is not a number or a text, whose order is not modelled.
 export function asStored(records) {
   const byKey = new Map();
   for (const record of records) {
     const key = record?.id;
-    if (typeof key === 'string' || (typeof key === 'number' && !Number.isNaN(key))) {
-      byKey.set(key, record);
-    } else {
-      return null;
-    }
+    if (!isStoreKey(key)) return null;
+    byKey.set(key, record);
   }
   const keys = [...byKey.keys()].sort(compareKeys);
   return keys.map((key) => byKey.get(key));
 }
 
 // Inside a read-write transaction over the products and settings stores: records that the
-// products store changed. `replacedWith`, the complete new list when the store was replaced, is
-// copied at once; otherwise the copy is left behind and made again on the next read.
-export function recordProductsChanged(transaction, replacedWith = null) {
+// whole products store was replaced with `records`, and writes their copy in the same
+// transaction, so records and copy are stored together or not at all. The copy is made a slice
+// at a time, each slice started from the success of a small read, so the page gets its turn in
+// between and the transaction stays open until the copy is written.
+export function recordProductsReplaced(transaction, records) {
   const revision = newRevision();
   const settings = transaction.objectStore(STORES.settings);
   settings.put({ key: PRODUCTS_REVISION_KEY, value: revision });
-  const stored = replacedWith ? asStored(replacedWith) : null;
-  const text = stored ? encodeProductList(stored, revision) : null;
-  if (text !== null) settings.put({ key: PRODUCT_LIST_COPY_KEY, value: text });
+  settings.delete(PRODUCT_CHANGES_KEY);
+  const stored = asStored(records);
+  if (stored === null) return;
+  const steps = encodingSteps(stored, revision);
+  const step = () => {
+    let next;
+    try {
+      next = steps.next();
+    } catch {
+      return; // no copy: the next read makes one from the records
+    }
+    if (!next.done) settings.get(PRODUCTS_REVISION_KEY).onsuccess = step;
+    else if (next.value !== null) settings.put({ key: PRODUCT_LIST_COPY_KEY, value: next.value });
+  };
+  step();
+}
+
+// Inside a read-write transaction over the products and settings stores: records edits of
+// single products, each [key, record] or [key, null] for a delete, under a new revision, and
+// logs them so the copy stays usable (see productListChanges.js).
+export function recordProductsEdited(transaction, edits) {
+  const revision = newRevision();
+  const settings = transaction.objectStore(STORES.settings);
+  // Requests run in order: these two read the values from before this write.
+  const previousRequest = settings.get(PRODUCTS_REVISION_KEY);
+  const logRequest = settings.get(PRODUCT_CHANGES_KEY);
+  settings.put({ key: PRODUCTS_REVISION_KEY, value: revision });
+  logRequest.onsuccess = () => {
+    const previous = previousRequest.result?.value ?? null;
+    const log = appendChanges(logRequest.result?.value, previous, revision, edits);
+    if (log) settings.put({ key: PRODUCT_CHANGES_KEY, value: log });
+    else settings.delete(PRODUCT_CHANGES_KEY);
+  };
 }
 
 // Stores the copy `text`, made at `token` from the records read at `revision`, unless the
@@ -218,16 +272,21 @@ async function storeCopy(db, { text, token, revision }) {
 export async function readProductList(db) {
   const transaction = db.transaction([STORES.products, STORES.settings], 'readonly');
   const settings = transaction.objectStore(STORES.settings);
-  const [revisionRecord, copyRecord] = await Promise.all([
+  const [revisionRecord, copyRecord, logRecord] = await Promise.all([
     requestResult(settings.get(PRODUCTS_REVISION_KEY)),
     requestResult(settings.get(PRODUCT_LIST_COPY_KEY)),
+    requestResult(settings.get(PRODUCT_CHANGES_KEY)),
   ]);
   const revision = revisionRecord?.value ?? null;
   const copyText = copyRecord?.value;
-  if (revision !== null && typeof copyText === 'string' && revisionOfCopy(copyText) === revision) {
-    const decoded = decodeProductList(copyText);
-    if (decoded) return { records: decoded.records, storeCopy: null };
-  }
+  const copyRevision = typeof copyText === 'string' ? revisionOfCopy(copyText) : null;
+  const changes =
+    revision === null || copyRevision === null
+      ? null
+      : changesSinceCopy(logRecord?.value, copyRevision, revision);
+  const decoded = changes ? decodeProductList(copyText) : null;
+  if (decoded) return { records: applyChanges(decoded.records, changes), storeCopy: null };
+
   const records = await requestResult(transaction.objectStore(STORES.products).getAll());
   const token = revision ?? newRevision();
   const text = encodeProductList(records, token);

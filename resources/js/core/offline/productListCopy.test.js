@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { dropCachedConnection, initDb } from './db.js';
 import * as store from './offlineStore.js';
 import {
@@ -9,6 +9,7 @@ import {
   PRODUCTS_REVISION_KEY,
   readProductList,
 } from './productListCopy.js';
+import { MAX_LOGGED_CHANGES } from './productListChanges.js';
 import { STORES } from './schema.js';
 import { useFreshDatabase } from './testing/freshDatabase.js';
 
@@ -48,6 +49,15 @@ describe('encoding the product list', () => {
     expect(decoded).toEqual(records);
     decoded[0].brand.name = 'Changed';
     expect(decoded[1].brand.name).toBe('Orchard');
+  });
+
+  it('round-trips a list written in many slices', () => {
+    const records = Array.from({ length: 12345 }, (_, i) =>
+      i % 3 === 0
+        ? { id: i, name: `P${i}`, brand: { id: i % 7, name: `B${i % 7}` } }
+        : { id: i, name: `P${i}`, price: i / 4, tags: [i] },
+    );
+    expect(decodeProductList(encodeProductList(records, 'r')).records).toEqual(records);
   });
 
   it('drops fields that hold undefined instead of turning them into null', () => {
@@ -102,42 +112,86 @@ async function waitForWrites() {
   await store.getCachedCategories(); // a later transaction on the same connection
 }
 
+// Waits until the copy of the latest replacing write is stored.
+async function waitForCopy() {
+  await vi.waitFor(
+    async () => {
+      const revision = await settingValue(PRODUCTS_REVISION_KEY);
+      const text = await settingValue(PRODUCT_LIST_COPY_KEY);
+      expect(text?.includes(`"revision":${JSON.stringify(revision)}`)).toBe(true);
+    },
+    { timeout: 5000 },
+  );
+}
+
 describe('the stored copy follows the products store', () => {
   beforeEach(useFreshDatabase);
 
-  it('is written with a replacing cache write and read back in key order', async () => {
+  it('is made after a replacing cache write and read back in key order', async () => {
     await store.cacheProducts([{ ...rice, id: 5 }, rice, soap], true);
-    await waitForWrites();
+    await waitForCopy();
     const { records, storeCopy } = await readFresh();
     expect(storeCopy).toBeNull(); // read from the copy
     expect(records.map((p) => p.id)).toEqual([1, 5, 'local_17']);
     expect(await store.getCachedProducts()).toEqual(records);
   });
 
+  // The records as the store holds them, read past the copy.
+  async function storedRecords() {
+    const db = await initDb();
+    return new Promise((resolve) => {
+      const request = db.transaction(STORES.products).objectStore(STORES.products).getAll();
+      request.onsuccess = () => resolve(request.result);
+    });
+  }
+
   it.each([
     ['a single save', () => store.saveOfflineProduct({ ...rice, stock: 9 })],
+    ['a save of a new product', () => store.saveOfflineProduct({ id: 3, name: 'Salt' })],
     ['a delete', () => store.deleteOfflineProduct(1)],
-    ['a cache write that adds records', () => store.cacheProducts([{ id: 8, name: 'Salt' }])],
-  ])('is set aside by %s, and made again on the next read', async (_name, write) => {
-    await store.cacheProducts([rice, { id: 2, name: 'Tea', stock: 4 }], true);
-    await waitForWrites();
+    ['a delete of an id given as text', () => store.deleteOfflineProduct('2')],
+    [
+      'a cache write that adds records',
+      () =>
+        store.cacheProducts([
+          { id: 'a-8', name: 'Oil' },
+          { id: 0, name: 'Sugar' },
+        ]),
+    ],
+  ])('stays in use after %s, with the edit applied', async (_name, write) => {
+    await store.cacheProducts([rice, { id: 2, name: 'Tea', stock: 4 }, soap], true);
+    await waitForCopy();
     await write();
+    await store.saveOfflineProduct({ id: 2, name: 'Tea', stock: 3 });
+    await waitForWrites();
+
+    const expected = await storedRecords();
+    const { records, storeCopy } = await readFresh();
+    expect(storeCopy).toBeNull(); // the copy and its log, not the records one by one
+    expect(records).toEqual(expected);
+  });
+
+  it('is made again after more edits than the log keeps', async () => {
+    await store.cacheProducts([rice], true);
+    await waitForCopy();
+    const many = Array.from({ length: MAX_LOGGED_CHANGES + 1 }, (_, i) => ({ id: i + 10 }));
+    await store.cacheProducts(many);
     await waitForWrites();
 
     const first = await readFresh();
-    expect(first.storeCopy).not.toBeNull(); // the records were read one by one
-    const byRecords = first.records;
+    expect(first.storeCopy).not.toBeNull();
+    expect(first.records).toHaveLength(MAX_LOGGED_CHANGES + 2);
     expect(await first.storeCopy()).toBe(true);
-
-    const second = await readFresh();
-    expect(second.storeCopy).toBeNull();
-    expect(second.records).toEqual(byRecords);
+    expect((await readFresh()).storeCopy).toBeNull();
   });
 
   it('is not stored when the products changed after the read it was made from', async () => {
-    await store.cacheProducts([rice], true);
-    await waitForWrites();
-    await store.saveOfflineProduct({ ...rice, stock: 3 });
+    const db = await initDb();
+    await new Promise((resolve) => {
+      const transaction = db.transaction(STORES.products, 'readwrite');
+      transaction.objectStore(STORES.products).put(rice);
+      transaction.oncomplete = resolve;
+    });
     const stale = await readFresh();
     await store.saveOfflineProduct({ ...rice, stock: 2 });
 
@@ -162,7 +216,7 @@ describe('the stored copy follows the products store', () => {
 
   it('falls back to the records when the copy text is damaged', async () => {
     await store.cacheProducts([rice], true);
-    await waitForWrites();
+    await waitForCopy();
     const revision = await settingValue(PRODUCTS_REVISION_KEY);
     const text = await settingValue(PRODUCT_LIST_COPY_KEY);
     await store.saveCachedSetting(PRODUCT_LIST_COPY_KEY, `${text.slice(0, 60)}`);
@@ -174,7 +228,7 @@ describe('the stored copy follows the products store', () => {
 
   it('leaves the previous list and copy when a replacing write fails', async () => {
     await store.cacheProducts([rice], true);
-    await waitForWrites();
+    await waitForCopy();
     await store.cacheProducts([{ id: 2, name: 'Tea' }, { name: 'no id' }], true);
     await waitForWrites();
     const { records, storeCopy } = await readFresh();
