@@ -4,7 +4,9 @@
 //
 // The copy is used only while it matches the products store. Every write to that store puts a
 // new revision token into the settings store in the same transaction, and the copy names the
-// token it was made at; a copy with another token is ignored and made again from the records.
+// token it was made at. Single edits made since are logged beside the copy and applied to it on
+// reading (productListChanges.js); a copy that neither matches nor is bridged by the log is
+// ignored and made again from the records.
 import { requestResult, transactionDone } from './db.js';
 import {
   appendChanges,

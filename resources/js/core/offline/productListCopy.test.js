@@ -136,6 +136,17 @@ describe('the stored copy follows the products store', () => {
     expect(await store.getCachedProducts()).toEqual(records);
   });
 
+  // A record put straight into the products store, with no revision or copy, as data written
+  // before copies existed.
+  async function putAsAnOlderReleaseDid(record) {
+    const db = await initDb();
+    await new Promise((resolve) => {
+      const transaction = db.transaction(STORES.products, 'readwrite');
+      transaction.objectStore(STORES.products).put(record);
+      transaction.oncomplete = resolve;
+    });
+  }
+
   // The records as the store holds them, read past the copy.
   async function storedRecords() {
     const db = await initDb();
@@ -186,12 +197,7 @@ describe('the stored copy follows the products store', () => {
   });
 
   it('is not stored when the products changed after the read it was made from', async () => {
-    const db = await initDb();
-    await new Promise((resolve) => {
-      const transaction = db.transaction(STORES.products, 'readwrite');
-      transaction.objectStore(STORES.products).put(rice);
-      transaction.oncomplete = resolve;
-    });
+    await putAsAnOlderReleaseDid(rice);
     const stale = await readFresh();
     await store.saveOfflineProduct({ ...rice, stock: 2 });
 
@@ -201,12 +207,7 @@ describe('the stored copy follows the products store', () => {
   });
 
   it('is made for a database written before copies existed', async () => {
-    const db = await initDb();
-    await new Promise((resolve) => {
-      const transaction = db.transaction(STORES.products, 'readwrite');
-      transaction.objectStore(STORES.products).put(rice);
-      transaction.oncomplete = resolve;
-    });
+    await putAsAnOlderReleaseDid(rice);
     const first = await readFresh();
     expect(first.records).toEqual([rice]);
     expect(await first.storeCopy()).toBe(true);
