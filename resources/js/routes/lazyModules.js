@@ -3,20 +3,20 @@
 // without a wait, and the service worker keeps their files for offline starts.
 import { lazy } from 'react';
 
-const loaders = [];
+const preloads = [];
 
 // A component whose module (with a default export) is fetched the first time it renders, or
-// earlier through its `preload()`.
+// earlier through its `preload()`; a failed preload is left for that render to report.
 export function lazyDefault(load) {
-  loaders.push(load);
   const Component = lazy(load);
   Component.preload = () => load().catch(() => {});
+  preloads.push(Component.preload);
   return Component;
 }
 
-// Fetches every lazy module; a failure is left for the render that needs the module to report.
+// Fetches every lazy module.
 export function preloadLazyModules() {
-  for (const load of loaders) load().catch(() => {});
+  for (const preload of preloads) preload();
 }
 
 // Starts the background fetch once the page has loaded and the browser is idle.

@@ -23,7 +23,7 @@ export const PRODUCT_CHANGES_KEY = 'products_list_changes';
 
 const FORMAT = 2;
 
-export function newRevision() {
+function newRevision() {
   return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
 }
 
