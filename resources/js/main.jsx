@@ -3,11 +3,13 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
 import '../css/app.css';
+import { loadHttpClient } from './core/api/apiClient.js';
+import { loadOfflineApiRouter, loadOfflineStore } from './core/offline/onDemand.js';
 import { AuthProvider } from './core/session/AuthContext.jsx';
 import { SyncProvider } from './core/sync/SyncContext.jsx';
 import { ThemeProvider } from './core/theme/ThemeContext.jsx';
 import AppRoutes from './routes/AppRoutes.jsx';
-import { preloadAfterLoad } from './routes/lazyModules.js';
+import { preloadAfterLoad, preloadInBackground } from './routes/lazyModules.js';
 import { registerServiceWorker } from './routes/serviceWorker.js';
 import { warmStart } from './routes/warmStart.js';
 
@@ -28,4 +30,6 @@ createRoot(document.getElementById('root')).render(
 );
 
 registerServiceWorker();
+// Everything a signed-in terminal needs once the network is gone.
+[loadHttpClient, loadOfflineStore, loadOfflineApiRouter].forEach(preloadInBackground);
 preloadAfterLoad();

@@ -1,16 +1,24 @@
 // Pages and layouts whose code loads on first use, so the first screen fetches and runs only
 // what it shows. Once that screen is up, the rest is fetched in the background: later pages open
-// without a wait, and the service worker keeps their files for offline starts.
+// without a wait, and the service worker keeps their files for offline starts and for a network
+// that drops while the page is open.
 import { lazy } from 'react';
 
 const preloads = [];
 
+// Adds a module to the background fetch; returns the function that fetches it alone. A failed
+// fetch is left for the module's first real use to report.
+export function preloadInBackground(load) {
+  const preload = () => load().catch(() => {});
+  preloads.push(preload);
+  return preload;
+}
+
 // A component whose module (with a default export) is fetched the first time it renders, or
-// earlier through its `preload()`; a failed preload is left for that render to report.
+// earlier through its `preload()`.
 export function lazyDefault(load) {
   const Component = lazy(load);
-  Component.preload = () => load().catch(() => {});
-  preloads.push(Component.preload);
+  Component.preload = preloadInBackground(load);
   return Component;
 }
 

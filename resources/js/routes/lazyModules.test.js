@@ -1,12 +1,14 @@
 import { describe, expect, it, vi } from 'vitest';
-import { lazyDefault, preloadLazyModules } from './lazyModules.js';
+import { lazyDefault, preloadInBackground, preloadLazyModules } from './lazyModules.js';
 
 describe('background loading of lazy modules', () => {
   it('fetches every registered module and swallows a failed fetch', async () => {
     const loaded = vi.fn(() => Promise.resolve({ default: () => null }));
     const failed = vi.fn(() => Promise.reject(new Error('offline')));
+    const library = vi.fn(() => Promise.resolve({}));
     lazyDefault(loaded);
     lazyDefault(failed);
+    preloadInBackground(library);
     const unhandled = vi.fn();
     process.on('unhandledRejection', unhandled);
     preloadLazyModules();
@@ -14,6 +16,7 @@ describe('background loading of lazy modules', () => {
     process.off('unhandledRejection', unhandled);
     expect(loaded).toHaveBeenCalledOnce();
     expect(failed).toHaveBeenCalledOnce();
+    expect(library).toHaveBeenCalledOnce();
     expect(unhandled).not.toHaveBeenCalled();
   });
 });

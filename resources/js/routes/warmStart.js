@@ -1,14 +1,21 @@
 // Work a signed-in page needs, started with the page itself, in parallel with the session check
 // and the first render instead of after them: the page's code, the device database and, for the
-// counter, its lists.
-import { initDb } from '../core/offline/db.js';
+// counter, its lists. Their code is loaded here too, so the sign-in page never fetches it.
 import { getAuthToken } from '../core/offline/localKeys.js';
-import { startCatalogueLoad } from '../pos/counter/catalogueLoad.js';
+import { loadOfflineStore } from '../core/offline/onDemand.js';
 import { preloadPath } from './AppRoutes.jsx';
+
+const ignore = () => {};
 
 export function warmStart(pathname) {
   if (!getAuthToken()) return; // without a session no signed-in page will show
   preloadPath(pathname);
-  initDb().catch(() => {});
-  if (pathname === '/store/pos') startCatalogueLoad();
+  loadOfflineStore()
+    .then((store) => store.initDb())
+    .catch(ignore);
+  if (pathname === '/store/pos') {
+    import('../pos/counter/catalogueLoad.js')
+      .then((counter) => counter.startCatalogueLoad())
+      .catch(ignore);
+  }
 }

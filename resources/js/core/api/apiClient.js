@@ -1,6 +1,6 @@
 // The front-end's single HTTP client. Each request goes to the cloud API, or, when the terminal
 // works offline, to the local API emulator through a substitute transport.
-import axios from 'axios';
+import { loadOnce } from '../loadOnce.js';
 import { clearSession, getAuthToken, getCloudApiUrl } from '../offline/localKeys.js';
 import { offlineTransport } from './offlineTransport.js';
 import { currentPath, reloadAt } from './pageLocation.js';
@@ -38,9 +38,12 @@ function handleUnauthorised(error) {
   return Promise.reject(error);
 }
 
-export function createApiClient() {
+// The base URL is read once, at page load: a URL saved later takes effect at the next load.
+const baseUrlAtPageLoad = resolveBaseUrl(getCloudApiUrl());
+
+export function createApiClient(axios, baseURL = baseUrlAtPageLoad) {
   const client = axios.create({
-    baseURL: resolveBaseUrl(getCloudApiUrl()),
+    baseURL,
     headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
     withCredentials: false,
   });
@@ -49,6 +52,17 @@ export function createApiClient() {
   return client;
 }
 
-const apiClient = createApiClient();
+// axios is a good share of the start-up script, and the sign-in page sends nothing until it is
+// submitted, so the library and the one client instance load with the first request.
+export const loadHttpClient = loadOnce(() =>
+  import('axios').then(({ default: axios }) => createApiClient(axios)),
+);
+
+const VERBS = ['request', 'get', 'delete', 'head', 'options', 'post', 'put', 'patch'];
+
+// The client's verbs, usable before the instance exists: each call waits for it.
+const apiClient = Object.fromEntries(
+  VERBS.map((verb) => [verb, async (...args) => (await loadHttpClient())[verb](...args)]),
+);
 
 export default apiClient;

@@ -1,9 +1,11 @@
 import { AxiosError } from 'axios';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
+import axios from 'axios';
 import apiClient, {
   createApiClient,
   isTotalOffline,
+  loadHttpClient,
   OFFLINE_MARKER_TOKEN,
   resolveBaseUrl,
   shouldRouteOffline,
@@ -18,7 +20,7 @@ vi.mock('../offline/offlineApiRouter.js', async (importOriginal) => {
 vi.mock('./pageLocation.js', () => ({ currentPath: vi.fn(() => '/store/pos'), reloadAt: vi.fn() }));
 
 // Stands in for the network: records each request and answers with the given status.
-function fakeNetwork(status = 200, body = { status: 'success', from: 'cloud' }) {
+async function fakeNetwork(status = 200, body = { status: 'success', from: 'cloud' }) {
   const adapter = vi.fn(async (config) => {
     const response = { data: body, status, statusText: String(status), headers: {}, config };
     if (status >= 400) {
@@ -26,7 +28,7 @@ function fakeNetwork(status = 200, body = { status: 'success', from: 'cloud' }) 
     }
     return response;
   });
-  apiClient.defaults.adapter = adapter;
+  (await loadHttpClient()).defaults.adapter = adapter;
   return adapter;
 }
 
@@ -44,12 +46,12 @@ const sessionKeys = () =>
   ['auth_token', 'auth_user', 'auth_store'].map((k) => localStorage.getItem(k));
 
 let networkAdapter;
-beforeEach(() => {
+beforeEach(async () => {
   vi.clearAllMocks();
   currentPath.mockReturnValue('/store/pos');
   useFreshDatabase();
   setOnline(true);
-  networkAdapter = fakeNetwork();
+  networkAdapter = await fakeNetwork();
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -64,13 +66,15 @@ describe('base URL', () => {
     expect(resolveBaseUrl(stored)).toBe(expected);
   });
 
-  it('is read from the stored cloud address once, when the client is created', () => {
-    expect(apiClient.defaults.baseURL).toBe('/api');
+  it('is read from the stored cloud address once, at page load, not at the first request', async () => {
     localStorage.setItem('vesk_cloud_api_url', 'http://127.0.0.1:8000/api/');
-    const client = createApiClient();
-    expect(client.defaults.baseURL).toBe('http://127.0.0.1:8000/api');
+    expect((await loadHttpClient()).defaults.baseURL).toBe('/api');
+    vi.resetModules();
+    const reloaded = await import('./apiClient.js');
     localStorage.setItem('vesk_cloud_api_url', 'http://elsewhere/api');
-    expect(client.defaults.baseURL).toBe('http://127.0.0.1:8000/api');
+    expect((await reloaded.loadHttpClient()).defaults.baseURL).toBe('http://127.0.0.1:8000/api');
+    expect(createApiClient(axios, 'http://given/api').defaults.baseURL).toBe('http://given/api');
+    localStorage.removeItem('vesk_cloud_api_url');
   });
 });
 
@@ -166,7 +170,7 @@ describe('unauthorised answers', () => {
   it('end the session and reload onto the sign-in page', async () => {
     signIn();
     localStorage.setItem('vesk_theme', 'web');
-    fakeNetwork(401);
+    await fakeNetwork(401);
     await expect(apiClient.get('/v1/vendor/products')).rejects.toMatchObject({
       response: { status: 401 },
     });
@@ -178,7 +182,7 @@ describe('unauthorised answers', () => {
   it('end the session without a reload while the sign-in page is open', async () => {
     signIn();
     currentPath.mockReturnValue('/login');
-    fakeNetwork(401);
+    await fakeNetwork(401);
     await expect(apiClient.post('/v1/auth/login', {})).rejects.toBeInstanceOf(AxiosError);
     expect(sessionKeys()).toEqual([null, null, null]);
     expect(reloadAt).not.toHaveBeenCalled();
@@ -186,7 +190,7 @@ describe('unauthorised answers', () => {
 
   it('never end a session once the terminal routes offline', async () => {
     signIn();
-    const adapter = fakeNetwork(401);
+    const adapter = await fakeNetwork(401);
     adapter.mockImplementationOnce(async (config) => {
       localStorage.setItem('vesk_operating_mode', 'total_offline');
       const response = { data: {}, status: 401, statusText: '401', headers: {}, config };
@@ -199,7 +203,7 @@ describe('unauthorised answers', () => {
 
   it.each([403, 500, 503])('leave the session alone on status %i', async (status) => {
     signIn();
-    fakeNetwork(status, {
+    await fakeNetwork(status, {
       status: 'error',
       offline: true,
       message: 'Cloud server unreachable (offline).',

@@ -18,11 +18,11 @@ import {
   getAuthToken,
   getAuthUser,
   removeAuthStore,
-  saveCachedSetting,
   setAuthStore,
   setAuthToken,
   setAuthUser,
-} from '../offline/offlineStore.js';
+} from '../offline/localKeys.js';
+import { loadOfflineStore } from '../offline/onDemand.js';
 import { buildOfflineOperator, buildOfflineStore } from './offlineOperator.js';
 import { isSuperAdmin } from './landing.js';
 import { LOGIN_FAILED_TEXT, REGISTRATION_FAILED_TEXT, sessionFromAnswer } from './sessionAnswer.js';
@@ -110,7 +110,7 @@ export function AuthProvider({ children }) {
     setAuthStore(offlineStore);
     enterTotalOfflineMode();
     try {
-      await saveCachedSetting('store_settings', offlineStore);
+      await (await loadOfflineStore()).saveCachedSetting('store_settings', offlineStore);
     } catch {
       // The cached copy is a convenience for the local engine; the session works without it.
     }

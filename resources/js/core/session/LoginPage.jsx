@@ -4,12 +4,8 @@ import { useRef, useState } from 'react';
 import { Link, Navigate, useNavigate } from 'react-router';
 import { AnimatePresence, LazyMotion, m } from 'framer-motion';
 import { ArrowRight, HardDrive, Lock, Mail, Server, ShieldCheck } from 'lucide-react';
-import {
-  getCloudApiUrl,
-  leaveTotalOfflineMode,
-  seedDefaultOfflineData,
-  setCloudApiUrl,
-} from '../offline/offlineStore.js';
+import { getCloudApiUrl, leaveTotalOfflineMode, setCloudApiUrl } from '../offline/localKeys.js';
+import { loadOfflineStore } from '../offline/onDemand.js';
 import DesktopTitleBar from '../layouts/DesktopTitleBar.jsx';
 import { isDesktop } from '../layouts/desktopBridge.js';
 import { useAuth } from './AuthContext.jsx';
@@ -80,7 +76,7 @@ export default function LoginPage() {
     run(
       async () => {
         try {
-          await seedDefaultOfflineData();
+          await (await loadOfflineStore()).seedDefaultOfflineData();
         } catch (err) {
           console.warn('Seeding offline data error:', err);
         }
@@ -113,12 +109,7 @@ export default function LoginPage() {
       )}
       <main className="flex flex-1 items-center justify-center px-4 py-8">
         <LazyMotion features={loadMotionFeatures} strict>
-          <m.div
-            initial={{ opacity: 0, y: 8 }}
-            animate={{ opacity: 1, y: 0 }}
-            transition={{ duration: 0.2 }}
-            className="w-full max-w-md rounded-2xl border border-slate-200 bg-white p-8 shadow-xl shadow-slate-200/60"
-          >
+          <div className="w-full max-w-md rounded-2xl border border-slate-200 bg-white p-8 shadow-xl shadow-slate-200/60">
             <Logo className="h-14" />
             <h1 className="mt-4 text-center text-2xl font-bold tracking-tight text-slate-900">
               Vesk Retail Terminal
@@ -143,7 +134,7 @@ export default function LoginPage() {
                 )}
               </AnimatePresence>
             </div>
-          </m.div>
+          </div>
         </LazyMotion>
       </main>
     </div>

@@ -3,7 +3,7 @@ import { useRef, useState } from 'react';
 import { Link, Navigate, useNavigate } from 'react-router';
 import { motion } from 'framer-motion';
 import { Building2, Lock, Mail, MapPin, Phone, Rocket, User } from 'lucide-react';
-import { leaveTotalOfflineMode } from '../offline/offlineStore.js';
+import { leaveTotalOfflineMode } from '../offline/localKeys.js';
 import DesktopTitleBar from '../layouts/DesktopTitleBar.jsx';
 import { isDesktop } from '../layouts/desktopBridge.js';
 import { useAuth } from './AuthContext.jsx';

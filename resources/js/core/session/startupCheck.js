@@ -11,7 +11,7 @@ import {
   setAuthStore,
   setAuthUser,
   STORAGE_KEYS,
-} from '../offline/offlineStore.js';
+} from '../offline/localKeys.js';
 
 const SIGNED_OUT = { user: null, store: null };
 const KEEP = {};

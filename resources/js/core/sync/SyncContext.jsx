@@ -2,27 +2,42 @@
 // device, and pushes it to the cloud when the network is back and every 45 seconds.
 import { createContext, useContext, useEffect, useMemo, useState } from 'react';
 import apiClient from '../api/apiClient.js';
-import * as offlineStore from '../offline/offlineStore.js';
+import { loadOnce } from '../loadOnce.js';
+import { loadOfflineStore } from '../offline/onDemand.js';
 import { createSyncRunner } from './syncRun.js';
 
 export const SYNC_INTERVAL_MS = 45000;
 
 const SyncContext = createContext(null);
 
-export function SyncProvider({ children, client = apiClient, store = offlineStore }) {
+// A runner over the device store whose code loads with the first call, so the first screen does
+// not wait for the database code. Like the runner's own calls, these never reject: a store that
+// cannot load means nothing to count and nothing to send yet.
+function runnerOverDeviceStore(options) {
+  const runner = loadOnce(async () =>
+    createSyncRunner({ ...options, store: await loadOfflineStore() }),
+  );
+  const call = (name) => () =>
+    runner().then(
+      (loaded) => loaded[name](),
+      (error) => console.warn('Offline store could not load:', error),
+    );
+  return { syncNow: call('syncNow'), refreshPendingCount: call('refreshPendingCount') };
+}
+
+export function SyncProvider({ children, client = apiClient, store }) {
   const [state, setState] = useState(() => ({
     isOnline: navigator.onLine,
     pendingOrdersCount: 0,
     isSyncing: false,
     lastSyncStatus: null,
   }));
-  const [runner] = useState(() =>
-    createSyncRunner({
-      client,
-      store,
-      report: (changes) => setState((s) => ({ ...s, ...changes })),
-    }),
-  );
+  const [runner] = useState(() => {
+    const report = (changes) => setState((s) => ({ ...s, ...changes }));
+    return store
+      ? createSyncRunner({ client, store, report })
+      : runnerOverDeviceStore({ client, report });
+  });
 
   useEffect(() => {
     runner.refreshPendingCount();

@@ -1,5 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { saveOfflineOrder } from '../offline/offlineStore.js';
+import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
 import { SyncProvider, SYNC_INTERVAL_MS, useSync } from './SyncContext.jsx';
 
 vi.mock('../api/apiClient.js', () => ({ default: {} }));
@@ -82,5 +84,17 @@ describe('SyncProvider', () => {
     await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS * 2));
     window.dispatchEvent(new Event('online'));
     expect(client.post).toHaveBeenCalledTimes(1);
+  });
+
+  it('without a store of its own, counts the work waiting in the device database', async () => {
+    vi.useRealTimers();
+    useFreshDatabase();
+    await saveOfflineOrder({ offline_id: 'OFF-7', items: [] });
+    render(
+      <SyncProvider client={{}}>
+        <Probe />
+      </SyncProvider>,
+    );
+    expect(await screen.findByText('online 1 idle')).toBeInTheDocument();
   });
 });

@@ -2,7 +2,7 @@
 // root element's data-theme attribute and reported to the desktop host, which remembers it.
 import { createContext, useCallback, useContext, useEffect, useMemo, useState } from 'react';
 import { callBridge } from '../layouts/desktopBridge.js';
-import { STORAGE_KEYS, writeLocal } from '../offline/offlineStore.js';
+import { STORAGE_KEYS, writeLocal } from '../offline/localKeys.js';
 import { THEMES, isSelectableTheme, readStoredTheme } from './themes.js';
 
 const ThemeContext = createContext({ theme: THEMES.CSHARP.id, setTheme: () => {}, THEMES });

@@ -1,5 +1,5 @@
 // The workspace themes and the rule for reading the stored choice.
-import { readLocal, STORAGE_KEYS } from '../offline/offlineStore.js';
+import { readLocal, STORAGE_KEYS } from '../offline/localKeys.js';
 
 export const THEMES = {
   WEB: {
