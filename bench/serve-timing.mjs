@@ -1,6 +1,7 @@
 // Two timings of vesk-serve, each the median of ten runs:
 //   start: from spawning vesk-serve to its first 200 for the start page;
-//   cold load: /login in headless Chromium with an empty cache, navigation start to load event.
+//   cold load: /login in headless Chromium with an empty cache, navigation start to load event;
+//   with it, for information, navigation start to the first paint with content (the sign-in card).
 // Usage: node bench/serve-timing.mjs <vesk-serve binary>
 import { spawn } from 'node:child_process';
 import http from 'node:http';
@@ -38,21 +39,24 @@ async function startOnce() {
 
 async function coldLoads(url) {
   const browser = await launchBrowser();
-  const times = [];
+  const loads = [];
+  const paints = [];
   for (let i = 0; i < RUNS; i += 1) {
     const context = await browser.newContext(); // a fresh profile: empty HTTP cache
     const page = await context.newPage();
     await page.goto(url, { waitUntil: 'load' });
-    times.push(
-      await page.evaluate(() => {
-        const [navigation] = performance.getEntriesByType('navigation');
-        return navigation.loadEventStart - navigation.startTime;
-      }),
-    );
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length);
+    const [load, paint] = await page.evaluate(() => {
+      const [navigation] = performance.getEntriesByType('navigation');
+      const [contentful] = performance.getEntriesByName('first-contentful-paint');
+      return [navigation.loadEventStart, contentful.startTime].map((t) => t - navigation.startTime);
+    });
+    loads.push(load);
+    paints.push(paint);
     await context.close();
   }
   await browser.close();
-  return times;
+  return { loads, paints };
 }
 
 const starts = [];
@@ -61,8 +65,9 @@ for (let i = 0; i < RUNS; i += 1) starts.push(await startOnce());
 const port = await freePort();
 const server = spawn(binary, ['--port', String(port)], { stdio: 'ignore' });
 while ((await statusOf(`http://127.0.0.1:${port}/login`)) !== 200);
-const loads = await coldLoads(`http://127.0.0.1:${port}/login`);
+const { loads, paints } = await coldLoads(`http://127.0.0.1:${port}/login`);
 server.kill('SIGTERM');
 
 console.log(`start to first 200: median ${median(starts).toFixed(1)} ms (target < 50 ms)`);
 console.log(`cold load of /login: median ${median(loads).toFixed(1)} ms (target < 300 ms)`);
+console.log(`  first contentful paint: median ${median(paints).toFixed(1)} ms`);
