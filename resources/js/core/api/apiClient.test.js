@@ -1,7 +1,6 @@
-import { AxiosError } from 'axios';
+import axios, { AxiosError } from 'axios';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
-import axios from 'axios';
 import apiClient, {
   createApiClient,
   isTotalOffline,
