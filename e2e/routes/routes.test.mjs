@@ -46,7 +46,7 @@ describe('route table in Chromium', () => {
   it('an unknown path lands a store user on the counter, and back skips both redirects', async () => {
     const app = await RoutedApp.open(browser, server.url, { as: 'offline operator' });
     await app.goto('/store/about');
-    await app.heading('About').waitFor();
+    await app.heading('Vesk Desktop Suite').waitFor();
     await app.goto('/no/such/page');
     await app.waitForPath('/store/pos');
     await app.screenshot(path.join(screenshots, 'counter-after-unknown-path.png'));
