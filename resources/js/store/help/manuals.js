@@ -1,6 +1,6 @@
 // The manuals by language code. The Bengali one, which the help centre opens with, comes with the
-// page's own code; the English and Hindi ones load on first use, so the first render waits for
-// neither.
+// page's own code; the English and Hindi ones are files of their own, fetched beside it, so the
+// first render waits for neither.
 import { loadOnce } from '../../core/loadOnce.js';
 import bengali from './manual.bn.js';
 
@@ -25,8 +25,8 @@ export function loadManual(code) {
   return (loaders[code] ?? loaders[FALLBACK_LANGUAGE])();
 }
 
-// Fetches the manuals not shown yet, so a later switch of language shows at once. A failure is
-// left for the switch itself to report.
-export function preloadManuals() {
-  for (const load of Object.values(loaders)) load().catch(() => {});
-}
+// The manuals not shown yet are fetched as soon as this module runs (also when the page's code is
+// fetched in the background), without waiting for them: a later switch of language then shows at
+// once, and works offline once the service worker holds them. A failure is left for the switch
+// itself to report.
+for (const load of Object.values(loaders)) load().catch(() => {});

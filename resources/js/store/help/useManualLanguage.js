@@ -1,15 +1,11 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { FIRST_MANUAL, loadManual, preloadManuals } from './manuals.js';
+import { useCallback, useRef, useState } from 'react';
+import { FIRST_MANUAL, loadManual } from './manuals.js';
 
 // The manual on screen and the operation that switches its language. The switch happens once the
 // chosen manual has loaded; when buttons are pressed in quick succession the last one wins.
 export function useManualLanguage() {
   const [manual, setManual] = useState(FIRST_MANUAL);
   const latestChoice = useRef(FIRST_MANUAL.code);
-
-  useEffect(() => {
-    preloadManuals();
-  }, []);
 
   const chooseLanguage = useCallback((code) => {
     latestChoice.current = code;
