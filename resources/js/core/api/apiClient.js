@@ -1,7 +1,12 @@
 // The front-end's single HTTP client. Each request goes to the cloud API, or, when the terminal
 // works offline, to the local API emulator through a substitute transport.
 import { loadOnce } from '../loadOnce.js';
-import { clearSession, getAuthToken, getCloudApiUrl } from '../offline/localKeys.js';
+import {
+  clearSession,
+  getAuthToken,
+  getAuthTokenApiUrl,
+  getCloudApiUrl,
+} from '../offline/localKeys.js';
 import { offlineTransport } from './offlineTransport.js';
 import { currentPath, reloadAt } from './pageLocation.js';
 import { shouldRouteOffline } from './operatingMode.js';
@@ -21,10 +26,31 @@ export function resolveBaseUrl(storedUrl) {
   return storedUrl.endsWith('/') ? storedUrl.slice(0, -1) : storedUrl;
 }
 
+// The cloud API address in use now: the stored one, read at every request, so a sign-in sent
+// right after the address was changed goes to the new address.
+export function currentBaseUrl() {
+  return resolveBaseUrl(getCloudApiUrl());
+}
+
+// A token goes only to the address that issued it: after the address changes, the old session's
+// token is never sent to the new one.
+function tokenFor(baseURL, session) {
+  const token = session?.token ?? getAuthToken();
+  const issuedBy = session ? session.apiUrl : getAuthTokenApiUrl();
+  if (!token) return null;
+  return issuedBy === null || issuedBy === undefined || issuedBy === baseURL ? token : null;
+}
+
+// Request options of the front-end's own: `cloudOnly` sends the request to the cloud even while
+// the terminal works offline (the synchronisation and the page fall-backs decide themselves
+// what happens without an answer); `session` is a {token, apiUrl} captured before the session
+// keys were cleared (the sign-out's own call).
 function attachTokenAndRoute(config) {
-  const token = getAuthToken();
+  config.baseURL ??= currentBaseUrl();
+  const token = tokenFor(config.baseURL, config.session);
   if (token) config.headers.set('Authorization', `Bearer ${token}`);
-  if (shouldRouteOffline()) config.adapter = offlineTransport;
+  else config.headers.delete('Authorization');
+  if (!config.cloudOnly && shouldRouteOffline()) config.adapter = offlineTransport;
   return config;
 }
 
@@ -38,10 +64,8 @@ function handleUnauthorised(error) {
   return Promise.reject(error);
 }
 
-// The base URL is read once, at page load: a URL saved later takes effect at the next load.
-const baseUrlAtPageLoad = resolveBaseUrl(getCloudApiUrl());
-
-export function createApiClient(axios, baseURL = baseUrlAtPageLoad) {
+// Without a fixed `baseURL` the client follows the stored address request by request.
+export function createApiClient(axios, baseURL = undefined) {
   const client = axios.create({
     baseURL,
     headers: { 'Content-Type': 'application/json', Accept: 'application/json' },

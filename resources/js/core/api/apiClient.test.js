@@ -65,15 +65,27 @@ describe('base URL', () => {
     expect(resolveBaseUrl(stored)).toBe(expected);
   });
 
-  it('is read from the stored cloud address once, at page load, not at the first request', async () => {
-    localStorage.setItem('vesk_cloud_api_url', 'http://127.0.0.1:8000/api/');
-    expect((await loadHttpClient()).defaults.baseURL).toBe('/api');
-    vi.resetModules();
-    const reloaded = await import('./apiClient.js');
-    localStorage.setItem('vesk_cloud_api_url', 'http://elsewhere/api');
-    expect((await reloaded.loadHttpClient()).defaults.baseURL).toBe('http://127.0.0.1:8000/api');
+  it('follows the stored address request by request, so a sign-in goes where the address now says', async () => {
+    localStorage.setItem('vesk_cloud_api_url', 'https://a.example/api/');
+    await apiClient.post('/v1/auth/login', {});
+    localStorage.setItem('vesk_cloud_api_url', 'https://b.example/api');
+    await apiClient.post('/v1/auth/login', {});
+    expect(networkAdapter.mock.calls.map(([config]) => config.baseURL)).toEqual([
+      'https://a.example/api',
+      'https://b.example/api',
+    ]);
     expect(createApiClient(axios, 'http://given/api').defaults.baseURL).toBe('http://given/api');
-    localStorage.removeItem('vesk_cloud_api_url');
+  });
+
+  it.each([
+    ['the address that issued it', 'https://a.example/api', 'Bearer tok-a'],
+    ['another address', 'https://b.example/api', undefined],
+  ])('sends a token to %s only', async (_name, address, header) => {
+    signIn('tok-a');
+    localStorage.setItem('vesk_auth_token_api_url', 'https://a.example/api');
+    localStorage.setItem('vesk_cloud_api_url', address);
+    await apiClient.get('/v1/auth/me');
+    expect(networkAdapter.mock.calls[0][0].headers.Authorization).toBe(header);
   });
 });
 

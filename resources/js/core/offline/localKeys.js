@@ -5,6 +5,7 @@ export const STORAGE_KEYS = Object.freeze({
   authToken: 'auth_token',
   authUser: 'auth_user',
   authStore: 'auth_store',
+  authTokenApiUrl: 'vesk_auth_token_api_url',
   cloudApiUrl: 'vesk_cloud_api_url',
   operatingMode: 'vesk_operating_mode',
   theme: 'vesk_theme',
@@ -16,7 +17,12 @@ export const STORAGE_KEYS = Object.freeze({
 
 export const TOTAL_OFFLINE_MODE = 'total_offline';
 
-const SESSION_KEYS = [STORAGE_KEYS.authToken, STORAGE_KEYS.authUser, STORAGE_KEYS.authStore];
+const SESSION_KEYS = [
+  STORAGE_KEYS.authToken,
+  STORAGE_KEYS.authUser,
+  STORAGE_KEYS.authStore,
+  STORAGE_KEYS.authTokenApiUrl,
+];
 
 function storage() {
   try {
@@ -72,8 +78,17 @@ export function getAuthStore() {
   return readLocalJson(STORAGE_KEYS.authStore, null);
 }
 
-export function setAuthToken(token) {
+// The token and the cloud API address it was issued by: it is sent to that address only.
+export function setAuthToken(token, apiUrl = null) {
   writeLocal(STORAGE_KEYS.authToken, token);
+  if (apiUrl === null) removeLocal(STORAGE_KEYS.authTokenApiUrl);
+  else writeLocal(STORAGE_KEYS.authTokenApiUrl, apiUrl);
+}
+
+// The address the stored token belongs to; null for a token stored without one (the local
+// marker token, or a session kept from before addresses were recorded).
+export function getAuthTokenApiUrl() {
+  return readLocal(STORAGE_KEYS.authTokenApiUrl);
 }
 
 export function setAuthUser(user) {

@@ -1,6 +1,13 @@
 // Cached master data (products, categories, brands, customers): whole-list caching from cloud
 // answers, single-record saves made on the device and deletes.
-import { dbOrNull, readAll, requestResult, requireDb, transactionDone } from './db.js';
+import {
+  dbOrNull,
+  readAll,
+  requestResult,
+  requireDb,
+  strictWriteTransaction,
+  transactionDone,
+} from './db.js';
 import {
   readProductList,
   recordProductsEdited,
@@ -14,10 +21,41 @@ import {
   productWriteIssued,
 } from './productSnapshot.js';
 import { STORES } from './schema.js';
+import { mergeUnsent, unsentIds } from './unsentRecords.js';
 
 const NO_OBSERVER = { writeIssued() {}, saved() {} };
 const NO_TRACKING = { stores: [], replaced() {}, edited() {} };
 const PUTS_PER_STEP = 500;
+
+// The records a replacing write keeps, read inside its transaction so no write queued meanwhile
+// is missed: calls `then(list)` with the list to store. The store names are the collection
+// names of the API paths.
+function withUnsentKept(transaction, storeName, list, then) {
+  const mutations = transaction.objectStore(STORES.pendingMutations).getAll();
+  const orders =
+    storeName === STORES.customers ? transaction.objectStore(STORES.offlineOrders).getAll() : null;
+  const ready = orders ?? mutations;
+  ready.onsuccess = () => {
+    const ids = unsentIds(storeName, {
+      mutations: mutations.result,
+      orders: orders?.result ?? [],
+    });
+    if (ids.kept.size === 0 && ids.deleted.size === 0) return then(list);
+    const store = transaction.objectStore(storeName);
+    const local = [];
+    const keys = [...ids.kept].flatMap(keyForms);
+    let waiting = keys.length;
+    if (waiting === 0) return then(mergeUnsent(list, local, ids));
+    for (const key of keys) {
+      store.get(key).onsuccess = (event) => {
+        const record = event.target.result;
+        if (record && ids.kept.has(String(record.id))) local.push(record);
+        waiting -= 1;
+        if (waiting === 0) then(mergeUnsent(list, local, ids));
+      };
+    }
+  };
+}
 
 // `observer` hears of every write: when it is issued and, for single saves, when it commits.
 // `tracking` writes to its `stores` inside every write transaction of the collection:
@@ -31,16 +69,23 @@ function collection(
   tracking = NO_TRACKING,
 ) {
   const scope = [storeName, ...tracking.stores];
+  const replaceScope = [
+    ...scope,
+    STORES.pendingMutations,
+    ...(storeName === STORES.customers ? [STORES.offlineOrders] : []),
+  ];
 
-  // Puts every record in one transaction, after clearing the store when `replace` is set. The
-  // puts are issued in steps, each from the success of a put of the previous step, so a large
-  // list (100,000 products take seconds) never holds the page: keys and paints run in between,
-  // and the transaction stays one. Resolves once the first step is issued; a failure of the
-  // transaction is only logged. A record that cannot be stored aborts the whole transaction, so
-  // the previous list stays intact.
+  // Puts every record in one transaction, after clearing the store when `replace` is set. A
+  // replacing write keeps what queued writes still create or change (unsentRecords.js), and a
+  // list that is not a list changes nothing. The puts are issued in steps, each from the
+  // success of a put of the previous step, so a large list (100,000 products take seconds)
+  // never holds the page: keys and paints run in between, and the transaction stays one.
+  // Resolves once the first step is issued; a failure of the transaction is only logged. A
+  // record that cannot be stored aborts the whole transaction, so the previous list stays
+  // intact.
   async function cacheAll(list = [], replace = false) {
-    const records = Array.isArray(list) ? list : [];
-    if (records.length === 0 && !replace) return;
+    if (!Array.isArray(list)) return;
+    if (list.length === 0 && !replace) return;
     const db = await dbOrNull();
     if (!db) return;
     let transaction = null;
@@ -49,34 +94,38 @@ function collection(
       transaction?.abort();
     };
     try {
-      transaction = db.transaction(scope, 'readwrite');
+      transaction = db.transaction(replace ? replaceScope : scope, 'readwrite');
       transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
       const store = transaction.objectStore(storeName);
       observer.writeIssued();
-      if (replace) store.clear();
-      let next = 0;
-      const putStep = () => {
-        try {
-          const end = Math.min(records.length, next + PUTS_PER_STEP);
-          let first = null;
-          for (; next < end; next += 1) {
-            const request = store.put(records[next]);
-            first ??= request;
+      const putAll = (records) => {
+        if (replace) store.clear();
+        let next = 0;
+        const putStep = () => {
+          try {
+            const end = Math.min(records.length, next + PUTS_PER_STEP);
+            let first = null;
+            for (; next < end; next += 1) {
+              const request = store.put(records[next]);
+              first ??= request;
+            }
+            // The next step follows as soon as this one's first put is done, so one step is
+            // always under way in the database while the page gets its turn.
+            if (next < records.length) first.onsuccess = putStep;
+            else if (replace) tracking.replaced(transaction, records);
+            else
+              tracking.edited(
+                transaction,
+                records.map((record) => [record.id, record]),
+              );
+          } catch (error) {
+            fail(error);
           }
-          // The next step follows as soon as this one's first put is done, so one step is
-          // always under way in the database while the page gets its turn.
-          if (next < records.length) first.onsuccess = putStep;
-          else if (replace) tracking.replaced(transaction, records);
-          else
-            tracking.edited(
-              transaction,
-              records.map((record) => [record.id, record]),
-            );
-        } catch (error) {
-          fail(error);
-        }
+        };
+        putStep();
       };
-      putStep();
+      if (replace) withUnsentKept(transaction, storeName, list, putAll);
+      else putAll(list);
     } catch (error) {
       fail(error);
     }
@@ -86,10 +135,23 @@ function collection(
     return readAll(storeName);
   }
 
-  async function save(record) {
+  // A write of the collection, with `queued` records ({storeName, record}) of the queue stores
+  // put in the same transaction: a change made on the device and the queued write that sends
+  // it to the cloud are stored together, durably, or not at all.
+  function writeTransaction(db, queued) {
+    if (queued.length === 0) return db.transaction(scope, 'readwrite');
+    const transaction = strictWriteTransaction(db, [
+      ...scope,
+      ...queued.map((entry) => entry.storeName),
+    ]);
+    for (const entry of queued) transaction.objectStore(entry.storeName).put(entry.record);
+    return transaction;
+  }
+
+  async function save(record, { queued = [] } = {}) {
     const db = await requireDb();
     const normalized = normalize(record);
-    const transaction = db.transaction(scope, 'readwrite');
+    const transaction = writeTransaction(db, queued);
     transaction.objectStore(storeName).put(normalized);
     tracking.edited(transaction, [[normalized.id, normalized]]);
     observer.writeIssued({ keepLoaded: true });
@@ -98,12 +160,14 @@ function collection(
     return normalized;
   }
 
-  // Deletes the id both as a number and as text; never rejects.
-  async function remove(id) {
-    const db = await dbOrNull();
-    if (!db) return;
+  // Deletes the id both as a number and as text. Without queued records it never rejects (a
+  // failed delete leaves the record, and the caller has nothing to recover); with them it
+  // rejects, as the delete was not kept.
+  async function remove(id, { queued = [] } = {}) {
     try {
-      const transaction = db.transaction(scope, 'readwrite');
+      const db = queued.length ? await requireDb() : await dbOrNull();
+      if (!db) return;
+      const transaction = writeTransaction(db, queued);
       const store = transaction.objectStore(storeName);
       for (const key of keyForms(id)) store.delete(key);
       tracking.edited(
@@ -112,8 +176,8 @@ function collection(
       );
       observer.writeIssued();
       await transactionDone(transaction);
-    } catch {
-      // A failed delete leaves the record; the caller has nothing to recover.
+    } catch (error) {
+      if (queued.length) throw error;
     }
   }
 

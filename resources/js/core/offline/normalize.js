@@ -21,10 +21,19 @@ export function idFromText(text) {
   return text !== '' && Number.isFinite(number) ? number : text;
 }
 
-// Missing, 0 or empty ids become the current time in milliseconds; numeric text with a
+let lastLocalId = 0;
+
+// An id for a record made on the device: the current time in milliseconds, moved on by one when
+// another record of this page already took that millisecond.
+export function newLocalId() {
+  lastLocalId = Math.max(Date.now(), lastLocalId + 1);
+  return lastLocalId;
+}
+
+// Missing, 0 or empty ids become a new local id (the current time in milliseconds); numeric text with a
 // non-zero value becomes a number; any other text ("local_17", "0") stays as it is.
 export function normalizeId(id) {
-  if (id === undefined || id === null || id === 0 || id === '') return Date.now();
+  if (id === undefined || id === null || id === 0 || id === '') return newLocalId();
   if (typeof id === 'number') return id;
   const number = Number(id);
   return Number.isFinite(number) && number !== 0 ? number : id;

@@ -1,16 +1,24 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { keyForms, normalizeCustomer, normalizeId, normalizeProduct } from './normalize.js';
+import {
+  keyForms,
+  newLocalId,
+  normalizeCustomer,
+  normalizeId,
+  normalizeProduct,
+} from './normalize.js';
 
 const NOW = 1_760_000_000_000;
+// An id made on the device: the current millisecond, or later when one was already taken.
+const LOCAL_ID = expect.toSatisfy((id) => Number.isInteger(id) && id >= NOW);
 
 afterEach(() => vi.restoreAllMocks());
 
 describe('normalizeId', () => {
   it.each([
-    [undefined, NOW],
-    [null, NOW],
-    [0, NOW],
-    ['', NOW],
+    [undefined, LOCAL_ID],
+    [null, LOCAL_ID],
+    [0, LOCAL_ID],
+    ['', LOCAL_ID],
     [17, 17],
     ['17', 17],
     ['2.5', 2.5],
@@ -19,7 +27,13 @@ describe('normalizeId', () => {
     ['abc', 'abc'],
   ])('%j becomes %j', (id, expected) => {
     vi.spyOn(Date, 'now').mockReturnValue(NOW);
-    expect(normalizeId(id)).toBe(expected);
+    expect(normalizeId(id)).toEqual(expected);
+  });
+
+  it('gives records made in one millisecond different ids', () => {
+    vi.spyOn(Date, 'now').mockReturnValue(NOW);
+    const ids = [newLocalId(), normalizeId(null), newLocalId()];
+    expect(new Set(ids).size).toBe(3);
   });
 });
 

@@ -1,10 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { localDate } from '../localDate.js';
 import { offlineApiRouter } from './offlineApiRouter.js';
 import * as store from './offlineStore.js';
 import { useFreshDatabase } from './testing/freshDatabase.js';
 
 const NOW = 1_760_000_000_000;
-const TODAY = new Date().toISOString().slice(0, 10);
+const TODAY = localDate();
+// Records made on the device get the current millisecond, moved on when one was already taken.
+const LOCAL_ID = expect.any(Number);
 
 const PRODUCTS = [
   {
@@ -167,7 +170,7 @@ const WRITES = [
     {
       status: 'success',
       product: {
-        id: NOW,
+        id: LOCAL_ID,
         name: 'Lentils',
         barcode: '',
         sku: 'DAL-1',
@@ -193,9 +196,9 @@ const WRITES = [
         unit: 'Pcs',
         status: 'Active',
       },
-      localId: NOW,
+      localId: LOCAL_ID,
     },
-    async () => expect((await cachedProduct(NOW)).name).toBe('Lentils'),
+    async () => expect(await store.getCachedProducts()).toHaveLength(7),
   ],
   [
     '13 category update',
@@ -212,8 +215,8 @@ const WRITES = [
     'post',
     '/v1/vendor/categories',
     { name: 'Dairy' },
-    { status: 'success', category: { id: NOW, name: 'Dairy' } },
-    { method: 'post', url: '/v1/vendor/categories', data: { name: 'Dairy' }, localId: NOW },
+    { status: 'success', category: { id: LOCAL_ID, name: 'Dairy' } },
+    { method: 'post', url: '/v1/vendor/categories', data: { name: 'Dairy' }, localId: LOCAL_ID },
     async () => expect(await store.getCachedCategories()).toHaveLength(3),
   ],
   [
@@ -261,7 +264,8 @@ const WRITES = [
       if (mode === 'total') return expect(payments).toEqual([]);
       expect(payments).toEqual([
         expect.objectContaining({
-          id: `DUE-${NOW}`,
+          id: expect.stringMatching(/^DUE-/),
+          client_ref: expect.stringMatching(/^DUE-/),
           customer_id: '10',
           amount: 150,
           payment_method: 'Cash',
@@ -298,14 +302,17 @@ const WRITES = [
     'post',
     '/v1/vendor/customers',
     { name: 'Ravi', phone: '9000000099', total_due: 'none' },
-    { status: 'success', customer: { id: NOW, name: 'Ravi', phone: '9000000099', total_due: 0 } },
+    {
+      status: 'success',
+      customer: { id: LOCAL_ID, name: 'Ravi', phone: '9000000099', total_due: 0 },
+    },
     {
       method: 'post',
       url: '/v1/vendor/customers',
       data: { name: 'Ravi', phone: '9000000099', total_due: 'none' },
-      localId: NOW,
+      localId: LOCAL_ID,
     },
-    async () => expect(await cachedCustomer(NOW)).toBeDefined(),
+    async () => expect(await store.getCachedCustomers()).toHaveLength(4),
   ],
   [
     '30 cash out below zero',
@@ -390,7 +397,6 @@ describe('reads', () => {
       { status: 'success', whatsapp_url: '' },
     ],
     ['32 catch-all', 'get', '/v1/superadmin/stores?page=2', { status: 'success', data: [] }],
-    ['32 cloud sign-in', 'post', '/v1/auth/login', { status: 'success', data: [] }],
   ])('rule %s', async (_name, method, url, expected) => {
     expect(await call(method, url)).toEqual(expected);
   });
@@ -600,11 +606,12 @@ describe('27 offline sale', () => {
   });
 
   it.each([
-    ['cash with paid', { payment_method: 'Cash', paid: 120, amount: 150 }, 320],
-    ['cash with paid 0 adds the amount', { payment_method: 'Cash', paid: 0, amount: 150 }, 350],
-    ['card with paid 0 leaves the drawer', { payment_method: 'Card', paid: 0, amount: 150 }, 200],
-    ['UPI with paid adds paid', { payment_method: 'UPI', paid: 150, amount: 150 }, 350],
-  ])('cash in hand: %s', async (_name, payment, balance) => {
+    ['cash adds what was paid', { payment_method: 'Cash', paid: 120, amount: 150 }, 320],
+    ['cash with nothing paid', { payment_method: 'Cash', paid: 0, amount: 150 }, 200],
+    ['card', { payment_method: 'Card', paid: 150, amount: 150 }, 200],
+    ['UPI', { payment_method: 'UPI', paid: 150, amount: 150 }, 200],
+    ['credit', { payment_method: 'Due', paid: 0, amount: 150 }, 200],
+  ])('only cash moves the drawer: %s', async (_name, payment, balance) => {
     await call('post', '/v1/vendor/pos/checkout', sale(payment));
     expect(storeRecord().balance).toBe(balance);
   });
@@ -664,7 +671,7 @@ describe('edge cases', () => {
     ['JSON null', 'null'],
   ])('treats a body that is %s as empty', async (_name, data) => {
     const answer = await offlineApiRouter({ method: 'POST', url: '/v1/vendor/categories', data });
-    expect(answer.category).toEqual({ id: NOW });
+    expect(answer.category).toEqual({ id: LOCAL_ID });
   });
 
   it('takes a body given as an object as it is', async () => {
@@ -673,6 +680,68 @@ describe('edge cases', () => {
       url: '/v1/vendor/brands',
       data: { name: 'Raw' },
     });
-    expect(answer.brand).toEqual({ id: NOW, name: 'Raw' });
+    expect(answer.brand).toEqual({ id: LOCAL_ID, name: 'Raw' });
   });
+});
+
+describe('queued writes', () => {
+  it.each([
+    ['a sign-in', 'post', '/v1/auth/login'],
+    ['a staff member', 'post', '/v1/vendor/staffs'],
+    ['a staff removal', 'delete', '/v1/vendor/staffs/4'],
+    ['a console write', 'put', '/v1/superadmin/stores/2'],
+  ])(
+    '%s, which no rule handles, is answered as offline and nothing is queued',
+    async (_n, m, url) => {
+      await expect(call(m, url, { name: 'x' })).rejects.toMatchObject({ offlineAnswer: true });
+      expect(await store.getPendingOfflineMutations()).toEqual([]);
+    },
+  );
+
+  it.each([
+    ['a product create', 'post', '/v1/vendor/products', { name: 'Jam', price: 5 }],
+    ['a customer edit', 'put', '/v1/vendor/customers/10', { name: 'Asha' }],
+    ['a cash entry', 'post', '/v1/vendor/transactions', { type: 'in', amount: 5 }],
+    ['a settings save', 'put', '/v1/vendor/settings', { name: 'Mart' }],
+  ])(
+    '%s keeps the client reference it came with, outside the queued body',
+    async (_n, m, url, body) => {
+      await call(m, url, { ...body, client_ref: 'mut_1_page01' });
+      const [queued] = await store.getPendingOfflineMutations();
+      expect(queued).toMatchObject({
+        id: 'mut_1_page01',
+        owner: { store_id: '3', user_id: '7', total_offline: false },
+      });
+      expect(queued.data).not.toHaveProperty('client_ref');
+    },
+  );
+
+  it('a due payment keeps the client reference it came with', async () => {
+    await call('post', '/v1/vendor/customers/10/collect-due', { amount: 5, client_ref: 'mut_2_x' });
+    const [payment] = await store.getPendingOfflineDuePayments();
+    expect(payment).toMatchObject({ client_ref: 'mut_2_x', id: expect.stringMatching(/^DUE-/) });
+  });
+
+  it.each([
+    ['a product edit', 'put', '/v1/vendor/products/1', { name: 'Jam' }],
+    ['a customer delete', 'delete', '/v1/vendor/customers/11', undefined],
+    ['a due collection', 'post', '/v1/vendor/customers/10/collect-due', { amount: 100 }],
+  ])(
+    '%s whose queue entry cannot be stored fails and changes nothing',
+    async (_n, m, url, body) => {
+      const db = await store.initDb();
+      const queueStores = db.transaction(['pending_mutations', 'offline_due_payments'], 'readonly');
+      const prototype = Object.getPrototypeOf(queueStores.objectStore('pending_mutations'));
+      const put = prototype.put;
+      vi.spyOn(prototype, 'put').mockImplementation(function (record) {
+        if (['pending_mutations', 'offline_due_payments'].includes(this.name))
+          throw new DOMException('The disk is full', 'QuotaExceededError');
+        return put.call(this, record);
+      });
+      const before = [await store.getCachedProducts(), await store.getCachedCustomers()];
+      await expect(call(m, url, body)).rejects.toThrow('The disk is full');
+      vi.mocked(prototype.put).mockRestore();
+      expect([await store.getCachedProducts(), await store.getCachedCustomers()]).toEqual(before);
+    },
+  );
 });

@@ -1,9 +1,18 @@
-// Offline orders: sales stored on the device until synchronisation uploads them. Each order is
+// Offline orders: sales stored on the device until the cloud confirms them. Each order is
 // written to a localStorage mirror first and then to IndexedDB, so a sale survives either
-// store failing on its own.
-import { dbOrNull, getAllRecords, strictWriteTransaction, transactionDone } from './db.js';
+// store failing on its own. The mirror holds the newest orders; an order leaves it only when
+// IndexedDB holds it or the cloud confirmed it, so the mirror may grow past its usual size
+// while the database cannot take sales.
+import {
+  dbOrNull,
+  getAllRecords,
+  requestResult,
+  strictWriteTransaction,
+  transactionDone,
+} from './db.js';
 import { readLocalJson, STORAGE_KEYS, writeLocalJson } from './localKeys.js';
 import { firstNonEmpty } from './normalize.js';
+import { withOwner } from './queueOwner.js';
 import { STORES } from './schema.js';
 
 export const MIRROR_LIMIT = 500;
@@ -16,13 +25,14 @@ function readMirror() {
 // Returns whether the mirror now holds the list (a full or disabled storage refuses it).
 function writeMirror(orders) {
   try {
-    writeLocalJson(STORAGE_KEYS.offlineOrdersMirror, orders.slice(0, MIRROR_LIMIT));
+    writeLocalJson(STORAGE_KEYS.offlineOrdersMirror, orders);
     return true;
   } catch {
     return false;
   }
 }
 
+// Returns the mirror's new length, or -1 when it could not be written.
 function mirrorOrder(record) {
   const mirror = readMirror();
   const at = mirror.findIndex(
@@ -30,7 +40,7 @@ function mirrorOrder(record) {
   );
   if (at >= 0) mirror[at] = record;
   else mirror.unshift(record);
-  return writeMirror(mirror);
+  return writeMirror(mirror) ? mirror.length : -1;
 }
 
 function orderIdentity(order) {
@@ -60,21 +70,40 @@ async function putDurably(record) {
   }
 }
 
-// Stores the order under its invoice key and resolves with the stored record once it is on
-// disk. Rejects only when neither the database nor the mirror could keep it, so a sale is
-// never reported as saved while it is stored nowhere.
+// Keeps the newest MIRROR_LIMIT entries and every older one the database does not hold.
+async function trimMirror(db) {
+  const mirror = readMirror();
+  if (mirror.length <= MIRROR_LIMIT) return;
+  let held;
+  try {
+    const store = db
+      .transaction(STORES.offlineOrders, 'readonly')
+      .objectStore(STORES.offlineOrders);
+    held = new Set(await requestResult(store.getAllKeys()));
+  } catch {
+    return;
+  }
+  writeMirror(mirror.filter((entry, at) => at < MIRROR_LIMIT || !held.has(orderIdentity(entry))));
+}
+
+// Stores the order under its invoice key, with its owner (queueOwner.js), and resolves with the
+// stored record once it is on disk. Saving an order again under its key replaces it (its
+// synchronisation state, for example). Rejects only when neither the database nor the mirror
+// could keep it, so a sale is never reported as saved while it is stored nowhere.
 export async function saveOfflineOrder(order) {
   const key = firstNonEmpty(order?.offline_id, order?.id, order?.inv_id) ?? `OFF-${Date.now()}`;
-  const record = {
+  const record = withOwner({
     ...order,
     offline_id: key,
     id: key,
     inv_id: key,
     created_at: order?.created_at || new Date().toISOString(),
-  };
-  const mirrored = mirrorOrder(record);
+  });
+  const mirrorLength = mirrorOrder(record);
   const stored = await putDurably(record);
-  if (!mirrored && !stored) throw new Error(`Offline order ${key} could not be saved`);
+  if (mirrorLength < 0 && !stored) throw new Error(`Offline order ${key} could not be saved`);
+  if (stored && (mirrorLength < 0 || mirrorLength > MIRROR_LIMIT))
+    await trimMirror(await dbOrNull());
   return record;
 }
 

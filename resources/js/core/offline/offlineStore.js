@@ -1,6 +1,14 @@
 // The browser-side store: the only module that touches IndexedDB and the session keys. Reads
 // never reject (an empty list or null); single-record saves reject so pages can report them.
-export { initDb, dropCachedConnection, NO_DATABASE_MESSAGE } from './db.js';
+export {
+  initDb,
+  dropCachedConnection,
+  NO_DATABASE_MESSAGE,
+  BLOCKED_MESSAGE,
+  REPLACED_MESSAGE,
+  databaseNotice,
+  onDatabaseNotice,
+} from './db.js';
 export { DB_NAME, DB_VERSION, STORES } from './schema.js';
 export {
   cacheProducts,

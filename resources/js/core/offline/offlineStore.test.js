@@ -126,16 +126,44 @@ describe('offline orders', () => {
     ]);
   });
 
-  it('writes orders and queued records in strict-durability transactions', async () => {
-    const db = await store.initDb();
-    const transaction = vi.spyOn(db, 'transaction');
+  it('keeps orders and queued records once they are acknowledged: readable after the database is closed and reopened', async () => {
     await store.saveOfflineOrder(order(1));
-    await store.queueOfflineMutation({ url: '/v1/vendor/products/1' });
+    const mutation = await store.queueOfflineMutation({ url: '/v1/vendor/products/1' });
     await store.saveOfflineDuePayment({ id: 'DUE-1', customer_id: 3, amount: 10 });
-    const strictStores = transaction.mock.calls
-      .filter(([, mode, options]) => mode === 'readwrite' && options?.durability === 'strict')
-      .map(([name]) => name);
-    expect(strictStores).toEqual(['offline_orders', 'pending_mutations', 'offline_due_payments']);
+    store.dropCachedConnection();
+    localStorage.removeItem(MIRROR_KEY);
+
+    expect((await store.getAllOfflineOrders()).map((o) => o.offline_id)).toEqual(['INV-S1-000001']);
+    expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([mutation.id]);
+    expect((await store.getPendingOfflineDuePayments()).map((p) => p.id)).toEqual(['DUE-1']);
+  });
+
+  it('never drops an order from the mirror while the database does not hold it', async () => {
+    removeIndexedDb();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    for (let n = 1; n <= 502; n += 1) await store.saveOfflineOrder(order(n));
+    expect(readMirror()).toHaveLength(502);
+
+    useFreshDatabase();
+    await store.saveOfflineOrder(order(503));
+    // Only the new order is in the database: the 502 older ones stay mirrored.
+    expect(readMirror()).toHaveLength(503);
+    expect(await store.getAllOfflineOrders()).toHaveLength(503);
+  });
+
+  it('stamps each queued record with the store, the user and the mode it was made in', async () => {
+    localStorage.setItem('auth_store', JSON.stringify({ id: 7 }));
+    localStorage.setItem('auth_user', JSON.stringify({ id: 3, store_id: 7 }));
+    const owner = { store_id: '7', user_id: '3', total_offline: false };
+    expect(await store.saveOfflineOrder(order(1))).toMatchObject({ owner });
+    expect(await store.queueOfflineMutation({ url: '/v1/vendor/brands' })).toMatchObject({ owner });
+    localStorage.setItem('vesk_operating_mode', 'total_offline');
+    expect(await store.saveOfflineOrder(order(2))).toMatchObject({
+      owner: { ...owner, total_offline: true },
+    });
+    // A record saved again keeps the owner it was made with.
+    const again = await store.saveOfflineOrder({ ...order(1), owner });
+    expect(again.owner).toEqual(owner);
   });
 });
 
@@ -159,6 +187,45 @@ describe('master data', () => {
     expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([1, 2, 3]);
     await store.cacheProducts([{ id: 3, name: 'Salt' }], true);
     expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([3]);
+  });
+
+  it('a replacing write keeps what queued writes still create, change or delete', async () => {
+    await store.cacheProducts(
+      [
+        { id: 1, name: 'Tea' },
+        { id: 2, name: 'Rice' },
+        { id: 3, name: 'Salt' },
+        { id: 1_767_000_000_001, name: 'Made here' },
+      ],
+      true,
+    );
+    await store.cacheCustomers([{ id: 'local_5', name: 'Walk-in with a phone' }], true);
+    await store.queueOfflineMutation({ url: '/v1/vendor/products', localId: 1_767_000_000_001 });
+    await store.queueOfflineMutation({ method: 'put', url: '/v1/vendor/products/2' });
+    await store.queueOfflineMutation({ method: 'delete', url: '/v1/vendor/products/3' });
+    await store.saveOfflineOrder({ offline_id: 'INV-1', customer_id: 'local_5' });
+
+    const fromCloud = [
+      { id: 1, name: 'Tea (cloud)' },
+      { id: 2, name: 'Rice (cloud)' },
+      { id: 3, name: 'Salt (cloud)' },
+    ];
+    await store.cacheProducts(fromCloud, true);
+    await store.cacheCustomers([{ id: 9, name: 'Asha' }], true);
+
+    const names = (await store.getCachedProducts()).map((p) => p.name);
+    expect(names).toEqual(['Tea (cloud)', 'Rice', 'Made here']);
+    expect((await store.getCachedCustomers()).map((c) => c.id)).toEqual([9, 'local_5']);
+  });
+
+  it.each([
+    ['an object', { data: [] }],
+    ['null', null],
+    ['text', 'offline'],
+  ])('a list write given %s instead of a list changes nothing', async (_name, answer) => {
+    await store.cacheProducts(products, true);
+    await store.cacheProducts(answer, true);
+    expect(await store.getCachedProducts()).toEqual(products);
   });
 
   it('logs a failed list write and keeps the previous list whole', async () => {
@@ -232,34 +299,38 @@ describe('master data', () => {
 });
 
 describe('queues', () => {
-  it('builds pending mutations and lists them oldest first', async () => {
-    vi.useFakeTimers({ toFake: ['Date'] });
-    vi.setSystemTime(new Date('2026-01-01T10:00:02Z'));
-    const later = await store.queueOfflineMutation({
-      method: 'PUT',
-      url: '/v1/vendor/products/3',
-      data: { name: 'x' },
+  it('builds pending mutations and lists them in the order they were queued, also within one millisecond', async () => {
+    vi.spyOn(Date, 'now').mockReturnValue(1_767_261_601_000);
+    const first = await store.queueOfflineMutation({
+      method: 'POST',
+      url: '/v1/vendor/products',
+      data: { name: 'x', client_ref: 'mut_9_abcdef' },
       localId: 3,
     });
-    vi.setSystemTime(new Date('2026-01-01T10:00:01Z'));
-    const earlier = await store.queueOfflineMutation({ url: '/v1/vendor/categories' });
-    vi.useRealTimers();
+    const second = await store.queueOfflineMutation({ url: '/v1/vendor/products/3', id: 'bad id' });
+    const third = await store.queueOfflineMutation({ url: '/v1/vendor/brands', id: 'mut_1_page' });
 
-    expect(later).toMatchObject({
-      method: 'put',
-      url: '/v1/vendor/products/3',
+    expect(first).toMatchObject({
+      method: 'post',
+      url: '/v1/vendor/products',
       data: { name: 'x' },
       localId: 3,
     });
-    expect(later.id).toMatch(/^mut_\d+_[0-9a-z]{1,6}$/);
-    expect(earlier).toMatchObject({ method: 'post', data: {}, localId: null });
+    expect(first.id).toMatch(/^mut_\d+_[0-9a-z]{6}$/);
+    expect(second).toMatchObject({ method: 'post', data: {}, localId: null });
+    expect(second.id).toMatch(/^mut_/);
+    expect(third.id).toBe('mut_1_page');
     expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([
-      earlier.id,
-      later.id,
+      first.id,
+      second.id,
+      third.id,
     ]);
 
-    await store.removeOfflineMutation(earlier.id);
-    expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([later.id]);
+    await store.removeOfflineMutation(first.id);
+    expect((await store.getPendingOfflineMutations()).map((m) => m.id)).toEqual([
+      second.id,
+      third.id,
+    ]);
   });
 
   it('updateOfflineMutation keeps a refused mutation queued in its place with its failure note', async () => {
@@ -281,7 +352,7 @@ describe('queues', () => {
     await expect(store.saveOfflineDuePayment({ customer_id: 1, amount: 5 })).rejects.toThrow();
     await store.saveOfflineDuePayment({ id: 'DUE-2', customer_id: 1, amount: 5 });
     expect(await store.getPendingOfflineDuePayments()).toEqual([
-      { id: 'DUE-2', customer_id: 1, amount: 5 },
+      { id: 'DUE-2', customer_id: 1, amount: 5, owner: expect.any(Object) },
     ]);
     await store.removeOfflineDuePayment('DUE-2');
     expect(await store.getPendingOfflineDuePayments()).toEqual([]);
@@ -327,16 +398,18 @@ describe('opening the database', () => {
     await seedVersion2(factory);
 
     const db = await store.initDb();
-    expect(db.version).toBe(3);
+    expect(db.version).toBe(4);
     expect([...db.objectStoreNames].sort()).toEqual([
       'brands',
       'categories',
       'customers',
+      'id_map',
       'offline_due_payments',
       'offline_orders',
       'pending_mutations',
       'products',
       'settings',
+      'sync_notices',
     ]);
     expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([6]);
     expect((await store.getCachedCustomers()).map((c) => c.id)).toEqual([9]);
@@ -352,6 +425,48 @@ describe('opening the database', () => {
       'name',
     ]);
     expect([...transaction.objectStore('customers').indexNames].sort()).toEqual(['name', 'phone']);
+  });
+
+  const openAt = (factory, version) =>
+    new Promise((resolve, reject) => {
+      const request = factory.open('vesk_store_cache', version);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+
+  it('answers at once while another window holds an older version open, and uses the database once it lets go', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const factory = new IDBFactory();
+    globalThis.indexedDB = factory;
+    await seedVersion2(factory);
+    const olderWindow = await openAt(factory, 2); // older code: no version-change handler
+    const notices = [];
+    store.onDatabaseNotice((notice) => notices.push(notice));
+
+    await expect(store.initDb()).rejects.toThrow(store.BLOCKED_MESSAGE);
+    await expect(store.initDb()).rejects.toThrow(store.BLOCKED_MESSAGE);
+    // A sale still completes: the mirror keeps it.
+    await store.saveOfflineOrder(order(1));
+    expect(notices).toEqual(['blocked']);
+
+    olderWindow.close();
+    await vi.waitFor(() => expect(notices).toEqual(['blocked', null]));
+    expect((await store.initDb()).version).toBe(4);
+  });
+
+  it('closes its connection and asks for a reload when a newer version opens elsewhere', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const db = await store.initDb();
+    const notices = [];
+    store.onDatabaseNotice((notice) => notices.push(notice));
+
+    const newer = await openAt(globalThis.indexedDB, 5);
+    expect(newer.version).toBe(5);
+    expect(notices).toEqual(['reload']);
+    expect(store.databaseNotice()).toBe('reload');
+    await expect(store.initDb()).rejects.toThrow(store.REPLACED_MESSAGE);
+    expect(() => db.transaction('products')).toThrow();
+    newer.close();
   });
 
   it('opens once and hands out the cached connection', async () => {
@@ -411,9 +526,9 @@ describe('without IndexedDB', () => {
     await store.deleteOfflineProduct(1);
     await store.saveCachedSetting('currency', '$');
     await store.seedDefaultOfflineData();
-    expect(await store.queueOfflineMutation({ url: '/v1/vendor/brands' })).toMatchObject({
-      url: '/v1/vendor/brands',
-    });
+    await expect(store.queueOfflineMutation({ url: '/v1/vendor/brands' })).rejects.toThrow(
+      'IndexedDB not available',
+    );
   });
 
   it('keeps offline orders in the mirror alone', async () => {

@@ -1,7 +1,7 @@
 // Schema of the browser-side database and its upgrade step.
 
 export const DB_NAME = 'vesk_store_cache';
-export const DB_VERSION = 3;
+export const DB_VERSION = 4;
 
 export const STORES = Object.freeze({
   products: 'products',
@@ -12,6 +12,8 @@ export const STORES = Object.freeze({
   settings: 'settings',
   offlineDuePayments: 'offline_due_payments',
   pendingMutations: 'pending_mutations',
+  idMap: 'id_map',
+  syncNotices: 'sync_notices',
 });
 
 const STORE_DEFINITIONS = [
@@ -23,6 +25,10 @@ const STORE_DEFINITIONS = [
   { name: STORES.settings, keyPath: 'key', indexes: [] },
   { name: STORES.offlineDuePayments, keyPath: 'id', indexes: [] },
   { name: STORES.pendingMutations, keyPath: 'id', indexes: [] },
+  // Device id -> cloud id of records created on this device, keyed "<collection>:<device id>".
+  { name: STORES.idMap, keyPath: 'key', indexes: [] },
+  // Facts about sent work that a person should see (a sale the cloud stored under another number).
+  { name: STORES.syncNotices, keyPath: 'id', indexes: [] },
 ];
 
 // Records that releases before version 3 seeded as demo data; the upgrade removes them.

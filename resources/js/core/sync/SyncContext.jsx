@@ -31,9 +31,14 @@ export function SyncProvider({ children, client = apiClient, store }) {
     pendingOrdersCount: 0,
     isSyncing: false,
     lastSyncStatus: null,
+    completedRuns: 0,
   }));
   const [runner] = useState(() => {
-    const report = (changes) => setState((s) => ({ ...s, ...changes }));
+    const report = (changes) =>
+      setState((s) => {
+        const sent = changes.lastSyncStatus?.success && changes.lastSyncStatus.count > 0;
+        return { ...s, ...changes, completedRuns: s.completedRuns + (sent ? 1 : 0) };
+      });
     return store
       ? createSyncRunner({ client, store, report })
       : runnerOverDeviceStore({ client, report });
@@ -65,6 +70,12 @@ export function SyncProvider({ children, client = apiClient, store }) {
     [state, runner],
   );
   return <SyncContext.Provider value={value}>{children}</SyncContext.Provider>;
+}
+
+// How many synchronisation runs have sent something since the page loaded (0 outside a
+// provider): lists that depend on the cloud load again when it changes.
+export function useSyncRuns() {
+  return useContext(SyncContext)?.completedRuns ?? 0;
 }
 
 export function useSync() {

@@ -206,7 +206,7 @@ describe('counter', { timeout: 30000 }, () => {
     answerCatalogue();
     store.pos_quick_add_item = true;
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
-    const post = vi.spyOn(apiClient, 'post').mockResolvedValue({
+    const post = vi.spyOn(apiClient, 'request').mockResolvedValue({
       data: {
         status: 'success',
         product: { id: 99, name: 'Ginger Tea', price: 12, barcode: '12345', stock: 4 },
@@ -227,16 +227,23 @@ describe('counter', { timeout: 30000 }, () => {
       await user.type(screen.getByLabelText('Selling Price (Rs.) *'), '12');
       await user.click(screen.getByRole('button', { name: 'Save to Stock & Add to Bill' }));
       await within(bill()).findByText('Ginger Tea');
-      expect(post).toHaveBeenCalledWith('/v1/vendor/products', {
-        name: 'Ginger Tea',
-        price: 12,
-        cost_price: 0,
-        stock: 1,
-        barcode: '12345',
-        unit: 'Pcs',
-        tax_percent: 0,
-        status: 'Active',
-      });
+      expect(post).toHaveBeenCalledWith(
+        expect.objectContaining({
+          method: 'post',
+          url: '/v1/vendor/products',
+          data: {
+            name: 'Ginger Tea',
+            price: 12,
+            cost_price: 0,
+            stock: 1,
+            barcode: '12345',
+            unit: 'Pcs',
+            tax_percent: 0,
+            status: 'Active',
+            client_ref: expect.stringMatching(/^mut_/),
+          },
+        }),
+      );
       expect(search()).toHaveValue('');
       expect(screen.getAllByTestId('product-tile')[0]).toHaveTextContent('Ginger Tea');
     } finally {

@@ -1,8 +1,9 @@
 // Cash register entries recorded on the device and their list with the drawer summary.
+import { API } from '../../api/apiPaths.js';
 import { readLocalJsonStrict, STORAGE_KEYS, writeLocalJson } from '../localKeys.js';
 import { toNumber } from '../normalize.js';
 import { queueWrite } from './queue.js';
-import { todayUtc } from './request.js';
+import { localDate } from '../../localDate.js';
 import { readBalance, writeBalance } from './storeRecord.js';
 
 function readTransactions() {
@@ -16,23 +17,25 @@ export function applyCashEntry(balance, { type, amount }) {
   return type === 'out' ? Math.max(0, balance - amount) : balance + amount;
 }
 
+// The entry is queued before the drawer changes: the drawer lives in localStorage, outside the
+// queue's transaction, and must not move for an entry that will never reach the cloud.
 async function recordEntry(request) {
   const earlier = readTransactions();
   const amount = toNumber(request.body.amount);
   const type = request.body.type || 'in';
   const currentBalance = applyCashEntry(readBalance(), { type, amount });
-  writeBalance(currentBalance);
-  const now = new Date().toISOString();
+  const now = new Date();
   const transaction = {
     id: `TX-${Date.now()}`,
     reason: request.body.reason || 'Cash Register Entry',
     amount,
     type,
-    created_at: now,
-    date: todayUtc(),
+    created_at: now.toISOString(),
+    date: localDate(now),
   };
-  writeLocalJson(STORAGE_KEYS.offlineTransactions, [transaction, ...earlier]);
   await queueWrite(request, transaction.id);
+  writeBalance(currentBalance);
+  writeLocalJson(STORAGE_KEYS.offlineTransactions, [transaction, ...earlier]);
   return { status: 'success', transaction, current_balance: currentBalance };
 }
 
@@ -55,12 +58,12 @@ async function listTransactions() {
 
 export const cashRules = [
   {
-    matches: (path) => path.includes('/vendor/transactions'),
+    matches: (path) => path.includes(API.transactions),
     methods: ['post'],
     answer: recordEntry,
   },
   {
-    matches: (path) => path.includes('/vendor/transactions'),
+    matches: (path) => path.includes(API.transactions),
     methods: ['get'],
     answer: listTransactions,
   },

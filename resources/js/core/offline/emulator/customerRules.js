@@ -1,4 +1,5 @@
 // Customer rules: due collection, ledger, reminder link and the customer collection.
+import { API } from '../../api/apiPaths.js';
 import { isTotalOffline } from '../../api/operatingMode.js';
 import {
   deleteOfflineCustomer,
@@ -8,36 +9,39 @@ import {
 } from '../masterData.js';
 import { toNumber } from '../normalize.js';
 import { getAllOfflineOrders } from '../offlineOrders.js';
-import { saveOfflineDuePayment } from '../queues.js';
+import { buildDuePayment, putDurably } from '../queues.js';
 import { STORES } from '../schema.js';
 import { ledgerRow } from './orderFields.js';
 import { masterDataRules } from './masterDataRules.js';
 import { segmentAfter } from './request.js';
 
-const PATH = '/vendor/customers';
+const PATH = API.customers;
 
 // Lowers the cached due at once; the payment itself is queued as a due payment record, which
-// synchronisation posts to the cloud (no pending mutation).
+// synchronisation posts to the cloud (no pending mutation). The lowered due and the queued
+// payment are stored in one transaction. The payment keeps the request's client reference.
 async function collectDue(request) {
   const id = segmentAfter(request.path, 'customers');
   const amount = toNumber(request.body.amount);
   const customer = id === null ? null : await findCachedRecord(STORES.customers, id);
+  const payment =
+    !isTotalOffline() && id !== null
+      ? buildDuePayment({
+          client_ref: request.clientRef,
+          customer_id: id,
+          customer_name: customer?.name,
+          amount,
+          payment_method: request.body.payment_method || 'Cash',
+          note: request.body.note || '',
+        })
+      : null;
   if (customer) {
-    await saveOfflineCustomer({
-      ...customer,
-      total_due: Math.max(0, toNumber(customer.total_due) - amount),
-    });
-  }
-  if (!isTotalOffline() && id !== null) {
-    await saveOfflineDuePayment({
-      id: `DUE-${Date.now()}`,
-      customer_id: id,
-      customer_name: customer?.name,
-      amount,
-      payment_method: request.body.payment_method || 'Cash',
-      note: request.body.note || '',
-      created_at: new Date().toISOString(),
-    });
+    await saveOfflineCustomer(
+      { ...customer, total_due: Math.max(0, toNumber(customer.total_due) - amount) },
+      { queued: payment ? [{ storeName: STORES.offlineDuePayments, record: payment }] : [] },
+    );
+  } else if (payment) {
+    await putDurably(STORES.offlineDuePayments, payment);
   }
   return { status: 'success', message: 'Due collected successfully' };
 }

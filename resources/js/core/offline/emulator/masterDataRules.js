@@ -1,20 +1,20 @@
 // Rule builder for the delete, put, post and get rules of a cached collection (categories,
-// brands, customers), in that order.
-import { idFromText } from '../normalize.js';
+// brands, customers), in that order. Each write stores the record and its queued mutation in
+// one transaction.
+import { idFromText, newLocalId } from '../normalize.js';
 import { segmentAfter } from './request.js';
-import { queueWrite } from './queue.js';
+import { queuedWith } from './queue.js';
 
 // The id of a write: the path's id (a number when numeric), else the body's id, else now.
 export function idForWrite(request, collection) {
   const pathId = segmentAfter(request.path, collection);
   if (pathId !== null) return idFromText(pathId);
-  return request.body.id || Date.now();
+  return request.body.id || newLocalId();
 }
 
-export async function putRecord(request, collection, save) {
-  const record = await save({ ...request.body, id: idForWrite(request, collection) });
-  await queueWrite(request, record.id);
-  return record;
+export function putRecord(request, collection, save) {
+  const record = { ...request.body, id: idForWrite(request, collection) };
+  return save(record, queuedWith(request, record.id));
 }
 
 export function masterDataRules({ path, collection, singular, remove, save, listAnswer }) {
@@ -25,10 +25,7 @@ export function masterDataRules({ path, collection, singular, remove, save, list
       methods: ['delete'],
       async answer(request) {
         const id = segmentAfter(request.path, collection);
-        if (id !== null) {
-          await remove(id);
-          await queueWrite(request, id, {});
-        }
+        if (id !== null) await remove(id, queuedWith(request, id, {}));
         return { status: 'success' };
       },
     },
@@ -43,8 +40,8 @@ export function masterDataRules({ path, collection, singular, remove, save, list
       matches,
       methods: ['post'],
       async answer(request) {
-        const record = await save({ ...request.body, id: request.body.id || Date.now() });
-        await queueWrite(request, record.id);
+        const id = request.body.id || newLocalId();
+        const record = await save({ ...request.body, id }, queuedWith(request, id));
         return { status: 'success', [singular]: record };
       },
     },

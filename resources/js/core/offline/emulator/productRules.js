@@ -1,4 +1,5 @@
 // Product rules: stock update, delete, update, create and the filtered list.
+import { API } from '../../api/apiPaths.js';
 import {
   deleteOfflineProduct,
   findCachedProducts,
@@ -6,14 +7,14 @@ import {
   getCachedProducts,
   saveOfflineProduct,
 } from '../masterData.js';
-import { toNumber } from '../normalize.js';
+import { newLocalId, toNumber } from '../normalize.js';
 import { STORES } from '../schema.js';
 import { putRecord } from './masterDataRules.js';
-import { queueWrite } from './queue.js';
+import { queuedWith, queueWrite } from './queue.js';
 import { segmentAfter } from './request.js';
 import { productMatcher } from './productFilter.js';
 
-const PATH = '/vendor/products';
+const PATH = API.products;
 function randomBarcode() {
   return String(100000000000 + Math.floor(Math.random() * 900000000000));
 }
@@ -34,29 +35,36 @@ export function normalizeNewProduct(body) {
   };
 }
 
+// The stock is set on the cached product, when there is one, together with the queued write;
+// the write is queued whether or not the product is cached.
 async function updateStock(request) {
   const id = segmentAfter(request.path, 'products');
   const cached = id === null ? null : await findCachedRecord(STORES.products, id);
-  const product = cached
-    ? await saveOfflineProduct({ ...cached, stock: toNumber(request.body.stock) })
-    : undefined;
-  await queueWrite(request, id);
+  let product;
+  if (cached) {
+    product = await saveOfflineProduct(
+      { ...cached, stock: toNumber(request.body.stock) },
+      queuedWith(request, id),
+    );
+  } else {
+    await queueWrite(request, id);
+  }
   return { status: 'success', product, message: 'Product stock updated' };
 }
 
 async function deleteProduct(request) {
   const id = segmentAfter(request.path, 'products');
-  if (id !== null) {
-    await deleteOfflineProduct(id);
-    await queueWrite(request, id, {});
-  }
+  if (id !== null) await deleteOfflineProduct(id, queuedWith(request, id, {}));
   return { status: 'success', message: 'Product deleted successfully' };
 }
 
 async function createProduct(request) {
   const normalized = normalizeNewProduct(request.body);
-  const product = await saveOfflineProduct({ ...normalized, id: request.body.id || Date.now() });
-  await queueWrite(request, product.id, normalized);
+  const id = request.body.id || newLocalId();
+  const product = await saveOfflineProduct(
+    { ...normalized, id },
+    queuedWith(request, id, normalized),
+  );
   return { status: 'success', product };
 }
 

@@ -1,4 +1,6 @@
 // The parts of an axios request config that the local API emulator reads.
+import { OFFLINE_MESSAGE } from '../../api/cloudAnswers.js';
+import { isClientRef, withoutClientRef } from '../../api/clientRef.js';
 
 const PARSE_ORIGIN = 'http://offline.invalid';
 
@@ -13,13 +15,17 @@ function parseBody(data) {
   }
 }
 
+// `body` is the request body without its client reference; `clientRef` is that reference (null
+// when the body carries none), which a queued write keeps as its own id.
 export function parseRequest(config = {}) {
   const url = new URL(config.url ?? '', PARSE_ORIGIN);
   const params = config.params ?? {};
+  const body = parseBody(config.data);
   return {
     method: (config.method || 'get').toLowerCase(),
     path: url.pathname,
-    body: parseBody(config.data),
+    body: withoutClientRef(body),
+    clientRef: isClientRef(body.client_ref) ? body.client_ref : null,
     // The query string wins over the separate parameter object.
     query(name) {
       if (url.searchParams.has(name)) return url.searchParams.get(name);
@@ -42,10 +48,10 @@ export function segmentAfter(path, collection) {
   }
 }
 
-export function todayUtc() {
-  return new Date().toISOString().slice(0, 10);
-}
-
-export function localTimeHm() {
-  return new Date().toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+// Thrown for a write no rule handles: answered like an unreachable cloud, never as a success.
+export class NoLocalRule extends Error {
+  constructor() {
+    super(OFFLINE_MESSAGE);
+    this.offlineAnswer = true;
+  }
 }

@@ -1,5 +1,6 @@
 // The emulator's rule table, tried in order. A rule matches when the path contains its text
 // and it answers the request's method (null: any method); the first match answers.
+import { API } from '../../api/apiPaths.js';
 import {
   deleteOfflineBrand,
   deleteOfflineCategory,
@@ -12,15 +13,16 @@ import { cashRules } from './cashRules.js';
 import { customerRules } from './customerRules.js';
 import { masterDataRules } from './masterDataRules.js';
 import { productRules } from './productRules.js';
+import { NoLocalRule } from './request.js';
 import { salesRules } from './salesRules.js';
 import { currentSession, storeRecordAnswer, updateStoreRecord, upiPayload } from './storeRules.js';
 
-const isStorePath = (path) => path.includes('/vendor/store') || path.includes('/vendor/settings');
+const isStorePath = (path) => path.includes(API.store) || path.includes(API.settings);
 
 export const rules = [
-  { matches: (path) => path.includes('/auth/me'), methods: null, answer: currentSession },
+  { matches: (path) => path.includes(API.me), methods: null, answer: currentSession },
   {
-    matches: (path) => path.includes('/auth/logout'),
+    matches: (path) => path.includes(API.logout),
     methods: null,
     answer: () => ({ status: 'success' }),
   },
@@ -32,13 +34,13 @@ export const rules = [
   { matches: isStorePath, methods: ['get'], answer: storeRecordAnswer },
   { matches: isStorePath, methods: ['put', 'post'], answer: updateStoreRecord },
   {
-    matches: (path) => path.includes('/vendor/staffs'),
-    methods: null,
+    matches: (path) => path.includes(API.staffs),
+    methods: ['get'],
     answer: () => ({ status: 'success', staffs: [] }),
   },
   ...productRules,
   ...masterDataRules({
-    path: '/vendor/categories',
+    path: API.categories,
     collection: 'categories',
     singular: 'category',
     remove: deleteOfflineCategory,
@@ -46,7 +48,7 @@ export const rules = [
     listAnswer: async () => ({ status: 'success', categories: await getCachedCategories() }),
   }),
   ...masterDataRules({
-    path: '/vendor/brands',
+    path: API.brands,
     collection: 'brands',
     singular: 'brand',
     remove: deleteOfflineBrand,
@@ -56,5 +58,18 @@ export const rules = [
   ...customerRules,
   ...salesRules,
   ...cashRules,
-  { matches: () => true, methods: null, answer: () => ({ status: 'success', data: [] }) },
+  // Reads of anything else get an empty answer; a write nothing above handles is answered as
+  // offline, so no page is told it was kept while nothing was stored or queued.
+  {
+    matches: () => true,
+    methods: ['get', 'head', 'options'],
+    answer: () => ({ status: 'success', data: [] }),
+  },
+  {
+    matches: () => true,
+    methods: null,
+    answer: () => {
+      throw new NoLocalRule();
+    },
+  },
 ];

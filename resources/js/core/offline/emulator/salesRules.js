@@ -1,4 +1,5 @@
 // Offline sale, order list and dashboard answers.
+import { API } from '../../api/apiPaths.js';
 import {
   findCachedRecord,
   getCachedCustomers,
@@ -11,7 +12,7 @@ import { getAllOfflineOrders, saveOfflineOrder } from '../offlineOrders.js';
 import { STORES } from '../schema.js';
 import { LOW_STOCK_LIMIT } from './productFilter.js';
 import { orderAmount } from './orderFields.js';
-import { localTimeHm, todayUtc } from './request.js';
+import { localDate, localTimeHm } from '../../localDate.js';
 import { readBalance, writeBalance } from './storeRecord.js';
 
 // Lowers cached stock for each sold line, never below 0; a missing or zero quantity counts
@@ -37,13 +38,17 @@ async function raiseCustomerDue(customerId, due) {
   }
 }
 
-function addSaleToCashInHand(order) {
-  const isCash = order.payment_method === 'Cash';
+// Only cash takings move the drawer, as in the cloud: UPI, card and credit never do.
+export function cashTakings(order) {
   const paid = toNumber(order.paid);
-  if (!isCash && paid <= 0) return;
-  const received = isCash ? paid || toNumber(order.amount) : paid;
+  return order.payment_method === 'Cash' && paid > 0 ? paid : 0;
+}
+
+function addSaleToCashInHand(order) {
+  const takings = cashTakings(order);
+  if (takings === 0) return;
   try {
-    writeBalance(readBalance() + received);
+    writeBalance(readBalance() + takings);
   } catch {
     // An unreadable store record keeps its balance; the sale itself is already stored.
   }
@@ -60,7 +65,7 @@ async function checkout(request) {
     offline_id: key,
     inv_id: key,
     created_at: new Date().toISOString(),
-    date: body.date || todayUtc(),
+    date: body.date || localDate(),
     time: body.time || localTimeHm(),
   });
   if (Array.isArray(body.items)) await lowerStock(body.items);
@@ -106,7 +111,7 @@ async function dashboard() {
     orders,
     customers,
     balance: readBalance(),
-    today: todayUtc(),
+    today: localDate(),
   });
   return {
     status: 'success',
@@ -119,14 +124,14 @@ async function dashboard() {
 
 export const salesRules = [
   {
-    matches: (path) => path.includes('/vendor/pos/checkout'),
+    matches: (path) => path.includes(API.checkout),
     methods: ['post'],
     answer: checkout,
   },
   {
-    matches: (path) => path.includes('/vendor/orders') || path.includes('/vendor/sales/invoices'),
+    matches: (path) => path.includes(API.orders) || path.includes(API.salesInvoices),
     methods: null,
     answer: listOrders,
   },
-  { matches: (path) => path.includes('/vendor/dashboard'), methods: null, answer: dashboard },
+  { matches: (path) => path.includes(API.dashboard), methods: null, answer: dashboard },
 ];

@@ -29,11 +29,13 @@ export function storeRecordAnswer() {
   return { status: 'success', store: readLocalJsonStrict(STORAGE_KEYS.authStore, null) };
 }
 
+// The write is queued first: the store record lives in localStorage, outside the queue's
+// transaction, and a change must never be shown as saved unless it will reach the cloud.
 export async function updateStoreRecord(request) {
   const merged = { ...readStoreRecord(), ...request.body };
+  await queueWrite(request, merged.id || 'store');
   writeStoreRecord(merged);
   if (merged.currency) await saveCachedSetting('currency', merged.currency);
   await saveCachedSetting('store_settings', merged);
-  await queueWrite(request, merged.id || 'store');
   return { status: 'success', store: merged };
 }

@@ -1,0 +1,99 @@
+// The list hook over the real API client and device store; only the network is faked.
+import { AxiosError } from 'axios';
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { cacheCustomers } from '../offline/offlineStore.js';
+import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
+import { loadHttpClient } from './apiClient.js';
+import { useRemoteList } from './useRemoteList.js';
+
+let syncRuns = 0;
+vi.mock('../sync/SyncContext.jsx', () => ({ useSyncRuns: () => syncRuns }));
+
+const ok = (config, data) => ({ data, status: 200, statusText: 'OK', headers: {}, config });
+const failure = (config, status, data) =>
+  new AxiosError('failed', 'ERR_BAD_RESPONSE', config, null, {
+    data,
+    status,
+    statusText: String(status),
+    headers: {},
+    config,
+  });
+
+// A network whose answers the test releases one by one: `pending` holds each request and the
+// function that answers it.
+let pending;
+beforeEach(async () => {
+  useFreshDatabase();
+  syncRuns = 0;
+  pending = [];
+  vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
+  (await loadHttpClient()).defaults.adapter = (config) =>
+    new Promise((resolve, reject) => pending.push({ config, resolve, reject }));
+});
+afterEach(() => vi.restoreAllMocks());
+
+const search = (term) => ({ endpoint: '/v1/vendor/customers', params: { search: term } });
+
+describe('useRemoteList', () => {
+  it('keeps only the latest request answer when an older one arrives late', async () => {
+    const { result, rerender } = renderHook((props) => useRemoteList(props), {
+      initialProps: search('a'),
+    });
+    await waitFor(() => expect(pending).toHaveLength(1));
+    rerender(search('as'));
+    await waitFor(() => expect(pending).toHaveLength(2));
+    expect(pending.map((p) => p.config.params)).toEqual([{ search: 'a' }, { search: 'as' }]);
+
+    await act(async () => pending[1].resolve(ok(pending[1].config, { customers: ['Asha'] })));
+    await act(async () => pending[0].resolve(ok(pending[0].config, { customers: ['A', 'B'] })));
+    expect(result.current).toMatchObject({
+      data: { customers: ['Asha'] },
+      loading: false,
+      error: null,
+      offline: false,
+    });
+  });
+
+  it.each([
+    ['no answer', (config) => new AxiosError('Network Error', 'ERR_NETWORK', config)],
+    [
+      'the relay offline answer',
+      (config) => failure(config, 503, { status: 'error', offline: true }),
+    ],
+  ])('answers from the device store after %s', async (_name, error) => {
+    await cacheCustomers([
+      { id: 1, name: 'Asha', phone: '1', total_due: 5 },
+      { id: 2, name: 'Ravi', phone: '2', total_due: 0 },
+    ]);
+    const { result } = renderHook(() => useRemoteList(search('ash')));
+    await waitFor(() => expect(pending).toHaveLength(1));
+    await act(async () => pending[0].reject(error(pending[0].config)));
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    expect(result.current.offline).toBe(true);
+    expect(result.current.data.customers.map((c) => c.name)).toEqual(['Asha']);
+  });
+
+  it("shows the cloud's first error for a refusal", async () => {
+    const { result } = renderHook(() => useRemoteList(search('x')));
+    await waitFor(() => expect(pending).toHaveLength(1));
+    const refusal = failure(pending[0].config, 403, { message: 'Only an admin may see this.' });
+    await act(async () => pending[0].reject(refusal));
+    expect(result.current).toMatchObject({
+      data: null,
+      error: 'Only an admin may see this.',
+      offline: false,
+    });
+  });
+
+  it('loads again after a synchronisation run and on reload, not on every render', async () => {
+    const { result, rerender } = renderHook(() => useRemoteList(search('')));
+    await waitFor(() => expect(pending).toHaveLength(1));
+    rerender();
+    syncRuns = 1;
+    rerender();
+    await waitFor(() => expect(pending).toHaveLength(2));
+    act(() => result.current.reload());
+    await waitFor(() => expect(pending).toHaveLength(3));
+  });
+});
