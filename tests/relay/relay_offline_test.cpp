@@ -56,7 +56,7 @@ TEST(RelayOffline, UnknownHostIsOffline) {
 }
 
 TEST(RelayOffline, CloudThatAcceptsAndNeverAnswersIsOfflineAtTheOverallLimit) {
-  ScriptedServer silent("", /*hold_open=*/true);
+  ScriptedServer silent("", ScriptedServer::never);
   RelayConfig config = config_for(silent.base_url());
   config.total_timeout_ms = 400;
   const auto start = Clock::now();
@@ -67,7 +67,7 @@ TEST(RelayOffline, CloudThatAcceptsAndNeverAnswersIsOfflineAtTheOverallLimit) {
 }
 
 TEST(RelayOffline, OverallLimitCoversTheWholeRedirectChain) {
-  ScriptedServer silent("", /*hold_open=*/true);
+  ScriptedServer silent("", ScriptedServer::never);
   TestCloud cloud;
   RelayConfig config = config_for(cloud.base_url());
   config.total_timeout_ms = 400;

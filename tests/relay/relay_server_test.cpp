@@ -1,6 +1,5 @@
 // The relay behind the real loopback server: what a page sees over the socket.
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "http_client.h"
@@ -26,10 +25,8 @@ std::string url_of(const server::LoopbackServer &loopback, const std::string &ta
 }
 
 TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
-  ScriptedServer silent("", /*hold_open=*/true);
-  RelayConfig config = config_for(silent.base_url());
-  config.total_timeout_ms = 5000; // long enough to outlast a slow start of the eight calls
-  auto loopback = serve_relaying_to(config);
+  ScriptedServer silent("", ScriptedServer::never);
+  auto loopback = serve_relaying_to(config_for(silent.base_url()));
   ASSERT_TRUE(loopback);
 
   std::atomic<int> finished = 0;
@@ -41,16 +38,15 @@ TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
           http_request(url_of(*loopback, "/api/v1/vendor/products?page=" + std::to_string(i)));
       ++finished;
     });
-  // Wait until all eight workers sit in a call the cloud never answers.
-  for (int waited = 0; silent.accepted() < 8 && waited < 400; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(silent.accepted(), 8);
+  // All eight workers now sit in a call the cloud holds until released below.
+  EXPECT_TRUE(silent.wait_for_accepted(8));
 
   const HttpResult start_page = http_request(url_of(*loopback, "/login"));
   EXPECT_EQ(finished, 0) << "the start page must not wait for a relay worker";
   EXPECT_EQ(start_page.status, 200);
   EXPECT_EQ(start_page.header("Content-Type"), "text/html; charset=utf-8");
 
+  silent.release(); // closes every held call without an answer
   for (auto &page : pages)
     page.join();
   for (const auto &result : relayed) {
