@@ -56,6 +56,43 @@ TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
   }
 }
 
+// The server reads at most 64 MiB of a request body: an announced length over it gets 413 at
+// once, a chunked body that grows over it is cut off. Neither reaches the cloud.
+TEST(RelayBehindServer, BodiesOver64MiBAreRefusedBeforeTheRelay) {
+  constexpr size_t limit = size_t{64} << 20;
+  struct Case {
+    const char *name;
+    const char *target;
+    size_t size;
+    bool chunked;
+    long status; // 0: the connection is closed without an answer
+  };
+  const Case cases[] = {
+      {"chunked, within the limit", "/api/v1/vendor/pos/sync-offline", 1 << 20, true, 200},
+      {"announced, one byte over", "/api/v1/vendor/pos/sync-offline", limit + 1, false, 413},
+      {"announced, to a file path", "/sw.js", limit + 1, false, 413},
+      {"chunked, twice the limit", "/api/v1/vendor/pos/sync-offline", 2 * limit, true, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCloud cloud;
+    auto loopback = serve_relaying_to(config_for(cloud.base_url()));
+    ASSERT_TRUE(loopback);
+    const UploadResult result = http_upload(url_of(*loopback, c.target), c.size, c.chunked);
+    EXPECT_EQ(result.status, c.status);
+    const auto received = cloud.received();
+    if (c.status == 200) {
+      ASSERT_EQ(received.size(), 1u);
+      EXPECT_EQ(received.front().body.size(), c.size);
+    } else {
+      EXPECT_TRUE(received.empty()) << "a refused body reached the cloud";
+    }
+    if (c.status == 0) {
+      EXPECT_LT(result.sent, c.size) << "the server kept reading past the limit";
+    }
+  }
+}
+
 TEST(RelayBehindServer, PassesTheCloudAnswerWithOnlyItsTypeAndNoStore) {
   TestCloud cloud;
   auto loopback = serve_relaying_to(config_for(cloud.base_url()));
