@@ -94,8 +94,10 @@ export class DesktopHome {
   }
 }
 
+// Runs in its home, so whatever it writes to its working folder (a print to a file) stays there.
 export function startVesk(home, extraEnv = {}) {
   const child = spawn(path.join(binDir, 'vesk'), [], {
+    cwd: home.root,
     env: { ...home.environment(), ...extraEnv },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
