@@ -1,9 +1,10 @@
 // Serves a built front-end the way the loopback server does: /build/ from the build folder,
 // /img/ and shell files from shell/, and the start page for every other path. Lets the route
 // table be checked in Chromium before (or without) the native binaries.
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { startPageFrom } from '../../cmake/embed-assets.mjs';
 
 const repoRoot = path.resolve(import.meta.dirname, '../..');
 const TYPES = {
@@ -12,13 +13,16 @@ const TYPES = {
   '.png': 'image/png',
   '.json': 'application/json',
   '.ico': 'image/x-icon',
+  '.woff2': 'font/woff2',
 };
 
 function startPage(buildDir) {
   const manifest = JSON.parse(readFileSync(path.join(buildDir, 'manifest.json'), 'utf8'));
-  return readFileSync(path.join(repoRoot, 'shell/start-page.html'), 'utf8')
-    .replace('{{stylesheet}}', `/build/${manifest['resources/css/app.css'].file}`)
-    .replace('{{script}}', `/build/${manifest['resources/js/main.jsx'].file}`);
+  const buildPaths = readdirSync(buildDir, { recursive: true }).map(
+    (relative) => `/build/${relative.split(path.sep).join('/')}`,
+  );
+  const template = readFileSync(path.join(repoRoot, 'shell/start-page.html'), 'utf8');
+  return startPageFrom(template, manifest, buildPaths);
 }
 
 // The file under `root` for a request path, or null when the path leaves that folder.
