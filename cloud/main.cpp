@@ -62,7 +62,8 @@ int run(const Options &options) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
-    storage::Database db(db_path);
+    auto database = storage::open_database(db_path);
+    storage::Database &db = *database;
     seed::ensure_operator(
         db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"), env("VESK_ADMIN_PASSWORD")},
         std::cerr);

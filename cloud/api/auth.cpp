@@ -6,6 +6,8 @@
 #include "api/input.h"
 #include "api/records.h"
 #include "security/credentials.h"
+#include "storage/tokens.h"
+#include "storage/users.h"
 
 namespace vesk::cloud::api {
 
@@ -35,13 +37,9 @@ http::Response login(Call &call) {
   auto conn = call.db.connection();
   std::optional<int64_t> user_id;
   std::string hash;
-  {
-    auto row = conn->query(
-        "SELECT id, password_hash FROM users WHERE email = ? AND status = 'Active'", {email});
-    if (row.next()) {
-      user_id = row.integer(0);
-      hash = row.text(1);
-    }
+  if (auto user = storage::find_user_by_email(*conn, email); user && user->status == "Active") {
+    user_id = user->id;
+    hash = user->password_hash;
   }
   bool good = user_id ? security::verify_password(hash, password)
                       : (security::verify_dummy(password), false);
@@ -68,16 +66,9 @@ http::Response verify_pin(Call &call) {
     return invalid(errors);
 
   auto conn = call.db.connection();
-  std::vector<std::pair<int64_t, std::string>> candidates;
-  {
-    // Without a store id every PIN holder is a candidate; a store id narrows it to that store.
-    auto rows =
-        conn->query("SELECT id, pin_hash FROM users WHERE pin_hash IS NOT NULL AND status = "
-                    "'Active' AND (? IS NULL OR store_id = ?) LIMIT 50",
-                    {store.present ? storage::Value(store.id) : storage::Value(nullptr), store.id});
-    while (rows.next())
-      candidates.emplace_back(rows.integer(0), rows.text(1));
-  }
+  // Without a store id every PIN holder is a candidate; a store id narrows it to that store.
+  auto candidates = storage::pin_holders(
+      *conn, store.present ? std::optional<int64_t>(store.id) : std::nullopt, 50);
   for (auto &[id, hash] : candidates) {
     if (!security::verify_password(hash, pin))
       continue;
@@ -127,7 +118,7 @@ http::Response register_company(Call &call) {
       errors.add(field, "This field is too long.");
   if (errors.empty()) {
     auto conn = call.db.connection();
-    if (conn->query("SELECT 1 FROM users WHERE email = ?", {email}).next())
+    if (storage::email_taken(*conn, email))
       errors.add("email", "The email has already been taken.");
   }
   if (!errors.empty())
@@ -137,20 +128,20 @@ http::Response register_company(Call &call) {
   std::string hash = security::hash_password(password);
   if (hash.empty())
     return fail(500, "Internal server error.");
-  std::optional<int64_t> user_id = call.db.write([&](storage::Connection &c)
-                                                     -> std::optional<int64_t> {
-    if (c.query("SELECT 1 FROM users WHERE email = ?", {email}).next())
-      return std::nullopt;
-    std::string now = clock::now_iso();
-    c.run("INSERT INTO stores (name, email, phone, address, currency, created_at) VALUES (?, ?, ?, "
-          "?, ?, ?)",
-          {company, email, phone, address, currency, now});
-    int64_t store_id = c.last_insert_id();
-    c.run("INSERT INTO users (store_id, name, email, phone, password_hash, rank, role, created_at) "
-          "VALUES (?, ?, ?, ?, ?, 'Admin', 'Owner', ?)",
-          {store_id, name, email, phone, hash, now});
-    return c.last_insert_id();
-  });
+  std::optional<int64_t> user_id =
+      call.db.write([&](storage::Connection &c) -> std::optional<int64_t> {
+        if (storage::email_taken(c, email))
+          return std::nullopt;
+        std::string now = clock::now_iso();
+        storage::Store store;
+        store.name = company, store.email = email, store.phone = phone, store.address = address;
+        store.currency = currency, store.created_at = now;
+        storage::User owner;
+        owner.store_id = storage::insert_store(c, store);
+        owner.name = name, owner.email = email, owner.phone = phone, owner.password_hash = hash;
+        owner.rank = "Admin", owner.role = "Owner", owner.created_at = now;
+        return storage::insert_user(c, owner);
+      });
   if (!user_id) {
     errors.add("email", "The email has already been taken.");
     return invalid(errors);
@@ -172,9 +163,7 @@ http::Response me(Call &call) {
 }
 
 http::Response logout(Call &call) {
-  call.db.write([&](storage::Connection &c) {
-    c.run("DELETE FROM tokens WHERE hash = ?", {call.who.token_digest});
-  });
+  call.db.write([&](storage::Connection &c) { storage::delete_token(c, call.who.token_digest); });
   return ok({{"message", "Logged out successfully"}});
 }
 

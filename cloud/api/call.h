@@ -12,7 +12,7 @@
 #include "http/message.h"
 #include "http/router.h"
 #include "security/secret_box.h"
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::api {
 

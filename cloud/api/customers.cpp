@@ -8,45 +8,28 @@
 #include "api/input.h"
 #include "api/messages.h"
 #include "api/records.h"
+#include "storage/customers.h"
+#include "storage/orders.h"
 
 namespace vesk::cloud::api {
 
 namespace {
 
-constexpr const char *kSelect = "SELECT id, name, phone, email, address, total_due, total_spent, "
-                                "created_at FROM customers WHERE store_id = ?";
-
-json customer_from(const storage::Statement &row) {
-  return {{"id", row.integer(0)},       {"name", row.text(1)},      {"phone", row.text(2)},
-          {"email", row.text(3)},       {"address", row.text(4)},   {"total_due", row.real(5)},
-          {"total_spent", row.real(6)}, {"created_at", row.text(7)}};
-}
-
 http::Response list(Call &call) {
-  std::string sql = kSelect;
-  std::vector<storage::Value> params{call.store_id()};
-  if (std::string search = call.query("search"); !search.empty()) {
-    sql += " AND (name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR email LIKE ? ESCAPE '\\')";
-    std::string pattern = input::like_pattern(search);
-    params.insert(params.end(), {pattern, pattern, pattern});
-  }
+  storage::CustomerFilter filter;
+  filter.search = call.query("search");
   std::string has_due = call.query("has_due");
-  if (!has_due.empty() && has_due != "0" && has_due != "false")
-    sql += " AND total_due > 0";
-  sql += " ORDER BY name COLLATE NOCASE, id";
+  filter.with_due_only = !has_due.empty() && has_due != "0" && has_due != "false";
 
   json customers = json::array();
   double outstanding = 0;
   int with_due = 0;
   auto conn = call.db.connection();
-  auto rows = conn->query(sql, params);
-  while (rows.next()) {
-    json customer = customer_from(rows);
-    double due = customer["total_due"];
-    outstanding += due;
-    if (due > 0)
+  for (const storage::Customer &c : storage::list_customers(*conn, call.store_id(), filter)) {
+    outstanding += c.total_due;
+    if (c.total_due > 0)
       ++with_due;
-    customers.push_back(std::move(customer));
+    customers.push_back(customer_json(c));
   }
   outstanding = input::cents(outstanding);
   json summary = {{"total_outstanding_due", outstanding},
@@ -57,9 +40,7 @@ http::Response list(Call &call) {
   return ok({{"customers", std::move(customers)}, {"summary", std::move(summary)}});
 }
 
-struct CustomerInput {
-  std::string name, phone, email, address;
-};
+using CustomerInput = storage::CustomerFields;
 
 CustomerInput read_input(const json &b, const json &current, Errors &errors) {
   auto field = [&](const char *key) {
@@ -85,10 +66,8 @@ http::Response create(Call &call) {
   if (!errors.empty())
     return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    c.run("INSERT INTO customers (store_id, name, phone, email, address, created_at) VALUES (?, ?, "
-          "?, ?, ?, ?)",
-          {call.store_id(), in.name, in.phone, in.email, in.address, clock::now_iso()});
-    json customer = load_customer(c, call.store_id(), c.last_insert_id());
+    int64_t id = storage::insert_customer(c, call.store_id(), in, clock::now_iso());
+    json customer = load_customer(c, call.store_id(), id);
     return created({{"customer", customer}, {"message", "Customer created successfully"}});
   });
 }
@@ -105,9 +84,7 @@ http::Response update(Call &call) {
     CustomerInput in = read_input(call.body, current, errors);
     if (!errors.empty())
       return invalid(errors);
-    c.run("UPDATE customers SET name = ?, phone = ?, email = ?, address = ? WHERE id = ? AND "
-          "store_id = ?",
-          {in.name, in.phone, in.email, in.address, *id, call.store_id()});
+    storage::update_customer(c, call.store_id(), *id, in);
     return ok({{"customer", load_customer(c, call.store_id(), *id)},
                {"message", "Customer updated successfully"}});
   });
@@ -118,11 +95,8 @@ http::Response remove(Call &call) {
   if (!id)
     return not_found("Customer");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (c.run("DELETE FROM customers WHERE id = ? AND store_id = ?", {*id, call.store_id()}) == 0)
+    if (!storage::delete_customer(c, call.store_id(), *id))
       return not_found("Customer");
-    // Past orders keep the name and phone they were sold under.
-    c.run("UPDATE orders SET customer_id = NULL WHERE customer_id = ? AND store_id = ?",
-          {*id, call.store_id()});
     return ok({{"message", "Customer deleted successfully"}});
   });
 }
@@ -150,10 +124,9 @@ http::Response collect_due(Call &call) {
     if (customer.is_null())
       return not_found("Customer");
     double due = input::cents(std::max(0.0, customer["total_due"].get<double>() - paid));
-    c.run("UPDATE customers SET total_due = ? WHERE id = ?", {due, *id});
-    c.run("INSERT INTO due_payments (store_id, customer_id, amount, payment_method, note, user_id, "
-          "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-          {call.store_id(), *id, paid, method, note, call.who.user_id, clock::now_iso()});
+    storage::set_customer_due(c, call.store_id(), *id, due);
+    storage::insert_due_payment(c, call.store_id(),
+                                {0, *id, paid, method, note, call.who.user_id, clock::now_iso()});
     if (method == "Cash")
       drawer::record(c, call.store_id(), call.who.user_id, "in",
                      "Due collected from " + customer["name"].get<std::string>(), paid,
@@ -184,27 +157,19 @@ http::Response ledger(Call &call) {
     return not_found("Customer");
   const int64_t id = customer["id"].get<int64_t>();
   json orders = json::array(), payments = json::array();
-  {
-    auto rows = conn->query("SELECT id, date, inv_id, amount, paid, due FROM orders WHERE store_id "
-                            "= ? AND customer_id = ? ORDER BY created_at DESC, id DESC",
-                            {call.store_id(), id});
-    while (rows.next())
-      orders.push_back({{"id", rows.integer(0)},
-                        {"date", rows.text(1)},
-                        {"inv_id", rows.text(2)},
-                        {"amount", messages::money(rows.real(3))},
-                        {"paid", messages::money(rows.real(4))},
-                        {"due", messages::money(rows.real(5))}});
-  }
-  auto rows = conn->query("SELECT id, substr(created_at, 1, 10), payment_method, note, amount FROM "
-                          "due_payments WHERE store_id = ? AND customer_id = ? ORDER BY id DESC",
-                          {call.store_id(), id});
-  while (rows.next())
-    payments.push_back({{"id", rows.integer(0)},
-                        {"date", rows.text(1)},
-                        {"payment_method", rows.text(2)},
-                        {"note", rows.text(3)},
-                        {"amount", messages::money(rows.real(4))}});
+  for (const storage::Order &o : storage::customer_orders(*conn, call.store_id(), id))
+    orders.push_back({{"id", o.id},
+                      {"date", o.date},
+                      {"inv_id", o.inv_id},
+                      {"amount", messages::money(o.amount)},
+                      {"paid", messages::money(o.paid)},
+                      {"due", messages::money(o.due)}});
+  for (const storage::DuePayment &p : storage::customer_payments(*conn, call.store_id(), id))
+    payments.push_back({{"id", p.id},
+                        {"date", p.created_at.substr(0, 10)},
+                        {"payment_method", p.payment_method},
+                        {"note", p.note},
+                        {"amount", messages::money(p.amount)}});
   return ok(
       {{"customer", customer}, {"orders", std::move(orders)}, {"payments", std::move(payments)}});
 }
@@ -223,9 +188,20 @@ http::Response reminder(Call &call) {
 
 } // namespace
 
+json customer_json(const storage::Customer &c) {
+  return {{"id", c.id},
+          {"name", c.name},
+          {"phone", c.phone},
+          {"email", c.email},
+          {"address", c.address},
+          {"total_due", c.total_due},
+          {"total_spent", c.total_spent},
+          {"created_at", c.created_at}};
+}
+
 json load_customer(storage::Connection &c, int64_t store, int64_t id) {
-  auto row = c.query(std::string(kSelect) + " AND id = ?", {store, id});
-  return row.next() ? customer_from(row) : json(nullptr);
+  auto customer = storage::find_customer(c, store, id);
+  return customer ? customer_json(*customer) : json(nullptr);
 }
 
 void add_customer_routes(RouteTable &routes) {

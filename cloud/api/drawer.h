@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::api::drawer {
 

@@ -1,77 +1,63 @@
 // Product catalogue: list with filters, create, update, delete and stock count.
+#include "storage/products.h"
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
 #include "api/json_text.h"
 #include "security/credentials.h"
+#include "storage/classification.h"
 
 namespace vesk::cloud::api {
 
 namespace {
 
-constexpr const char *kSelect =
-    "SELECT p.id, p.name, p.category_id, p.brand_id, p.sku, p.barcode, p.hsn_code, p.price, "
-    "p.cost_price, p.tax_percent, p.stock, p.unit, p.status, c.name, b.name FROM products p "
-    "LEFT JOIN categories c ON c.id = p.category_id LEFT JOIN brands b ON "
-    "b.id = p.brand_id";
 constexpr double kLowStock = 5;
 
-// Writes one product row as product_from() shapes it, straight as JSON text.
-void write_product(JsonText &w, const storage::Statement &row) {
-  auto optional_id = [&](int col) {
-    row.is_null(col) ? w.string("") : w.integer(row.integer(col));
-  };
-  auto named = [&](int id_col, int name_col) {
-    if (row.is_null(id_col))
+// Writes one product as every answer shapes it, straight as JSON text.
+void write_product(JsonText &w, const storage::Product &p) {
+  auto optional_id = [&](const std::optional<int64_t> &id) { id ? w.integer(*id) : w.string(""); };
+  auto named = [&](const std::optional<int64_t> &id, const std::optional<std::string> &name) {
+    if (!id || !name)
       return w.null();
     w.begin_object();
-    w.key("id"), w.integer(row.integer(id_col));
-    w.key("name"), w.string(row.text_view(name_col));
+    w.key("id"), w.integer(*id);
+    w.key("name"), w.string(*name);
     w.end_object();
   };
   w.begin_object();
-  w.key("id"), w.integer(row.integer(0));
-  w.key("name"), w.string(row.text_view(1));
-  w.key("category_id"), optional_id(2);
-  w.key("brand_id"), optional_id(3);
-  w.key("sku"), w.string(row.text_view(4));
-  w.key("barcode"), w.string(row.text_view(5));
-  w.key("hsn_code"), w.string(row.text_view(6));
-  w.key("price"), w.number(row.real(7));
-  w.key("cost_price"), w.number(row.real(8));
-  w.key("tax_percent"), w.number(row.real(9));
-  w.key("stock"), w.number(row.real(10));
-  w.key("unit"), w.string(row.text_view(11));
-  w.key("status"), w.string(row.text_view(12));
-  w.key("category"), named(2, 13);
-  w.key("brand"), named(3, 14);
+  w.key("id"), w.integer(p.id);
+  w.key("name"), w.string(p.name);
+  w.key("category_id"), optional_id(p.category_id);
+  w.key("brand_id"), optional_id(p.brand_id);
+  w.key("sku"), w.string(p.sku);
+  w.key("barcode"), w.string(p.barcode);
+  w.key("hsn_code"), w.string(p.hsn_code);
+  w.key("price"), w.number(p.price);
+  w.key("cost_price"), w.number(p.cost_price);
+  w.key("tax_percent"), w.number(p.tax_percent);
+  w.key("stock"), w.number(p.stock);
+  w.key("unit"), w.string(p.unit);
+  w.key("status"), w.string(p.status);
+  w.key("category"), named(p.category_id, p.category_name);
+  w.key("brand"), named(p.brand_id, p.brand_name);
   w.end_object();
 }
 
 // The whole filtered list; a store may hold 100,000 products, so the answer is written as text
 // row by row instead of being built as a document first.
 http::Response list(Call &call) {
-  std::string sql = std::string(kSelect) + " WHERE p.store_id = ?";
-  std::vector<storage::Value> params{call.store_id()};
-  if (std::string search = call.query("search"); !search.empty()) {
-    sql += " AND (p.name LIKE ? ESCAPE '\\' OR p.barcode LIKE ? ESCAPE '\\' OR p.sku LIKE ? ESCAPE "
-           "'\\')";
-    std::string pattern = input::like_pattern(search);
-    params.insert(params.end(), {pattern, pattern, pattern});
-  }
-  for (const char *key : {"category_id", "brand_id"}) {
+  storage::ProductFilter filter;
+  filter.search = call.query("search");
+  for (auto [key, target] :
+       {std::pair{"category_id", &filter.category_id}, std::pair{"brand_id", &filter.brand_id}}) {
     std::string value = call.query(key);
     if (value.empty())
       continue;
     input::Reference ref = input::reference(json{{key, value}}, key);
-    sql += std::string(" AND p.") + key + " = ?";
-    params.emplace_back(ref.valid ? ref.id : -1);
+    *target = ref.valid ? ref.id : -1;
   }
-  if (!call.query("low_stock").empty() && call.query("low_stock") != "0") {
-    sql += " AND p.stock <= ?";
-    params.emplace_back(kLowStock);
-  }
-  sql += " ORDER BY p.id";
+  if (!call.query("low_stock").empty() && call.query("low_stock") != "0")
+    filter.stock_at_most = kLowStock;
 
   http::Response response;
   response.text.reserve(1 << 20);
@@ -80,9 +66,8 @@ http::Response list(Call &call) {
   w.key("status"), w.string("success");
   w.key("products"), w.begin_array();
   auto conn = call.db.connection();
-  auto rows = conn->query(sql, params);
-  while (rows.next())
-    write_product(w, rows);
+  storage::for_each_product(*conn, call.store_id(), filter,
+                            [&](const storage::Product &p) { write_product(w, p); });
   w.end_array();
   w.end_object();
   return response;
@@ -90,26 +75,20 @@ http::Response list(Call &call) {
 
 // One product in the same shape as the list's entries.
 json load_product(storage::Connection &conn, int64_t store, int64_t id) {
-  auto row = conn.query(std::string(kSelect) + " WHERE p.id = ? AND p.store_id = ?", {id, store});
-  if (!row.next())
+  auto product = storage::find_product(conn, store, id);
+  if (!product)
     return nullptr;
   std::string text;
   JsonText w(text);
-  write_product(w, row);
+  write_product(w, *product);
   return json::parse(text);
 }
 
 // The fields a create or update writes, read and checked from the body.
-struct ProductInput {
-  std::string name, sku, barcode, hsn_code, unit, status;
-  double price = 0, cost_price = 0, tax_percent = 0, stock = 0;
-  std::optional<int64_t> category_id, brand_id;
-};
+using ProductInput = storage::ProductFields;
 
-bool owned(storage::Connection &conn, const char *table, int64_t store, int64_t id) {
-  return conn
-      .query(std::string("SELECT 1 FROM ") + table + " WHERE id = ? AND store_id = ?", {id, store})
-      .next();
+bool owned(storage::Connection &conn, storage::Classification kind, int64_t store, int64_t id) {
+  return storage::find_class(conn, kind, store, id).has_value();
 }
 
 // `current` is the stored product for an update (fields the body leaves out keep their values).
@@ -156,8 +135,9 @@ ProductInput read_input(const json &b, const json &current, storage::Connection 
   in.tax_percent = number_field("tax_percent", 0, false);
   in.stock = input::given(b, "stock") ? number_field("stock", 0, false)
                                       : (current.is_object() ? current["stock"].get<double>() : 0);
-  for (auto [key, table, target] : {std::tuple{"category_id", "categories", &in.category_id},
-                                    std::tuple{"brand_id", "brands", &in.brand_id}}) {
+  for (auto [key, kind, target] :
+       {std::tuple{"category_id", storage::Classification::Category, &in.category_id},
+        std::tuple{"brand_id", storage::Classification::Brand, &in.brand_id}}) {
     if (!b.contains(key)) {
       if (current.is_object() && current[key].is_number())
         *target = current[key].get<int64_t>();
@@ -166,7 +146,7 @@ ProductInput read_input(const json &b, const json &current, storage::Connection 
     input::Reference ref = input::reference(b, key);
     if (!ref.present)
       continue;
-    if (!ref.valid || !owned(conn, table, store, ref.id))
+    if (!ref.valid || !owned(conn, kind, store, ref.id))
       errors.add(key, std::string("The selected ") + key + " is invalid.");
     else
       *target = ref.id;
@@ -174,18 +154,10 @@ ProductInput read_input(const json &b, const json &current, storage::Connection 
   return in;
 }
 
-bool barcode_taken(storage::Connection &conn, int64_t store, const std::string &barcode,
-                   int64_t except_id) {
-  return conn
-      .query("SELECT 1 FROM products WHERE store_id = ? AND barcode = ? AND id != ?",
-             {store, barcode, except_id})
-      .next();
-}
-
 std::string new_barcode(storage::Connection &conn, int64_t store) {
   for (;;) {
     std::string code = std::to_string(security::random_between(100000000000ULL, 999999999999ULL));
-    if (!barcode_taken(conn, store, code, 0))
+    if (!storage::barcode_taken(conn, store, code, 0))
       return code;
   }
 }
@@ -194,20 +166,15 @@ http::Response create(Call &call) {
   return call.db.write([&](storage::Connection &c) -> http::Response {
     Errors errors;
     ProductInput in = read_input(call.body, nullptr, c, call.store_id(), errors);
-    if (!in.barcode.empty() && barcode_taken(c, call.store_id(), in.barcode, 0))
+    if (!in.barcode.empty() && storage::barcode_taken(c, call.store_id(), in.barcode, 0))
       errors.add("barcode", "The barcode has already been taken.");
     if (!errors.empty())
       return invalid(errors);
     // Scanning needs a code on every item; one is made when the form gave neither code.
     if (in.barcode.empty() && in.sku.empty())
       in.barcode = new_barcode(c, call.store_id());
-    std::string now = clock::now_iso();
-    c.run("INSERT INTO products (store_id, name, category_id, brand_id, sku, barcode, hsn_code, "
-          "price, cost_price, tax_percent, stock, unit, status, created_at, updated_at) VALUES (?, "
-          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {call.store_id(), in.name, in.category_id, in.brand_id, in.sku, in.barcode, in.hsn_code,
-           in.price, in.cost_price, in.tax_percent, in.stock, in.unit, in.status, now, now});
-    json product = load_product(c, call.store_id(), c.last_insert_id());
+    int64_t id = storage::insert_product(c, call.store_id(), in, clock::now_iso());
+    json product = load_product(c, call.store_id(), id);
     return created({{"product", product}, {"message", "Product created successfully"}});
   });
 }
@@ -222,16 +189,11 @@ http::Response update(Call &call) {
       return not_found("Product");
     Errors errors;
     ProductInput in = read_input(call.body, current, c, call.store_id(), errors);
-    if (!in.barcode.empty() && barcode_taken(c, call.store_id(), in.barcode, *id))
+    if (!in.barcode.empty() && storage::barcode_taken(c, call.store_id(), in.barcode, *id))
       errors.add("barcode", "The barcode has already been taken.");
     if (!errors.empty())
       return invalid(errors);
-    c.run("UPDATE products SET name = ?, category_id = ?, brand_id = ?, sku = ?, barcode = ?, "
-          "hsn_code = ?, price = ?, cost_price = ?, tax_percent = ?, stock = ?, unit = ?, status = "
-          "?, updated_at = ? WHERE id = ? AND store_id = ?",
-          {in.name, in.category_id, in.brand_id, in.sku, in.barcode, in.hsn_code, in.price,
-           in.cost_price, in.tax_percent, in.stock, in.unit, in.status, clock::now_iso(), *id,
-           call.store_id()});
+    storage::update_product(c, call.store_id(), *id, in, clock::now_iso());
     return ok({{"product", load_product(c, call.store_id(), *id)},
                {"message", "Product updated successfully"}});
   });
@@ -248,8 +210,7 @@ http::Response set_stock(Call &call) {
     return invalid(errors);
   }
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (c.run("UPDATE products SET stock = ?, updated_at = ? WHERE id = ? AND store_id = ?",
-              {*stock, clock::now_iso(), *id, call.store_id()}) == 0)
+    if (!storage::set_product_stock(c, call.store_id(), *id, *stock, clock::now_iso()))
       return not_found("Product");
     return ok(
         {{"product", load_product(c, call.store_id(), *id)}, {"message", "Product stock updated"}});
@@ -261,7 +222,7 @@ http::Response remove(Call &call) {
   if (!id)
     return not_found("Product");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (c.run("DELETE FROM products WHERE id = ? AND store_id = ?", {*id, call.store_id()}) == 0)
+    if (!storage::delete_product(c, call.store_id(), *id))
       return not_found("Product");
     return ok({{"message", "Product deleted successfully"}});
   });

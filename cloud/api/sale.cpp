@@ -8,6 +8,9 @@
 #include "api/customers.h"
 #include "api/drawer.h"
 #include "api/input.h"
+#include "storage/customers.h"
+#include "storage/orders.h"
+#include "storage/products.h"
 
 namespace vesk::cloud::api::sale {
 
@@ -66,21 +69,9 @@ std::optional<int64_t> product_of(const json &item) {
   return ref.id;
 }
 
-std::optional<int64_t> find_duplicate(storage::Connection &c, int64_t store, const Sale &s) {
-  auto rows =
-      c.query("SELECT id, amount, date, time FROM orders WHERE store_id = ? AND client_inv_id = ?",
-              {store, s.invoice});
-  while (rows.next())
-    if (std::llround(rows.real(1) * 100) == std::llround(s.amount * 100) &&
-        rows.text(2) == s.date && rows.text(3) == s.time)
-      return rows.integer(0);
-  return std::nullopt;
-}
-
 std::string free_invoice(storage::Connection &c, int64_t store, const std::string &invoice) {
   auto taken = [&](const std::string &candidate) {
-    return c.query("SELECT 1 FROM orders WHERE store_id = ? AND inv_id = ?", {store, candidate})
-        .next();
+    return storage::invoice_taken(c, store, candidate);
   };
   if (!taken(invoice))
     return invoice;
@@ -96,21 +87,17 @@ std::optional<int64_t> resolve_customer(storage::Connection &c, int64_t store, c
   if (ref.present && ref.valid && !load_customer(c, store, ref.id).is_null())
     return ref.id;
   std::string phone = s.customer_phone.value_or("");
-  if (!phone.empty()) {
-    auto row =
-        c.query("SELECT id FROM customers WHERE store_id = ? AND phone = ? ORDER BY id LIMIT 1",
-                {store, phone});
-    if (row.next())
-      return row.integer(0);
-  }
+  if (!phone.empty())
+    if (auto found = storage::customer_with_phone(c, store, phone))
+      return found;
   // Without a phone only a credit sale needs a customer: its due must land on someone.
   if (phone.empty() && s.due <= 0)
     return std::nullopt;
   bool named = s.customer_name != "Walk-in Customer";
-  c.run("INSERT INTO customers (store_id, name, phone, created_at) VALUES (?, ?, ?, ?)",
-        {store, named ? s.customer_name : (phone.empty() ? "Walk-in Customer" : phone), phone,
-         clock::now_iso()});
-  return c.last_insert_id();
+  storage::CustomerFields fields;
+  fields.name = named ? s.customer_name : (phone.empty() ? "Walk-in Customer" : phone);
+  fields.phone = phone;
+  return storage::insert_customer(c, store, fields, clock::now_iso());
 }
 
 } // namespace
@@ -169,65 +156,61 @@ std::variant<Sale, Errors> read(const json &body) {
 }
 
 Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &s) {
-  if (auto existing = find_duplicate(c, store, s))
+  if (auto existing = storage::find_same_sale(c, store, s.invoice, s.amount, s.date, s.time))
     return {load_order(c, store, *existing), true};
 
   std::string invoice = free_invoice(c, store, s.invoice);
   std::optional<int64_t> customer = resolve_customer(c, store, s);
-  c.run("INSERT INTO orders (store_id, inv_id, client_inv_id, offline_id, customer_id, "
-        "customer_name, customer_phone, items, bill_amount, discount, amount, paid, due, "
-        "payment_method, date, time, status, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {store, invoice, s.invoice, s.offline_id, customer, s.customer_name, s.customer_phone,
-         s.items.dump(), s.bill_amount, s.discount, s.amount, s.paid, s.due, s.payment_method,
-         s.date, s.time, order_status(s.due), user, s.created_at});
-  int64_t order_id = c.last_insert_id();
+  storage::Order order;
+  order.inv_id = invoice, order.client_inv_id = s.invoice, order.offline_id = s.offline_id;
+  order.customer_id = customer, order.customer_name = s.customer_name;
+  order.customer_phone = s.customer_phone, order.items = s.items.dump();
+  order.bill_amount = s.bill_amount, order.discount = s.discount, order.amount = s.amount;
+  order.paid = s.paid, order.due = s.due, order.payment_method = s.payment_method;
+  order.date = s.date, order.time = s.time, order.status = order_status(s.due);
+  order.user_id = user, order.created_at = s.created_at;
+  int64_t order_id = storage::insert_order(c, store, order);
 
   for (const json &item : s.items) {
     auto product = product_of(item);
     if (!product)
       continue;
     double quantity = input::number(item, "quantity").value_or(1);
-    c.run("UPDATE products SET stock = MAX(0, stock - ?), updated_at = ? WHERE id = ? AND store_id "
-          "= ?",
-          {quantity, clock::now_iso(), *product, store});
+    storage::take_stock(c, store, *product, quantity, clock::now_iso());
   }
   if (customer)
-    c.run("UPDATE customers SET total_due = ROUND(total_due + ?, 2), total_spent = "
-          "ROUND(total_spent + ?, 2) WHERE id = ?",
-          {s.due, s.amount, *customer});
+    storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
     drawer::record(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
   return {load_order(c, store, order_id), false};
 }
 
-json load_order(storage::Connection &c, int64_t store, int64_t id) {
-  auto row = c.query("SELECT id, inv_id, offline_id, customer_id, customer_name, customer_phone, "
-                     "items, bill_amount, discount, amount, paid, due, payment_method, date, time, "
-                     "status, created_at, client_inv_id FROM orders WHERE id = ? AND store_id = ?",
-                     {id, store});
-  if (!row.next())
-    return nullptr;
-  json items = json::parse(row.text(6), nullptr, false);
-  return {{"id", row.integer(0)},
-          {"inv_id", row.text(1)},
-          {"offline_id", row.text(2)},
-          {"client_inv_id", row.text(17)},
-          {"customer_id", row.is_null(3) ? json(nullptr) : json(row.integer(3))},
-          {"customer_name", row.text(4)},
-          {"customer_phone", row.is_null(5) ? json(nullptr) : json(row.text(5))},
+json order_json(const storage::Order &o) {
+  json items = json::parse(o.items, nullptr, false);
+  return {{"id", o.id},
+          {"inv_id", o.inv_id},
+          {"offline_id", o.offline_id},
+          {"client_inv_id", o.client_inv_id},
+          {"customer_id", o.customer_id ? json(*o.customer_id) : json(nullptr)},
+          {"customer_name", o.customer_name},
+          {"customer_phone", o.customer_phone ? json(*o.customer_phone) : json(nullptr)},
           {"items", items.is_discarded() ? json::array() : items},
-          {"bill_amount", row.real(7)},
-          {"discount", row.real(8)},
-          {"amount", row.real(9)},
-          {"paid", row.real(10)},
-          {"due", row.real(11)},
-          {"due_amount", row.real(11)},
-          {"payment_method", row.text(12)},
-          {"date", row.text(13)},
-          {"time", row.text(14)},
-          {"status", row.text(15)},
-          {"created_at", row.text(16)}};
+          {"bill_amount", o.bill_amount},
+          {"discount", o.discount},
+          {"amount", o.amount},
+          {"paid", o.paid},
+          {"due", o.due},
+          {"due_amount", o.due},
+          {"payment_method", o.payment_method},
+          {"date", o.date},
+          {"time", o.time},
+          {"status", o.status},
+          {"created_at", o.created_at}};
+}
+
+json load_order(storage::Connection &c, int64_t store, int64_t id) {
+  auto order = storage::find_order(c, store, id);
+  return order ? order_json(*order) : json(nullptr);
 }
 
 } // namespace vesk::cloud::api::sale

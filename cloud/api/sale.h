@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "api/call.h"
-#include "storage/database.h"
+#include "storage/engine.h"
+#include "storage/orders.h"
 
 namespace vesk::cloud::api::sale {
 
@@ -39,6 +40,7 @@ struct Applied {
 // the number with a suffix ("-2", "-3", ...).
 Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &sale);
 
+nlohmann::json order_json(const storage::Order &order);
 nlohmann::json load_order(storage::Connection &c, int64_t store, int64_t id);
 
 } // namespace vesk::cloud::api::sale

@@ -89,53 +89,26 @@ http::Response sync_offline(Call &call) {
 }
 
 http::Response orders(Call &call) {
-  std::string where = " WHERE store_id = ?";
-  std::vector<storage::Value> params{call.store_id()};
-  if (std::string search = call.query("search"); !search.empty()) {
-    where +=
-        " AND (inv_id LIKE ? ESCAPE '\\' OR customer_name LIKE ? ESCAPE '\\' OR customer_phone "
-        "LIKE ? ESCAPE '\\')";
-    std::string pattern = input::like_pattern(search);
-    params.insert(params.end(), {pattern, pattern, pattern});
-  }
-  if (std::string status = call.query("status"); !status.empty()) {
-    where += " AND status = ?";
-    params.emplace_back(status);
-  }
-  if (std::string date = call.query("date"); !date.empty()) {
-    where += " AND date = ?";
-    params.emplace_back(date);
-  }
+  storage::OrderFilter filter;
+  filter.search = call.query("search");
+  filter.status = call.query("status");
+  filter.date = call.query("date");
   int page = std::max(1, static_cast<int>(input::number(call.query("page")).value_or(1)));
   int per_page = static_cast<int>(input::number(call.query("per_page")).value_or(kDefaultPerPage));
   per_page = std::clamp(per_page, 1, kMaxPerPage);
+  filter.limit = per_page;
+  filter.offset = static_cast<int64_t>(page - 1) * per_page;
 
   auto conn = call.db.connection();
-  int64_t total = 0;
-  {
-    auto row = conn->query("SELECT COUNT(*) FROM orders" + where, params);
-    if (row.next())
-      total = row.integer(0);
-  }
-  std::vector<int64_t> ids;
-  {
-    auto paged = params;
-    paged.emplace_back(per_page);
-    paged.emplace_back(static_cast<int64_t>(page - 1) * per_page);
-    auto rows = conn->query("SELECT id FROM orders" + where +
-                                " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?",
-                            paged);
-    while (rows.next())
-      ids.push_back(rows.integer(0));
-  }
+  storage::OrderPage found = storage::list_orders(*conn, call.store_id(), filter);
   json data = json::array();
-  for (int64_t id : ids)
-    data.push_back(sale::load_order(*conn, call.store_id(), id));
+  for (const storage::Order &o : found.orders)
+    data.push_back(sale::order_json(o));
   json paged = {{"data", data},
-                {"total", total},
+                {"total", found.total},
                 {"page", page},
                 {"per_page", per_page},
-                {"last_page", std::max<int64_t>(1, (total + per_page - 1) / per_page)}};
+                {"last_page", std::max<int64_t>(1, (found.total + per_page - 1) / per_page)}};
   return ok({{"orders", std::move(paged)}});
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/families.h"
 #include "security/credentials.h"
+#include "storage/tokens.h"
 
 namespace vesk::cloud::api {
 
@@ -46,12 +47,10 @@ std::optional<Identity> Service::identify(const std::string &authorization) {
     return std::nullopt;
   std::string digest = security::token_digest(authorization.substr(scheme.size()));
   auto conn = db_.connection();
-  auto row = conn->query("SELECT u.id, u.store_id, u.rank FROM tokens t JOIN users u ON u.id = "
-                         "t.user_id WHERE t.hash = ? AND u.status = 'Active'",
-                         {digest});
-  if (!row.next())
+  auto owner = storage::find_token_owner(*conn, digest);
+  if (!owner)
     return std::nullopt;
-  return Identity{row.integer(0), row.optional_integer(1), row.text(2), digest};
+  return Identity{owner->user_id, owner->store_id, owner->rank, digest};
 }
 
 http::Response Service::dispatch(const http::Request &request) {

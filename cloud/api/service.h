@@ -4,7 +4,7 @@
 
 #include "api/call.h"
 #include "http/message.h"
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::api {
 

@@ -12,7 +12,7 @@
 
 #include "api/service.h"
 #include "http/server.h"
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::testing {
 

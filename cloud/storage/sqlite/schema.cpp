@@ -1,11 +1,10 @@
-#include "storage/migrations.h"
+#include "storage/sqlite/schema.h"
 
 #include <array>
-#include <string>
 
-#include "storage/database.h"
+#include "storage/engine.h"
 
-namespace vesk::cloud::storage {
+namespace vesk::cloud::storage::sqlite {
 
 namespace {
 
@@ -154,26 +153,23 @@ CREATE INDEX cash_transactions_store ON cash_transactions(store_id, id);
 
 } // namespace
 
-void apply_migrations(Connection &conn) {
-  conn.execute_script("CREATE TABLE IF NOT EXISTS schema_migrations ("
-                      "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+void apply_migrations(const std::function<void(const std::string &)> &script,
+                      const std::function<bool(int)> &applied) {
+  script("CREATE TABLE IF NOT EXISTS schema_migrations ("
+         "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
   for (const Migration &m : migrations) {
-    conn.run("BEGIN IMMEDIATE");
+    script("BEGIN IMMEDIATE");
     try {
-      bool applied =
-          conn.query("SELECT 1 FROM schema_migrations WHERE version = ?", {m.version}).next();
-      if (!applied) {
-        conn.execute_script(m.sql);
-        conn.run("INSERT INTO schema_migrations (version, applied_at) "
-                 "VALUES (?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
-                 {m.version});
-      }
-      conn.run("COMMIT");
+      if (!applied(m.version))
+        script(std::string(m.sql) +
+               "; INSERT INTO schema_migrations (version, applied_at) VALUES (" +
+               std::to_string(m.version) + ", strftime('%Y-%m-%dT%H:%M:%fZ', 'now'));");
+      script("COMMIT");
     } catch (...) {
-      conn.execute_script("ROLLBACK");
+      script("ROLLBACK");
       throw;
     }
   }
 }
 
-} // namespace vesk::cloud::storage
+} // namespace vesk::cloud::storage::sqlite

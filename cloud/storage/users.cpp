@@ -1,0 +1,85 @@
+#include "storage/users.h"
+
+namespace vesk::cloud::storage {
+
+namespace {
+
+constexpr const char *kSelect = "SELECT id, store_id, name, email, phone, password_hash, pin_hash, "
+                                "rank, role, status, created_at FROM users";
+
+User user_from(const Rows &row) {
+  return User{row.integer("id"),
+              row.optional_integer("store_id"),
+              row.text("name"),
+              row.text("email"),
+              row.text("phone"),
+              row.text("password_hash"),
+              row.optional_text("pin_hash"),
+              row.text("rank"),
+              row.text("role"),
+              row.text("status"),
+              row.text("created_at")};
+}
+
+} // namespace
+
+std::optional<User> find_user(Connection &c, int64_t id) {
+  auto row = c.query(std::string(kSelect) + " WHERE id = ?", {id});
+  if (!row.next())
+    return std::nullopt;
+  return user_from(row);
+}
+
+std::optional<User> find_user_by_email(Connection &c, const std::string &email) {
+  auto row = c.query(std::string(kSelect) + " WHERE email = ?", {email});
+  if (!row.next())
+    return std::nullopt;
+  return user_from(row);
+}
+
+bool email_taken(Connection &c, const std::string &email) {
+  return c.query("SELECT 1 AS taken FROM users WHERE email = ?", {email}).next();
+}
+
+bool any_user_with_rank(Connection &c, const std::string &rank) {
+  return c.query("SELECT 1 AS found FROM users WHERE rank = ?", {rank}).next();
+}
+
+int64_t insert_user(Connection &c, const User &u) {
+  return c.insert("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, rank, "
+                  "role, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {u.store_id, u.name, u.email, u.phone, u.password_hash, u.pin_hash, u.rank,
+                   u.role, u.status, u.created_at});
+}
+
+std::vector<PinHolder> pin_holders(Connection &c, std::optional<int64_t> store, int limit) {
+  std::string sql = "SELECT id, pin_hash FROM users WHERE pin_hash IS NOT NULL AND status = "
+                    "'Active'";
+  Params params;
+  if (store) {
+    sql += " AND store_id = ?";
+    params.emplace_back(*store);
+  }
+  sql += " ORDER BY id LIMIT ?";
+  params.emplace_back(limit);
+  std::vector<PinHolder> out;
+  auto rows = c.query(sql, params);
+  while (rows.next())
+    out.push_back({rows.integer("id"), rows.text("pin_hash")});
+  return out;
+}
+
+std::vector<User> store_users(Connection &c, int64_t store) {
+  std::vector<User> out;
+  auto rows = c.query(std::string(kSelect) + " WHERE store_id = ? ORDER BY id", {store});
+  while (rows.next())
+    out.push_back(user_from(rows));
+  return out;
+}
+
+bool delete_staff(Connection &c, int64_t store, int64_t id) {
+  return c.run("DELETE FROM users WHERE id = ? AND store_id = ? AND rank = 'Staff'", {id, store}) >
+         0;
+}
+
+} // namespace vesk::cloud::storage
