@@ -4,6 +4,7 @@
 #include "api/drawer.h"
 #include "api/families.h"
 #include "api/input.h"
+#include "api/money.h"
 
 namespace vesk::cloud::api {
 
@@ -29,15 +30,15 @@ http::Response list(Call &call) {
          {"date", e.date},
          {"type", e.type},
          {"reason", e.reason},
-         {"amount", e.amount},
-         {"balance", e.balance},
+         {"amount", money::to_json(e.amount)},
+         {"balance", money::to_json(e.balance)},
          {"created_at", e.created_at},
          {"user", e.user_id && e.user_name ? json{{"id", *e.user_id}, {"name", *e.user_name}}
                                            : json(nullptr)}});
   storage::CashTotals totals = storage::cash_totals(*conn, call.store_id());
-  json summary = {{"current_balance", drawer::balance(*conn, call.store_id())},
-                  {"total_cash_in", input::cents(totals.in)},
-                  {"total_cash_out", input::cents(totals.out)}};
+  json summary = {{"current_balance", money::to_json(drawer::balance(*conn, call.store_id()))},
+                  {"total_cash_in", money::to_json(totals.in)},
+                  {"total_cash_out", money::to_json(totals.out)}};
   return ok({{"transactions",
               {{"data", std::move(data)},
                {"total", found.total},
@@ -49,12 +50,12 @@ http::Response list(Call &call) {
 http::Response record(Call &call) {
   std::string type = input::text(call.body, "type");
   std::string reason = input::text(call.body, "reason");
-  auto amount = input::number(call.body, "amount");
+  auto amount = money::field(call.body, "amount");
   Errors errors;
   if (type != "in" && type != "out")
     errors.add("type", "The type must be in or out.");
   if (!amount || *amount <= 0)
-    errors.add("amount", "The amount must be a number above 0.");
+    errors.add("amount", "The amount must be a number above 0 and at most 1e12.");
   if (reason.empty())
     errors.add("reason", "The reason field is required.");
   if (reason.size() > 500)
@@ -62,18 +63,21 @@ http::Response record(Call &call) {
   if (!errors.empty())
     return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    auto entry = drawer::record(c, call.store_id(), call.who.user_id, type, reason,
-                                input::cents(*amount), clock::today());
+    auto entry =
+        drawer::record(c, call.store_id(), call.who.user_id, type, reason, *amount, clock::today());
     if (!entry) {
       Errors short_errors;
       short_errors.add("amount", "The drawer does not hold that much cash.");
       return invalid(short_errors);
     }
-    json transaction = {{"id", entry->id},           {"type", type},
-                        {"reason", reason},          {"amount", input::cents(*amount)},
-                        {"balance", entry->balance}, {"date", clock::today()}};
+    json transaction = {{"id", entry->id},
+                        {"type", type},
+                        {"reason", reason},
+                        {"amount", money::to_json(*amount)},
+                        {"balance", money::to_json(entry->balance)},
+                        {"date", clock::today()}};
     return created({{"transaction", transaction},
-                    {"current_balance", entry->balance},
+                    {"current_balance", money::to_json(entry->balance)},
                     {"message", "Transaction recorded successfully"}});
   });
 }

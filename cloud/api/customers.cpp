@@ -7,9 +7,11 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/messages.h"
+#include "api/money.h"
 #include "api/records.h"
 #include "storage/customers.h"
 #include "storage/orders.h"
+#include "storage/stores.h"
 
 namespace vesk::cloud::api {
 
@@ -22,7 +24,7 @@ http::Response list(Call &call) {
   filter.with_due_only = !has_due.empty() && has_due != "0" && has_due != "false";
 
   json customers = json::array();
-  double outstanding = 0;
+  int64_t outstanding = 0;
   int with_due = 0;
   auto conn = call.db.connection();
   for (const storage::Customer &c : storage::list_customers(*conn, call.store_id(), filter)) {
@@ -31,9 +33,8 @@ http::Response list(Call &call) {
       ++with_due;
     customers.push_back(customer_json(c));
   }
-  outstanding = input::cents(outstanding);
-  json summary = {{"total_outstanding_due", outstanding},
-                  {"total_due", messages::money(outstanding)},
+  json summary = {{"total_outstanding_due", money::to_json(outstanding)},
+                  {"total_due", money::text(outstanding)},
                   {"customers_with_due", with_due},
                   {"total_customers", customers.size()},
                   {"active_customers", customers.size()}};
@@ -95,8 +96,12 @@ http::Response remove(Call &call) {
   if (!id)
     return not_found("Customer");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (!storage::delete_customer(c, call.store_id(), *id))
+    if (!storage::find_customer(c, call.store_id(), *id))
       return not_found("Customer");
+    // The ledger needs the customer while anything is owed or any sale names them.
+    if (storage::customer_in_books(c, call.store_id(), *id))
+      return fail(409, "This customer has dues or sales and cannot be deleted.");
+    storage::delete_customer(c, call.store_id(), *id);
     return ok({{"message", "Customer deleted successfully"}});
   });
 }
@@ -105,42 +110,40 @@ http::Response collect_due(Call &call) {
   auto id = call.path_id();
   if (!id)
     return not_found("Customer");
-  auto amount = input::number(call.body, "amount");
+  auto amount = money::field(call.body, "amount");
   std::string method = input::text(call.body, "payment_method");
   if (method.empty())
     method = "Cash";
   std::string note = input::text(call.body, "note");
   Errors errors;
   if (!amount || *amount <= 0)
-    errors.add("amount", "The amount must be a number above 0.");
+    errors.add("amount", "The amount must be a number above 0 and at most 1e12.");
   if (method.size() > 64)
     errors.add("payment_method", "The payment method is too long.");
   if (!errors.empty())
     return invalid(errors);
-  double paid = input::cents(*amount);
+  int64_t paid = *amount;
 
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    json customer = load_customer(c, call.store_id(), *id);
-    if (customer.is_null())
+    auto customer = storage::find_customer(c, call.store_id(), *id);
+    if (!customer)
       return not_found("Customer");
-    double due = input::cents(std::max(0.0, customer["total_due"].get<double>() - paid));
-    storage::set_customer_due(c, call.store_id(), *id, due);
+    customer->total_due = std::max<int64_t>(0, customer->total_due - paid);
+    storage::set_customer_due(c, call.store_id(), *id, customer->total_due);
     storage::insert_due_payment(c, call.store_id(),
                                 {0, *id, paid, method, note, call.who.user_id, clock::now_iso()});
     if (method == "Cash")
       drawer::record(c, call.store_id(), call.who.user_id, "in",
-                     "Due collected from " + customer["name"].get<std::string>(), paid,
-                     clock::today());
-    customer["total_due"] = due;
-    json store = store_record(c, call.store_id());
-    std::string cur = store["currency"];
-    std::string text = "Payment of " + cur + " " + messages::money(paid) + " received by " +
-                       store["name"].get<std::string>() + ". Remaining due: " + cur + " " +
-                       messages::money(due) + ". Thank you!";
+                     "Due collected from " + customer->name, paid, clock::today());
+    auto store = storage::find_store(c, call.store_id());
+    std::string cur = store ? store->currency : "";
+    std::string text = "Payment of " + cur + " " + money::text(paid) + " received by " +
+                       (store ? store->name : "") + ". Remaining due: " + cur + " " +
+                       money::text(customer->total_due) + ". Thank you!";
     return ok({{"message", "Due collected successfully"},
-               {"customer", customer},
+               {"customer", customer_json(*customer)},
                {"whatsapp_url",
-                messages::chat_link(call.settings.whatsapp_chat_url, customer["phone"], text)}});
+                messages::chat_link(call.settings.whatsapp_chat_url, customer->phone, text)}});
   });
 }
 
@@ -161,15 +164,15 @@ http::Response ledger(Call &call) {
     orders.push_back({{"id", o.id},
                       {"date", o.date},
                       {"inv_id", o.inv_id},
-                      {"amount", messages::money(o.amount)},
-                      {"paid", messages::money(o.paid)},
-                      {"due", messages::money(o.due)}});
+                      {"amount", money::text(o.amount)},
+                      {"paid", money::text(o.paid)},
+                      {"due", money::text(o.due)}});
   for (const storage::DuePayment &p : storage::customer_payments(*conn, call.store_id(), id))
     payments.push_back({{"id", p.id},
                         {"date", p.created_at.substr(0, 10)},
                         {"payment_method", p.payment_method},
                         {"note", p.note},
-                        {"amount", messages::money(p.amount)}});
+                        {"amount", money::text(p.amount)}});
   return ok(
       {{"customer", customer}, {"orders", std::move(orders)}, {"payments", std::move(payments)}});
 }
@@ -194,8 +197,8 @@ json customer_json(const storage::Customer &c) {
           {"phone", c.phone},
           {"email", c.email},
           {"address", c.address},
-          {"total_due", c.total_due},
-          {"total_spent", c.total_spent},
+          {"total_due", money::to_json(c.total_due)},
+          {"total_spent", money::to_json(c.total_spent)},
           {"created_at", c.created_at}};
 }
 
@@ -208,7 +211,7 @@ void add_customer_routes(RouteTable &routes) {
   routes.add("GET", "/v1/vendor/customers", {Access::StoreUser, list});
   routes.add("POST", "/v1/vendor/customers", {Access::StoreUser, create});
   routes.add("PUT", "/v1/vendor/customers/:id", {Access::StoreUser, update});
-  routes.add("DELETE", "/v1/vendor/customers/:id", {Access::StoreUser, remove});
+  routes.add("DELETE", "/v1/vendor/customers/:id", {Access::StoreAdmin, remove});
   routes.add("POST", "/v1/vendor/customers/:id/collect-due", {Access::StoreUser, collect_due});
   routes.add("GET", "/v1/vendor/customers/:id/ledger", {Access::StoreUser, ledger});
   routes.add("GET", "/v1/vendor/customers/:id/whatsapp-reminder", {Access::StoreUser, reminder});

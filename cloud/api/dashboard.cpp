@@ -3,7 +3,7 @@
 #include "api/clock.h"
 #include "api/drawer.h"
 #include "api/families.h"
-#include "api/input.h"
+#include "api/money.h"
 
 namespace vesk::cloud::api {
 
@@ -15,16 +15,16 @@ http::Response dashboard(Call &call) {
   auto conn = call.db.connection();
   int64_t store = call.store_id();
   storage::StoreMetrics m = storage::store_metrics(*conn, store, clock::today(), kLowStock);
-  json metrics = {{"today_sales", input::cents(m.today_sales)},
+  json metrics = {{"today_sales", money::to_json(m.today_sales)},
                   {"today_orders", m.today_orders},
-                  {"total_sales", input::cents(m.total_sales)},
+                  {"total_sales", money::to_json(m.total_sales)},
                   {"total_orders", m.total_orders},
                   {"total_products", m.total_products},
                   {"low_stock_count", m.low_stock_count},
                   {"total_customers", m.total_customers},
-                  {"total_dues", input::cents(m.total_dues)},
+                  {"total_dues", money::to_json(m.total_dues)},
                   {"total_staffs", m.total_staffs},
-                  {"current_balance", drawer::balance(*conn, store)}};
+                  {"current_balance", money::to_json(drawer::balance(*conn, store))}};
   return ok({{"metrics", std::move(metrics)}});
 }
 

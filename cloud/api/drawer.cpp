@@ -1,19 +1,18 @@
 #include "api/drawer.h"
 
 #include "api/clock.h"
-#include "api/input.h"
 #include "storage/cash.h"
 #include "storage/stores.h"
 
 namespace vesk::cloud::api::drawer {
 
-double balance(storage::Connection &c, int64_t store) { return storage::store_balance(c, store); }
+int64_t balance(storage::Connection &c, int64_t store) { return storage::store_balance(c, store); }
 
 std::optional<Entry> record(storage::Connection &c, int64_t store, int64_t user,
-                            const std::string &type, const std::string &reason, double amount,
+                            const std::string &type, const std::string &reason, int64_t amount,
                             const std::string &date) {
-  double before = balance(c, store);
-  double after = input::cents(type == "out" ? before - amount : before + amount);
+  int64_t before = balance(c, store);
+  int64_t after = type == "out" ? before - amount : before + amount;
   if (after < 0)
     return std::nullopt;
   storage::set_store_balance(c, store, after);

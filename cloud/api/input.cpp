@@ -97,6 +97,4 @@ Reference reference(const json &body, const std::string &key) {
   return ref;
 }
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
-
 } // namespace vesk::cloud::api::input

@@ -29,7 +29,4 @@ struct Reference {
 };
 Reference reference(const json &body, const std::string &key);
 
-// Rounds to whole cents, halves away from zero.
-double cents(double value);
-
 } // namespace vesk::cloud::api::input

@@ -4,6 +4,7 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/json_text.h"
+#include "api/money.h"
 #include "security/credentials.h"
 #include "storage/classification.h"
 
@@ -32,8 +33,8 @@ void write_product(JsonText &w, const storage::Product &p) {
   w.key("sku"), w.string(p.sku);
   w.key("barcode"), w.string(p.barcode);
   w.key("hsn_code"), w.string(p.hsn_code);
-  w.key("price"), w.number(p.price);
-  w.key("cost_price"), w.number(p.cost_price);
+  w.key("price"), w.number(static_cast<double>(p.price) / 100);
+  w.key("cost_price"), w.number(static_cast<double>(p.cost_price) / 100);
   w.key("tax_percent"), w.number(p.tax_percent);
   w.key("stock"), w.number(p.stock);
   w.key("unit"), w.string(p.unit);
@@ -92,57 +93,68 @@ bool owned(storage::Connection &conn, storage::Classification kind, int64_t stor
 }
 
 // `current` is the stored product for an update (fields the body leaves out keep their values).
-ProductInput read_input(const json &b, const json &current, storage::Connection &conn,
+ProductInput read_input(const json &b, const ProductInput *current, storage::Connection &conn,
                         int64_t store, Errors &errors) {
-  auto text_or = [&](const char *key, const std::string &fallback) {
-    return b.contains(key) ? input::text(b, key) : fallback;
+  ProductInput in = current ? *current : ProductInput{};
+  auto text_field = [&](const char *key, std::string &target) {
+    if (b.contains(key))
+      target = input::text(b, key);
   };
-  auto current_text = [&](const char *key) {
-    return current.is_object() && current[key].is_string() ? current[key].get<std::string>() : "";
-  };
-  auto number_field = [&](const char *key, double fallback, bool required) {
-    if (!input::given(b, key)) {
-      if (required && !current.is_object())
-        errors.add(key, std::string("The ") + key + " field is required.");
-      return current.is_object() ? current[key].get<double>() : fallback;
-    }
+  // A number the body gives replaces the current value; `high` bounds it.
+  auto number_field = [&](const char *key, double high, double &target) {
+    if (!input::given(b, key))
+      return;
     auto value = input::number(b, key);
-    if (!value || *value < 0) {
-      errors.add(key, std::string("The ") + key + " must be a number of at least 0.");
-      return fallback;
-    }
-    return *value;
+    if (!value || *value < 0 || *value > high)
+      errors.add(key, std::string("The ") + key + " must be a number from 0 to " +
+                          (high == 100 ? "100." : "1e12."));
+    else
+      target = *value;
   };
-  ProductInput in;
-  in.name = text_or("name", current_text("name"));
+  auto money_field = [&](const char *key, int64_t &target) {
+    if (!input::given(b, key))
+      return;
+    if (auto value = money::field(b, key))
+      target = *value;
+    else
+      errors.add(key, std::string("The ") + key + " must be an amount from 0 to 1e12.");
+  };
+  text_field("name", in.name);
   if (in.name.empty())
     errors.add("name", "The name field is required.");
   if (in.name.size() > 255)
     errors.add("name", "The name may not be longer than 255 characters.");
-  in.sku = text_or("sku", current_text("sku"));
-  in.barcode = text_or("barcode", current_text("barcode"));
-  in.hsn_code = text_or("hsn_code", current_text("hsn_code"));
-  in.unit = text_or("unit", current_text("unit"));
+  text_field("sku", in.sku);
+  text_field("barcode", in.barcode);
+  text_field("hsn_code", in.hsn_code);
+  text_field("unit", in.unit);
   if (in.unit.empty())
     in.unit = "Pcs";
-  in.status = text_or("status", current_text("status"));
+  text_field("status", in.status);
   if (in.status.empty())
     in.status = "Active";
-  in.price = input::cents(number_field("price", 0, true));
-  in.cost_price = input::cents(input::given(b, "cost_price") || !input::given(b, "purchase_price")
-                                   ? number_field("cost_price", 0, false)
-                                   : number_field("purchase_price", 0, false));
-  in.tax_percent = number_field("tax_percent", 0, false);
-  in.stock = input::given(b, "stock") ? number_field("stock", 0, false)
-                                      : (current.is_object() ? current["stock"].get<double>() : 0);
+  for (auto [key, value] : {std::pair{"sku", &in.sku},
+                            {"barcode", &in.barcode},
+                            {"hsn_code", &in.hsn_code},
+                            {"unit", &in.unit},
+                            {"status", &in.status}})
+    if (value->size() > 255)
+      errors.add(key, "This field is too long.");
+  if (!current && !input::given(b, "price"))
+    errors.add("price", "The price field is required.");
+  money_field("price", in.price);
+  money_field(input::given(b, "cost_price") || !input::given(b, "purchase_price")
+                  ? "cost_price"
+                  : "purchase_price",
+              in.cost_price);
+  number_field("tax_percent", 100, in.tax_percent);
+  number_field("stock", money::kMaxAmount, in.stock);
   for (auto [key, kind, target] :
        {std::tuple{"category_id", storage::Classification::Category, &in.category_id},
         std::tuple{"brand_id", storage::Classification::Brand, &in.brand_id}}) {
-    if (!b.contains(key)) {
-      if (current.is_object() && current[key].is_number())
-        *target = current[key].get<int64_t>();
+    if (!b.contains(key))
       continue;
-    }
+    *target = std::nullopt;
     input::Reference ref = input::reference(b, key);
     if (!ref.present)
       continue;
@@ -184,11 +196,11 @@ http::Response update(Call &call) {
   if (!id)
     return not_found("Product");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    json current = load_product(c, call.store_id(), *id);
-    if (current.is_null())
+    auto current = storage::find_product(c, call.store_id(), *id);
+    if (!current)
       return not_found("Product");
     Errors errors;
-    ProductInput in = read_input(call.body, current, c, call.store_id(), errors);
+    ProductInput in = read_input(call.body, &*current, c, call.store_id(), errors);
     if (!in.barcode.empty() && storage::barcode_taken(c, call.store_id(), in.barcode, *id))
       errors.add("barcode", "The barcode has already been taken.");
     if (!errors.empty())
@@ -204,9 +216,9 @@ http::Response set_stock(Call &call) {
   if (!id)
     return not_found("Product");
   auto stock = input::number(call.body, "stock");
-  if (!stock || *stock < 0) {
+  if (!stock || *stock < 0 || *stock > money::kMaxAmount) {
     Errors errors;
-    errors.add("stock", "The stock must be a number of at least 0.");
+    errors.add("stock", "The stock must be a number from 0 to 1e12.");
     return invalid(errors);
   }
   return call.db.write([&](storage::Connection &c) -> http::Response {
@@ -246,7 +258,7 @@ void add_product_routes(RouteTable &routes) {
   routes.add("POST", "/v1/vendor/products", {Access::StoreUser, create});
   routes.add("GET", "/v1/vendor/products/:id", {Access::StoreUser, show});
   routes.add("PUT", "/v1/vendor/products/:id", {Access::StoreUser, update});
-  routes.add("DELETE", "/v1/vendor/products/:id", {Access::StoreUser, remove});
+  routes.add("DELETE", "/v1/vendor/products/:id", {Access::StoreAdmin, remove});
   routes.add("PATCH", "/v1/vendor/products/:id/stock", {Access::StoreUser, set_stock});
 }
 

@@ -1,6 +1,7 @@
 #include "api/records.h"
 
 #include "api/clock.h"
+#include "api/money.h"
 #include "security/credentials.h"
 #include "storage/tokens.h"
 
@@ -30,13 +31,15 @@ json store_record(const storage::Store &s) {
   json store = json::parse(s.settings, nullptr, false);
   if (!store.is_object())
     store = json::object();
+  if (!store.contains("auto_print_receipt"))
+    store["auto_print_receipt"] = false;
   store.update(json{{"id", s.id},
                     {"name", s.name},
                     {"email", s.email},
                     {"phone", s.phone},
                     {"address", s.address},
                     {"currency", s.currency},
-                    {"balance", s.balance},
+                    {"balance", money::to_json(s.balance)},
                     {"status", s.status},
                     {"created_at", s.created_at}});
   json secrets = json::parse(s.secrets, nullptr, false);
@@ -54,10 +57,17 @@ json store_record(storage::Connection &conn, int64_t store_id) {
   return store ? store_record(*store) : json(nullptr);
 }
 
-std::string issue_token(storage::Connection &conn, int64_t user_id) {
+std::string issue_token(storage::Connection &conn, int64_t user_id, const Settings &settings) {
+  int64_t now = settings.now_seconds();
+  storage::delete_expired_tokens(conn, now - settings.token_max_age_seconds,
+                                 now - settings.token_idle_seconds);
   std::string token = security::new_token();
-  storage::insert_token(conn, security::token_digest(token), user_id, clock::now_iso());
+  storage::insert_token(conn, security::token_digest(token), user_id, clock::now_iso(), now);
   return token;
+}
+
+std::string pin_lookup(const Settings &settings, int64_t store, const std::string &pin) {
+  return settings.secret_box->lookup_digest("pin:" + std::to_string(store) + ":" + pin);
 }
 
 json session_answer(storage::Connection &conn, int64_t user_id, const std::string &token) {

@@ -1,5 +1,6 @@
 #include "api/sale.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <regex>
@@ -8,6 +9,8 @@
 #include "api/customers.h"
 #include "api/drawer.h"
 #include "api/input.h"
+#include "api/money.h"
+#include "security/credentials.h"
 #include "storage/customers.h"
 #include "storage/orders.h"
 #include "storage/products.h"
@@ -27,37 +30,84 @@ std::string first_text(const json &body, std::initializer_list<const char *> key
   return "";
 }
 
-// A money field: absent counts as 0; present must be a number of at least 0.
-double money_field(const json &body, const char *key, Errors &errors) {
-  if (!input::given(body, key))
-    return 0;
+// Reads a number of a line or of the sale into `out`: finite, from 0 to the money bound; absent
+// is 0. False when the value is not such a number.
+bool bounded(const json &body, const char *key, double &out) {
+  out = 0;
+  if (!body.is_object() || !input::given(body, key))
+    return true;
   auto value = input::number(body, key);
-  if (!value || *value < 0) {
-    errors.add(key, std::string("The ") + key + " must be a number of at least 0.");
-    return 0;
-  }
-  return input::cents(*value);
+  if (!value || *value < 0 || *value > money::kMaxAmount)
+    return false;
+  out = *value;
+  return true;
 }
 
-void check_items(const json &items, Errors &errors) {
+// The cart lines' sum of price x quantity and the tax on it; errors for a line that is not one.
+struct LineTotals {
+  double subtotal = 0, tax = 0;
+};
+
+LineTotals check_items(const json &items, Errors &errors) {
+  LineTotals totals;
   if (!items.is_array() || items.empty()) {
     errors.add("items", "The sale has no items.");
-    return;
+    return totals;
   }
-  if (items.size() > kMaxItems)
+  if (items.size() > kMaxItems) {
     errors.add("items", "The sale has too many items.");
-  for (const json &item : items) {
-    auto quantity = input::number(item, "quantity");
-    auto price = input::number(item, "price");
-    if (!item.is_object() || !quantity || *quantity <= 0 || (price && *price < 0) ||
-        (input::given(item, "price") && !price)) {
-      errors.add("items", "Every item needs a quantity above 0 and a price of at least 0.");
-      return;
-    }
+    return totals;
   }
+  for (const json &item : items) {
+    double quantity = 0, price = 0, tax = 0;
+    if (!item.is_object() || !bounded(item, "quantity", quantity) ||
+        !bounded(item, "price", price) || !bounded(item, "tax_percent", tax) || quantity <= 0 ||
+        tax > 100) {
+      errors.add("items", "Every item needs a quantity above 0 and a price of at least 0.");
+      return totals;
+    }
+    totals.subtotal += price * quantity;
+    totals.tax += price * quantity * tax / 100;
+  }
+  return totals;
 }
 
-std::string order_status(double due) { return due > 0 ? "Due" : "Paid"; }
+// The amounts of a sale must agree with its lines and with each other, within half a minor unit
+// (per line for the lines' sum). Amounts are then kept as minor units with paid + due = amount.
+void check_money(const json &body, const LineTotals &lines, size_t line_count, Sale &s,
+                 Errors &errors) {
+  const char *due_key = input::given(body, "due") ? "due" : "due_amount";
+  if (!input::given(body, "amount"))
+    errors.add("amount", "The amount field is required.");
+  double bill = 0, discount = 0, amount = 0, paid = 0, due = 0;
+  for (auto [key, target] : {std::pair{"bill_amount", &bill},
+                             {"discount", &discount},
+                             {"amount", &amount},
+                             {"paid", &paid},
+                             {due_key, &due}}) {
+    if (!bounded(body, key, *target))
+      errors.add(key, std::string("The ") + key + " must be an amount from 0 to 1e12.");
+  }
+  if (!errors.empty())
+    return;
+  constexpr double kHalfMinor = 0.005 + 1e-9;
+  if (std::abs(lines.subtotal - bill) > kHalfMinor * static_cast<double>(line_count))
+    errors.add("bill_amount", "The items do not add up to the bill amount.");
+  // The counter takes its discount off the bill with tax, so the tax is allowed for.
+  if (discount > bill + lines.tax + kHalfMinor)
+    errors.add("discount", "The discount is larger than the bill.");
+  if (std::abs(paid + due - amount) > kHalfMinor)
+    errors.add("paid", "The paid and due amounts must add up to the amount.");
+  if (due > amount + kHalfMinor)
+    errors.add("due", "The due cannot be larger than the amount.");
+  s.bill_amount = *money::from_number(bill);
+  s.discount = *money::from_number(discount);
+  s.amount = *money::from_number(amount);
+  s.due = std::clamp<int64_t>(*money::from_number(due), 0, s.amount);
+  s.paid = s.amount - s.due;
+}
+
+std::string order_status(int64_t due) { return due > 0 ? "Due" : "Paid"; }
 
 // The store's product id of a cart line, when the line names one that can be ours.
 std::optional<int64_t> product_of(const json &item) {
@@ -75,16 +125,20 @@ std::string free_invoice(storage::Connection &c, int64_t store, const std::strin
   };
   if (!taken(invoice))
     return invoice;
-  for (int n = 2;; ++n)
-    if (std::string candidate = invoice + "-" + std::to_string(n); !taken(candidate))
-      return candidate;
+  std::string candidate =
+      invoice + "-" + std::to_string(storage::next_invoice_suffix(c, store, invoice));
+  // Only a number sent with such a suffix by a terminal can hold it; a random suffix is then as
+  // good as free. The work stays constant whatever was sent before.
+  for (int attempt = 0; attempt < 4 && taken(candidate); ++attempt)
+    candidate = invoice + "-R" + security::new_token().substr(0, 8);
+  return candidate;
 }
 
 // The customer a sale belongs to: the store's own customer by id, else by phone; a customer who
 // owes money and is not known yet (for example one registered at an offline counter) is created.
 std::optional<int64_t> resolve_customer(storage::Connection &c, int64_t store, const Sale &s) {
   input::Reference ref = input::reference(json{{"id", s.customer_id}}, "id");
-  if (ref.present && ref.valid && !load_customer(c, store, ref.id).is_null())
+  if (ref.present && ref.valid && storage::customer_store(c, ref.id) == store)
     return ref.id;
   std::string phone = s.customer_phone.value_or("");
   if (!phone.empty())
@@ -118,14 +172,9 @@ std::variant<Sale, Errors> read(const json &body) {
   if (s.invoice.size() > 64)
     errors.add("inv_id", "The invoice number is too long.");
   s.items = body.contains("items") ? body["items"] : json();
-  check_items(s.items, errors);
-  s.bill_amount = money_field(body, "bill_amount", errors);
-  s.discount = money_field(body, "discount", errors);
-  if (!input::given(body, "amount"))
-    errors.add("amount", "The amount field is required.");
-  s.amount = money_field(body, "amount", errors);
-  s.paid = money_field(body, "paid", errors);
-  s.due = money_field(body, input::given(body, "due") ? "due" : "due_amount", errors);
+  LineTotals lines = check_items(s.items, errors);
+  if (errors.empty())
+    check_money(body, lines, s.items.size(), s, errors);
   s.payment_method = input::text(body, "payment_method");
   if (s.payment_method.empty())
     s.payment_method = "Cash";
@@ -155,9 +204,19 @@ std::variant<Sale, Errors> read(const json &body) {
   return s;
 }
 
-Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &s) {
+std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
+                                    const Sale &s) {
   if (auto existing = storage::find_same_sale(c, store, s.invoice, s.amount, s.date, s.time))
-    return {load_order(c, store, *existing), true};
+    return Applied{load_order(c, store, *existing), true};
+  input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
+  if (named.present && named.valid) {
+    auto owner = storage::customer_store(c, named.id);
+    if (owner && *owner != store) {
+      Errors errors;
+      errors.add("customer_id", "The customer does not belong to this store.");
+      return errors;
+    }
+  }
 
   std::string invoice = free_invoice(c, store, s.invoice);
   std::optional<int64_t> customer = resolve_customer(c, store, s);
@@ -182,7 +241,7 @@ Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &s
     storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
     drawer::record(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
-  return {load_order(c, store, order_id), false};
+  return Applied{load_order(c, store, order_id), false};
 }
 
 json order_json(const storage::Order &o) {
@@ -195,12 +254,12 @@ json order_json(const storage::Order &o) {
           {"customer_name", o.customer_name},
           {"customer_phone", o.customer_phone ? json(*o.customer_phone) : json(nullptr)},
           {"items", items.is_discarded() ? json::array() : items},
-          {"bill_amount", o.bill_amount},
-          {"discount", o.discount},
-          {"amount", o.amount},
-          {"paid", o.paid},
-          {"due", o.due},
-          {"due_amount", o.due},
+          {"bill_amount", money::to_json(o.bill_amount)},
+          {"discount", money::to_json(o.discount)},
+          {"amount", money::to_json(o.amount)},
+          {"paid", money::to_json(o.paid)},
+          {"due", money::to_json(o.due)},
+          {"due_amount", money::to_json(o.due)},
           {"payment_method", o.payment_method},
           {"date", o.date},
           {"time", o.time},

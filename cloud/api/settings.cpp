@@ -7,6 +7,7 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/messages.h"
+#include "api/money.h"
 #include "api/records.h"
 #include "storage/stores.h"
 
@@ -35,6 +36,7 @@ const std::vector<Field> kProfileFields{
     {"default_theme", Type::Text, {"web", "csharp"}},
     {"print_format", Type::Text, {"thermal", "tally_half_a4"}},
     {"pos_quick_add_item", Type::Flag},
+    {"auto_print_receipt", Type::Flag},
     {"thermal_settings", Type::Object},
     {"receipt_header", Type::LongText},
     {"receipt_footer", Type::LongText},
@@ -209,15 +211,18 @@ http::Response upi_payload(Call &call) {
   std::string amount = call.query("amount");
   if (amount.empty())
     amount = "0";
-  auto value = input::number(amount);
-  if (!value || *value < 0) {
-    Errors errors;
-    errors.add("amount", "The amount must be a number of at least 0.");
-    return invalid(errors);
-  }
+  auto number = input::number(amount);
+  auto value = number ? money::from_number(*number) : std::nullopt;
   std::string invoice = call.query("invoice_no");
   if (invoice.empty())
     invoice = "POS";
+  Errors errors;
+  if (!value)
+    errors.add("amount", "The amount must be a number from 0 to 1e12.");
+  if (invoice.size() > 64)
+    errors.add("invoice_no", "The invoice number is too long.");
+  if (!errors.empty())
+    return invalid(errors);
   auto conn = call.db.connection();
   json store = store_record(*conn, call.store_id());
   std::string upi_id = store.value("upi_id", "");
@@ -226,7 +231,7 @@ http::Response upi_payload(Call &call) {
     upi_name = store.value("name", "");
   if (upi_name.empty())
     upi_name = "Merchant";
-  std::string plain = messages::money(*value);
+  std::string plain = money::text(*value);
   return ok({{"upi_id", upi_id},
              {"upi_name", upi_name},
              {"amount", plain},

@@ -46,19 +46,25 @@ http::Response create(Call &call) {
     return invalid(errors);
 
   std::string hash = security::hash_password(password);
-  std::optional<std::string> pin_hash;
-  if (!pin.empty())
+  std::optional<std::string> pin_hash, lookup;
+  if (!pin.empty()) {
+    if (!call.settings.secret_box)
+      return fail(500, "PINs cannot be stored.");
     pin_hash = security::hash_password(pin);
+    lookup = pin_lookup(call.settings, call.store_id(), pin);
+  }
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (storage::email_taken(c, email)) {
-      Errors taken;
+    Errors taken;
+    if (storage::email_taken(c, email))
       taken.add("email", "The email has already been taken.");
+    if (lookup && storage::find_user_by_pin(c, call.store_id(), *lookup))
+      taken.add("pin", "This PIN is already used by someone in this store.");
+    if (!taken.empty())
       return invalid(taken);
-    }
     storage::User staff;
     staff.store_id = call.store_id();
     staff.name = name, staff.email = email, staff.phone = phone, staff.password_hash = hash;
-    staff.pin_hash = pin_hash, staff.rank = "Staff", staff.role = role;
+    staff.pin_hash = pin_hash, staff.pin_lookup = lookup, staff.rank = "Staff", staff.role = role;
     staff.created_at = clock::now_iso();
     return created({{"staff", user_record(c, storage::insert_user(c, staff))},
                     {"message", "Staff member created successfully"}});

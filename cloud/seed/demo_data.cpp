@@ -1,12 +1,13 @@
 #include "seed/demo_data.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "api/clock.h"
-#include "api/input.h"
+#include "api/money.h"
 #include "storage/cash.h"
 #include "storage/classification.h"
 #include "storage/customers.h"
@@ -51,7 +52,7 @@ std::string ean13(int number) {
 struct DemoProduct {
   int64_t id;
   std::string name;
-  double price;
+  int64_t price; // minor units
   double tax;
 };
 
@@ -91,14 +92,14 @@ void write_demo_store(storage::Connection &c, const std::string &email,
         std::string(kItems[kind]) + " " + kSizes[(i / kItems.size()) % kSizes.size()];
     if (i >= static_cast<int>(kItems.size() * kSizes.size()))
       name += " #" + std::to_string(i + 1);
-    double price = 10 + (i * 37 % 490) + (i % 4) * 0.25;
+    int64_t price = 1000 + (i * 37 % 490) * 100 + (i % 4) * 25;
     double tax = kTax[i % kTax.size()];
     char sku[16];
     std::snprintf(sku, sizeof sku, "DM-%06d", i + 1);
     storage::ProductFields product;
     product.name = name, product.category_id = categories[kind];
     product.brand_id = brands[i % brands.size()], product.sku = sku, product.barcode = ean13(i + 1);
-    product.price = price, product.cost_price = api::input::cents(price * 0.8);
+    product.price = price, product.cost_price = price * 4 / 5;
     product.tax_percent = tax, product.stock = static_cast<double>(i * 13 % 120);
     int64_t id = storage::insert_product(c, store, product, now);
     if (sold.size() < 12)
@@ -112,18 +113,18 @@ void write_demo_store(storage::Connection &c, const std::string &email,
 
   // A week of orders, five a day, paid in turn by cash, UPI, card and on credit.
   static constexpr std::array kMethods{"Cash", "UPI", "Card", "Due", "Cash"};
-  double balance = 0;
+  int64_t balance = 0;
   int serial = 0;
   for (int day = 6; day >= 0 && !sold.empty(); --day) {
     std::string date = api::clock::days_ago(day);
     for (int k = 0; k < 5; ++k, ++serial) {
       const DemoProduct &p = sold[serial % sold.size()];
       int quantity = 1 + serial % 3;
-      double total = api::input::cents(p.price * quantity);
-      double amount = api::input::cents(total * (1 + p.tax / 100));
+      int64_t total = p.price * quantity;
+      int64_t amount = std::llround(static_cast<double>(total) * (1 + p.tax / 100));
       std::string method = kMethods[k];
       bool credit = method == "Due";
-      double paid = credit ? 0 : amount, due = credit ? amount : 0;
+      int64_t paid = credit ? 0 : amount, due = credit ? amount : 0;
       std::optional<int64_t> customer;
       std::string customer_name = "Walk-in Customer";
       std::optional<std::string> phone;
@@ -135,13 +136,13 @@ void write_demo_store(storage::Connection &c, const std::string &email,
       }
       json items = json::array({{{"product_id", p.id},
                                  {"name", p.name},
-                                 {"price", p.price},
+                                 {"price", api::money::to_json(p.price)},
                                  {"quantity", quantity},
                                  {"unit", "Pcs"},
                                  {"tax_percent", p.tax},
                                  {"hsn_code", ""},
                                  {"discount", 0},
-                                 {"total", total}}});
+                                 {"total", api::money::to_json(total)}}});
       char inv[32];
       std::snprintf(inv, sizeof inv, "INV-DEMO-%06d", 900000 + serial);
       char time[8];
@@ -157,7 +158,7 @@ void write_demo_store(storage::Connection &c, const std::string &email,
       if (customer)
         storage::add_sale_to_customer(c, store, *customer, due, amount);
       if (method == "Cash") {
-        balance = api::input::cents(balance + paid);
+        balance += paid;
         storage::CashEntry entry;
         entry.user_id = owner, entry.type = "in", entry.reason = std::string("POS Sale ") + inv;
         entry.amount = paid, entry.balance = balance, entry.date = date;

@@ -5,10 +5,9 @@
 namespace vesk::cloud::storage {
 
 int64_t insert_cash_entry(Connection &c, int64_t store, const CashEntry &e) {
-  return c.insert(
-      "INSERT INTO cash_transactions (store_id, user_id, type, reason, amount, balance, "
-      "date, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {store, e.user_id, e.type, e.reason, e.amount, e.balance, e.date, e.created_at});
+  return c.insert("INSERT INTO cash_transactions (store_id, user_id, type, reason, amount_minor, "
+                  "balance_minor, date, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  {store, e.user_id, e.type, e.reason, e.amount, e.balance, e.date, e.created_at});
 }
 
 CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter) {
@@ -31,27 +30,29 @@ CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter) {
   params.emplace_back(filter.limit);
   params.emplace_back(filter.offset);
   // The user's name is joined only from the entry's own store.
-  auto rows = c.query("SELECT t.id AS id, t.user_id AS user_id, u.name AS user_name, t.type AS "
-                      "type, t.reason AS reason, t.amount AS amount, t.balance AS balance, t.date "
-                      "AS date, t.created_at AS created_at FROM cash_transactions t LEFT JOIN "
-                      "users u ON u.id = t.user_id AND u.store_id = t.store_id" +
-                          where + " ORDER BY t.id DESC LIMIT ? OFFSET ?",
-                      params);
+  auto rows = c.query(
+      "SELECT t.id AS id, t.user_id AS user_id, u.name AS user_name, t.type AS "
+      "type, t.reason AS reason, t.amount_minor AS amount, t.balance_minor AS "
+      "balance, t.date AS date, t.created_at AS created_at FROM cash_transactions t LEFT JOIN "
+      "users u ON u.id = t.user_id AND u.store_id = t.store_id" +
+          where + " ORDER BY t.id DESC LIMIT ? OFFSET ?",
+      params);
   while (rows.next())
     page.entries.push_back({rows.integer("id"), rows.optional_integer("user_id"),
                             rows.optional_text("user_name"), rows.text("type"), rows.text("reason"),
-                            rows.real("amount"), rows.real("balance"), rows.text("date"),
+                            rows.integer("amount"), rows.integer("balance"), rows.text("date"),
                             rows.text("created_at")});
   return page;
 }
 
 CashTotals cash_totals(Connection &c, int64_t store) {
-  auto row = c.query("SELECT COALESCE(SUM(CASE WHEN type = 'in' THEN amount END), 0) AS cash_in, "
-                     "COALESCE(SUM(CASE WHEN type = 'out' THEN amount END), 0) AS cash_out FROM "
-                     "cash_transactions WHERE store_id = ?",
-                     {store});
+  auto row =
+      c.query("SELECT COALESCE(SUM(CASE WHEN type = 'in' THEN amount_minor END), 0) AS cash_in, "
+              "COALESCE(SUM(CASE WHEN type = 'out' THEN amount_minor END), 0) AS cash_out FROM "
+              "cash_transactions WHERE store_id = ?",
+              {store});
   row.next();
-  return {row.real("cash_in"), row.real("cash_out")};
+  return {row.integer("cash_in"), row.integer("cash_out")};
 }
 
 } // namespace vesk::cloud::storage

@@ -16,7 +16,7 @@ struct CashEntry {
   std::optional<std::string> user_name; // the store's own user who made it
   std::string type;                     // "in" or "out"
   std::string reason;
-  double amount = 0, balance = 0;
+  int64_t amount = 0, balance = 0; // minor units
   std::string date, created_at;
 };
 
@@ -35,7 +35,7 @@ struct CashPage {
 CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter);
 
 struct CashTotals {
-  double in = 0, out = 0;
+  int64_t in = 0, out = 0; // minor units
 };
 CashTotals cash_totals(Connection &c, int64_t store);
 

@@ -31,7 +31,7 @@ ClassRecord record_from(const Rows &row) {
 
 std::vector<ClassRecord> list_classes(Connection &c, Classification kind, int64_t store) {
   std::vector<ClassRecord> out;
-  auto rows = c.query(select_sql(kind) + " ORDER BY lower(t.name), t.id", {store});
+  auto rows = c.query(select_sql(kind) + " ORDER BY lower(t.name), t.id LIMIT 10000", {store});
   while (rows.next())
     out.push_back(record_from(rows));
   return out;

@@ -6,8 +6,8 @@ namespace vesk::cloud::storage {
 
 namespace {
 
-constexpr const char *kSelect = "SELECT id, name, phone, email, address, total_due, total_spent, "
-                                "created_at FROM customers WHERE store_id = ?";
+constexpr const char *kSelect = "SELECT id, name, phone, email, address, total_due_minor, "
+                                "total_spent_minor, created_at FROM customers WHERE store_id = ?";
 
 Customer customer_from(const Rows &row) {
   Customer c;
@@ -16,8 +16,8 @@ Customer customer_from(const Rows &row) {
   c.phone = row.text("phone");
   c.email = row.text("email");
   c.address = row.text("address");
-  c.total_due = row.real("total_due");
-  c.total_spent = row.real("total_spent");
+  c.total_due = row.integer("total_due_minor");
+  c.total_spent = row.integer("total_spent_minor");
   c.created_at = row.text("created_at");
   return c;
 }
@@ -34,8 +34,8 @@ std::vector<Customer> list_customers(Connection &c, int64_t store, const Custome
     params.insert(params.end(), {pattern, pattern, pattern});
   }
   if (filter.with_due_only)
-    sql += " AND total_due > 0";
-  sql += " ORDER BY lower(name), id";
+    sql += " AND total_due_minor > 0";
+  sql += " ORDER BY lower(name), id LIMIT 100000";
   std::vector<Customer> out;
   auto rows = c.query(sql, params);
   while (rows.next())
@@ -48,6 +48,25 @@ std::optional<Customer> find_customer(Connection &c, int64_t store, int64_t id) 
   if (!row.next())
     return std::nullopt;
   return customer_from(row);
+}
+
+std::optional<int64_t> customer_store(Connection &c, int64_t id) {
+  auto row = c.query("SELECT store_id FROM customers WHERE id = ?", {id});
+  if (!row.next())
+    return std::nullopt;
+  return row.integer("store_id");
+}
+
+bool customer_in_books(Connection &c, int64_t store, int64_t id) {
+  if (c.query("SELECT 1 AS owes FROM customers WHERE id = ? AND store_id = ? AND total_due_minor "
+              "> 0",
+              {id, store})
+          .next())
+    return true;
+  return c
+      .query("SELECT 1 AS sold FROM orders WHERE customer_id = ? AND store_id = ? LIMIT 1",
+             {id, store})
+      .next();
 }
 
 std::optional<int64_t> customer_with_phone(Connection &c, int64_t store, const std::string &phone) {
@@ -79,30 +98,31 @@ bool delete_customer(Connection &c, int64_t store, int64_t id) {
   return true;
 }
 
-void add_sale_to_customer(Connection &c, int64_t store, int64_t id, double due, double spent) {
-  c.run("UPDATE customers SET total_due = ROUND(total_due + ?, 2), total_spent = "
-        "ROUND(total_spent + ?, 2) WHERE id = ? AND store_id = ?",
+void add_sale_to_customer(Connection &c, int64_t store, int64_t id, int64_t due, int64_t spent) {
+  c.run("UPDATE customers SET total_due_minor = total_due_minor + ?, total_spent_minor = "
+        "total_spent_minor + ? WHERE id = ? AND store_id = ?",
         {due, spent, id, store});
 }
 
-void set_customer_due(Connection &c, int64_t store, int64_t id, double due) {
-  c.run("UPDATE customers SET total_due = ? WHERE id = ? AND store_id = ?", {due, id, store});
+void set_customer_due(Connection &c, int64_t store, int64_t id, int64_t due) {
+  c.run("UPDATE customers SET total_due_minor = ? WHERE id = ? AND store_id = ?", {due, id, store});
 }
 
 int64_t insert_due_payment(Connection &c, int64_t store, const DuePayment &p) {
   return c.insert(
-      "INSERT INTO due_payments (store_id, customer_id, amount, payment_method, note, "
+      "INSERT INTO due_payments (store_id, customer_id, amount_minor, payment_method, note, "
       "user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
       {store, p.customer_id, p.amount, p.payment_method, p.note, p.user_id, p.created_at});
 }
 
 std::vector<DuePayment> customer_payments(Connection &c, int64_t store, int64_t customer) {
   std::vector<DuePayment> out;
-  auto rows = c.query("SELECT id, customer_id, amount, payment_method, note, user_id, created_at "
-                      "FROM due_payments WHERE store_id = ? AND customer_id = ? ORDER BY id DESC",
-                      {store, customer});
+  auto rows = c.query(
+      "SELECT id, customer_id, amount_minor, payment_method, note, user_id, created_at "
+      "FROM due_payments WHERE store_id = ? AND customer_id = ? ORDER BY id DESC LIMIT 1000",
+      {store, customer});
   while (rows.next())
-    out.push_back({rows.integer("id"), rows.integer("customer_id"), rows.real("amount"),
+    out.push_back({rows.integer("id"), rows.integer("customer_id"), rows.integer("amount_minor"),
                    rows.text("payment_method"), rows.text("note"), rows.optional_integer("user_id"),
                    rows.text("created_at")});
   return out;

@@ -6,16 +6,17 @@ StoreMetrics store_metrics(Connection &c, int64_t store, const std::string &toda
                            double low_stock) {
   StoreMetrics m;
   {
-    auto row = c.query("SELECT COUNT(*) AS orders, COALESCE(SUM(amount), 0) AS sales, "
-                       "COALESCE(SUM(CASE WHEN date = ? THEN 1 ELSE 0 END), 0) AS today_orders, "
-                       "COALESCE(SUM(CASE WHEN date = ? THEN amount ELSE 0 END), 0) AS today_sales "
-                       "FROM orders WHERE store_id = ?",
-                       {today, today, store});
+    auto row =
+        c.query("SELECT COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) AS sales, "
+                "COALESCE(SUM(CASE WHEN date = ? THEN 1 ELSE 0 END), 0) AS today_orders, "
+                "COALESCE(SUM(CASE WHEN date = ? THEN amount_minor ELSE 0 END), 0) AS today_sales "
+                "FROM orders WHERE store_id = ?",
+                {today, today, store});
     row.next();
     m.total_orders = row.integer("orders");
-    m.total_sales = row.real("sales");
+    m.total_sales = row.integer("sales");
     m.today_orders = row.integer("today_orders");
-    m.today_sales = row.real("today_sales");
+    m.today_sales = row.integer("today_sales");
   }
   {
     auto row = c.query("SELECT COUNT(*) AS products, COALESCE(SUM(CASE WHEN stock <= ? THEN 1 ELSE "
@@ -26,12 +27,13 @@ StoreMetrics store_metrics(Connection &c, int64_t store, const std::string &toda
     m.low_stock_count = row.integer("low");
   }
   {
-    auto row = c.query("SELECT COUNT(*) AS customers, COALESCE(SUM(total_due), 0) AS dues FROM "
-                       "customers WHERE store_id = ?",
-                       {store});
+    auto row =
+        c.query("SELECT COUNT(*) AS customers, COALESCE(SUM(total_due_minor), 0) AS dues FROM "
+                "customers WHERE store_id = ?",
+                {store});
     row.next();
     m.total_customers = row.integer("customers");
-    m.total_dues = row.real("dues");
+    m.total_dues = row.integer("dues");
   }
   auto row = c.query("SELECT COUNT(*) AS staffs FROM users WHERE store_id = ?", {store});
   row.next();

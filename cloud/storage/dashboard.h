@@ -9,7 +9,7 @@
 namespace vesk::cloud::storage {
 
 struct StoreMetrics {
-  double today_sales = 0, total_sales = 0, total_dues = 0;
+  int64_t today_sales = 0, total_sales = 0, total_dues = 0; // minor units
   int64_t today_orders = 0, total_orders = 0, total_products = 0, low_stock_count = 0,
           total_customers = 0, total_staffs = 0;
 };

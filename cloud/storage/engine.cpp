@@ -18,6 +18,8 @@ std::optional<std::string> Rows::optional_text(std::string_view column) const {
   return std::string(cursor_->text(col));
 }
 
+thread_local Database::OpenWrite Database::open_write_;
+
 Lease::~Lease() {
   if (conn_)
     db_->give_back(std::move(conn_));

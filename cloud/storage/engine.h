@@ -147,7 +147,8 @@ public:
 
   Lease connection();
   // Runs `work` inside one transaction; commits when it returns, rolls back and rethrows when it
-  // throws.
+  // throws. Called inside another write of this database on the same thread, `work` joins that
+  // transaction, which commits or rolls back as a whole.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
 
 protected:
@@ -162,13 +163,27 @@ private:
 
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
+
+  // The write transaction this thread has open, if any.
+  struct OpenWrite {
+    Database *db = nullptr;
+    Connection *conn = nullptr;
+  };
+  static thread_local OpenWrite open_write_;
 };
 
 template <typename F>
 auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
+  if (open_write_.db == this)
+    return work(*open_write_.conn);
   auto turn = writer_turn();
   Lease lease = connection();
   lease->begin();
+  struct Mark {
+    OpenWrite saved;
+    Mark(Database *db, Connection *conn) : saved(open_write_) { open_write_ = {db, conn}; }
+    ~Mark() { open_write_ = saved; }
+  } mark(this, &*lease);
   try {
     if constexpr (std::is_void_v<decltype(work(*lease))>) {
       work(*lease);

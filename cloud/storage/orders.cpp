@@ -1,7 +1,5 @@
 #include "storage/orders.h"
 
-#include <cmath>
-
 #include "storage/like.h"
 
 namespace vesk::cloud::storage {
@@ -10,8 +8,9 @@ namespace {
 
 constexpr const char *kSelect =
     "SELECT id, inv_id, client_inv_id, offline_id, customer_id, customer_name, customer_phone, "
-    "items, bill_amount, discount, amount, paid, due, payment_method, date, time, status, user_id, "
-    "created_at FROM orders";
+    "items, bill_amount_minor, discount_minor, amount_minor, paid_minor, due_minor, "
+    "payment_method, "
+    "date, time, status, user_id, created_at FROM orders";
 
 Order order_from(const Rows &row) {
   Order o;
@@ -23,11 +22,11 @@ Order order_from(const Rows &row) {
   o.customer_name = row.text("customer_name");
   o.customer_phone = row.optional_text("customer_phone");
   o.items = row.text("items");
-  o.bill_amount = row.real("bill_amount");
-  o.discount = row.real("discount");
-  o.amount = row.real("amount");
-  o.paid = row.real("paid");
-  o.due = row.real("due");
+  o.bill_amount = row.integer("bill_amount_minor");
+  o.discount = row.integer("discount_minor");
+  o.amount = row.integer("amount_minor");
+  o.paid = row.integer("paid_minor");
+  o.due = row.integer("due_minor");
   o.payment_method = row.text("payment_method");
   o.date = row.text("date");
   o.time = row.text("time");
@@ -40,16 +39,14 @@ Order order_from(const Rows &row) {
 } // namespace
 
 std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
-                                      const std::string &client_inv_id, double amount,
+                                      const std::string &client_inv_id, int64_t amount,
                                       const std::string &date, const std::string &time) {
-  auto rows = c.query("SELECT id, amount, date, time FROM orders WHERE store_id = ? AND "
-                      "client_inv_id = ?",
-                      {store, client_inv_id});
-  while (rows.next())
-    if (std::llround(rows.real("amount") * 100) == std::llround(amount * 100) &&
-        rows.text_view("date") == date && rows.text_view("time") == time)
-      return rows.integer("id");
-  return std::nullopt;
+  auto row = c.query("SELECT id FROM orders WHERE store_id = ? AND client_inv_id = ? AND "
+                     "amount_minor = ? AND date = ? AND time = ? ORDER BY id LIMIT 1",
+                     {store, client_inv_id, amount, date, time});
+  if (!row.next())
+    return std::nullopt;
+  return row.integer("id");
 }
 
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
@@ -57,10 +54,20 @@ bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
       .next();
 }
 
+int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id) {
+  c.run("INSERT INTO invoice_suffixes (store_id, client_inv_id, last) VALUES (?, ?, 2) ON CONFLICT "
+        "(store_id, client_inv_id) DO UPDATE SET last = last + 1",
+        {store, client_inv_id});
+  auto row = c.query("SELECT last FROM invoice_suffixes WHERE store_id = ? AND client_inv_id = ?",
+                     {store, client_inv_id});
+  return row.next() ? row.integer("last") : 2;
+}
+
 int64_t insert_order(Connection &c, int64_t store, const Order &o) {
   return c.insert(
       "INSERT INTO orders (store_id, inv_id, client_inv_id, offline_id, customer_id, "
-      "customer_name, customer_phone, items, bill_amount, discount, amount, paid, due, "
+      "customer_name, customer_phone, items, bill_amount_minor, discount_minor, amount_minor, "
+      "paid_minor, due_minor, "
       "payment_method, date, time, status, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {store, o.inv_id, o.client_inv_id, o.offline_id, o.customer_id, o.customer_name,
@@ -109,10 +116,10 @@ OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
 
 std::vector<Order> customer_orders(Connection &c, int64_t store, int64_t customer) {
   std::vector<Order> out;
-  auto rows =
-      c.query(std::string(kSelect) +
-                  " WHERE store_id = ? AND customer_id = ? ORDER BY created_at DESC, id DESC",
-              {store, customer});
+  auto rows = c.query(
+      std::string(kSelect) +
+          " WHERE store_id = ? AND customer_id = ? ORDER BY created_at DESC, id DESC LIMIT 1000",
+      {store, customer});
   while (rows.next())
     out.push_back(order_from(rows));
   return out;

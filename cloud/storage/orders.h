@@ -19,7 +19,7 @@ struct Order {
   std::string customer_name;
   std::optional<std::string> customer_phone;
   std::string items = "[]"; // JSON array text of the cart lines
-  double bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0;
+  int64_t bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0; // minor units
   std::string payment_method, date, time, status;
   std::optional<int64_t> user_id;
   std::string created_at;
@@ -27,9 +27,11 @@ struct Order {
 
 // The stored order of the same sale: same terminal number, amount, date and time.
 std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
-                                      const std::string &client_inv_id, double amount,
+                                      const std::string &client_inv_id, int64_t amount,
                                       const std::string &date, const std::string &time);
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id);
+// The next suffix number for another sale sent with this terminal number: 2, then 3, ...
+int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id);
 // Inserts the order (its id is ignored) and answers the new id.
 int64_t insert_order(Connection &c, int64_t store, const Order &order);
 std::optional<Order> find_order(Connection &c, int64_t store, int64_t id);
@@ -45,6 +47,7 @@ struct OrderPage {
 };
 // Newest first.
 OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter);
+// The customer's newest 1,000 orders.
 std::vector<Order> customer_orders(Connection &c, int64_t store, int64_t customer);
 
 } // namespace vesk::cloud::storage

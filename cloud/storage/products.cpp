@@ -9,8 +9,9 @@ namespace {
 // Names are joined only from the product's own store.
 constexpr const char *kSelect =
     "SELECT p.id AS id, p.name AS name, p.category_id AS category_id, p.brand_id AS brand_id, "
-    "p.sku AS sku, p.barcode AS barcode, p.hsn_code AS hsn_code, p.price AS price, p.cost_price "
-    "AS cost_price, p.tax_percent AS tax_percent, p.stock AS stock, p.unit AS unit, p.status AS "
+    "p.sku AS sku, p.barcode AS barcode, p.hsn_code AS hsn_code, p.price_minor AS price, "
+    "p.cost_price_minor AS cost_price, p.tax_percent AS tax_percent, p.stock AS stock, p.unit AS "
+    "unit, p.status AS "
     "status, c.name AS category_name, b.name AS brand_name FROM products p LEFT JOIN categories c "
     "ON c.id = p.category_id AND c.store_id = p.store_id LEFT JOIN brands b ON b.id = p.brand_id "
     "AND b.store_id = p.store_id";
@@ -23,8 +24,8 @@ void read_product(const Rows &row, Product &p) {
   p.sku.assign(row.text_view("sku"));
   p.barcode.assign(row.text_view("barcode"));
   p.hsn_code.assign(row.text_view("hsn_code"));
-  p.price = row.real("price");
-  p.cost_price = row.real("cost_price");
+  p.price = row.integer("price");
+  p.cost_price = row.integer("cost_price");
   p.tax_percent = row.real("tax_percent");
   p.stock = row.real("stock");
   p.unit.assign(row.text_view("unit"));
@@ -57,7 +58,8 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
     sql += " AND p.stock <= ?";
     params.emplace_back(*filter.stock_at_most);
   }
-  sql += " ORDER BY p.id";
+  // Capped so one request's work stays bounded; far above any one shop's catalogue.
+  sql += " ORDER BY p.id LIMIT 250000";
   Product product;
   auto rows = c.query(sql, params);
   while (rows.next()) {
@@ -77,20 +79,22 @@ std::optional<Product> find_product(Connection &c, int64_t store, int64_t id) {
 
 int64_t insert_product(Connection &c, int64_t store, const ProductFields &f,
                        const std::string &now) {
-  return c.insert("INSERT INTO products (store_id, name, category_id, brand_id, sku, barcode, "
-                  "hsn_code, price, cost_price, tax_percent, stock, unit, status, created_at, "
-                  "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {store, f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price,
-                   f.cost_price, f.tax_percent, f.stock, f.unit, f.status, now, now});
+  return c.insert(
+      "INSERT INTO products (store_id, name, category_id, brand_id, sku, barcode, "
+      "hsn_code, price_minor, cost_price_minor, tax_percent, stock, unit, status, created_at, "
+      "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {store, f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price,
+       f.cost_price, f.tax_percent, f.stock, f.unit, f.status, now, now});
 }
 
 bool update_product(Connection &c, int64_t store, int64_t id, const ProductFields &f,
                     const std::string &now) {
-  return c.run("UPDATE products SET name = ?, category_id = ?, brand_id = ?, sku = ?, barcode = "
-               "?, hsn_code = ?, price = ?, cost_price = ?, tax_percent = ?, stock = ?, unit = ?, "
-               "status = ?, updated_at = ? WHERE id = ? AND store_id = ?",
-               {f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price,
-                f.cost_price, f.tax_percent, f.stock, f.unit, f.status, now, id, store}) > 0;
+  return c.run(
+             "UPDATE products SET name = ?, category_id = ?, brand_id = ?, sku = ?, barcode = "
+             "?, hsn_code = ?, price_minor = ?, cost_price_minor = ?, tax_percent = ?, stock = ?, "
+             "unit = ?, status = ?, updated_at = ? WHERE id = ? AND store_id = ?",
+             {f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price,
+              f.cost_price, f.tax_percent, f.stock, f.unit, f.status, now, id, store}) > 0;
 }
 
 bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,

@@ -15,7 +15,8 @@ struct ProductFields {
   std::string name;
   std::optional<int64_t> category_id, brand_id;
   std::string sku, barcode, hsn_code;
-  double price = 0, cost_price = 0, tax_percent = 0, stock = 0;
+  int64_t price = 0, cost_price = 0; // minor units
+  double tax_percent = 0, stock = 0;
   std::string unit = "Pcs", status = "Active";
 };
 

@@ -3,20 +3,27 @@
 namespace vesk::cloud::storage {
 
 std::optional<Store> find_store(Connection &c, int64_t id) {
-  auto row = c.query("SELECT id, name, email, phone, address, currency, balance, settings, "
-                     "secrets, status, created_at FROM stores WHERE id = ?",
+  auto row = c.query("SELECT id, name, email, phone, address, currency, balance_minor, "
+                     "settings, secrets, status, created_at FROM stores WHERE id = ?",
                      {id});
   if (!row.next())
     return std::nullopt;
-  return Store{row.integer("id"),   row.text("name"),      row.text("email"),
-               row.text("phone"),   row.text("address"),   row.text("currency"),
-               row.real("balance"), row.text("settings"),  row.text("secrets"),
-               row.text("status"),  row.text("created_at")};
+  return Store{row.integer("id"),
+               row.text("name"),
+               row.text("email"),
+               row.text("phone"),
+               row.text("address"),
+               row.text("currency"),
+               row.integer("balance_minor"),
+               row.text("settings"),
+               row.text("secrets"),
+               row.text("status"),
+               row.text("created_at")};
 }
 
 int64_t insert_store(Connection &c, const Store &s) {
-  return c.insert("INSERT INTO stores (name, email, phone, address, currency, balance, settings, "
-                  "secrets, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+  return c.insert("INSERT INTO stores (name, email, phone, address, currency, balance_minor, "
+                  "settings, secrets, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   {s.name, s.email, s.phone, s.address, s.currency, s.balance, s.settings,
                    s.secrets, s.status, s.created_at});
 }
@@ -36,13 +43,13 @@ void set_store_secrets(Connection &c, int64_t id, const std::string &secrets_jso
   c.run("UPDATE stores SET secrets = ? WHERE id = ?", {secrets_json, id});
 }
 
-double store_balance(Connection &c, int64_t id) {
-  auto row = c.query("SELECT balance FROM stores WHERE id = ?", {id});
-  return row.next() ? row.real("balance") : 0;
+int64_t store_balance(Connection &c, int64_t id) {
+  auto row = c.query("SELECT balance_minor FROM stores WHERE id = ?", {id});
+  return row.next() ? row.integer("balance_minor") : 0;
 }
 
-void set_store_balance(Connection &c, int64_t id, double balance) {
-  c.run("UPDATE stores SET balance = ? WHERE id = ?", {balance, id});
+void set_store_balance(Connection &c, int64_t id, int64_t balance) {
+  c.run("UPDATE stores SET balance_minor = ? WHERE id = ?", {balance, id});
 }
 
 } // namespace vesk::cloud::storage

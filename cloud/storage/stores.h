@@ -12,7 +12,7 @@ namespace vesk::cloud::storage {
 struct Store {
   int64_t id = 0;
   std::string name, email, phone, address, currency;
-  double balance = 0;
+  int64_t balance = 0;         // minor units
   std::string settings = "{}"; // JSON object text
   std::string secrets = "{}";  // JSON object text of sealed values
   std::string status = "Active";
@@ -31,7 +31,8 @@ void update_store_profile(Connection &c, int64_t id, const StoreProfile &profile
 void set_store_settings(Connection &c, int64_t id, const std::string &settings_json);
 void set_store_secrets(Connection &c, int64_t id, const std::string &secrets_json);
 
-double store_balance(Connection &c, int64_t id);
-void set_store_balance(Connection &c, int64_t id, double balance);
+// The drawer balance in minor units.
+int64_t store_balance(Connection &c, int64_t id);
+void set_store_balance(Connection &c, int64_t id, int64_t balance);
 
 } // namespace vesk::cloud::storage

@@ -5,7 +5,7 @@ namespace vesk::cloud::storage {
 namespace {
 
 constexpr const char *kSelect = "SELECT id, store_id, name, email, phone, password_hash, pin_hash, "
-                                "rank, role, status, created_at FROM users";
+                                "pin_lookup, rank, role, status, created_at FROM users";
 
 User user_from(const Rows &row) {
   return User{row.integer("id"),
@@ -15,6 +15,7 @@ User user_from(const Rows &row) {
               row.text("phone"),
               row.text("password_hash"),
               row.optional_text("pin_hash"),
+              row.optional_text("pin_lookup"),
               row.text("rank"),
               row.text("role"),
               row.text("status"),
@@ -46,32 +47,24 @@ bool any_user_with_rank(Connection &c, const std::string &rank) {
 }
 
 int64_t insert_user(Connection &c, const User &u) {
-  return c.insert("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, rank, "
-                  "role, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {u.store_id, u.name, u.email, u.phone, u.password_hash, u.pin_hash, u.rank,
-                   u.role, u.status, u.created_at});
+  return c.insert("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, "
+                  "pin_lookup, rank, role, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?, ?)",
+                  {u.store_id, u.name, u.email, u.phone, u.password_hash, u.pin_hash, u.pin_lookup,
+                   u.rank, u.role, u.status, u.created_at});
 }
 
-std::vector<PinHolder> pin_holders(Connection &c, std::optional<int64_t> store, int limit) {
-  std::string sql = "SELECT id, pin_hash FROM users WHERE pin_hash IS NOT NULL AND status = "
-                    "'Active'";
-  Params params;
-  if (store) {
-    sql += " AND store_id = ?";
-    params.emplace_back(*store);
-  }
-  sql += " ORDER BY id LIMIT ?";
-  params.emplace_back(limit);
-  std::vector<PinHolder> out;
-  auto rows = c.query(sql, params);
-  while (rows.next())
-    out.push_back({rows.integer("id"), rows.text("pin_hash")});
-  return out;
+std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::string &pin_lookup) {
+  auto row =
+      c.query(std::string(kSelect) + " WHERE store_id = ? AND pin_lookup = ?", {store, pin_lookup});
+  if (!row.next())
+    return std::nullopt;
+  return user_from(row);
 }
 
 std::vector<User> store_users(Connection &c, int64_t store) {
   std::vector<User> out;
-  auto rows = c.query(std::string(kSelect) + " WHERE store_id = ? ORDER BY id", {store});
+  auto rows = c.query(std::string(kSelect) + " WHERE store_id = ? ORDER BY id LIMIT 1000", {store});
   while (rows.next())
     out.push_back(user_from(rows));
   return out;
@@ -80,6 +73,18 @@ std::vector<User> store_users(Connection &c, int64_t store) {
 bool delete_staff(Connection &c, int64_t store, int64_t id) {
   return c.run("DELETE FROM users WHERE id = ? AND store_id = ? AND rank = 'Staff'", {id, store}) >
          0;
+}
+
+void set_user_status(Connection &c, int64_t id, const std::string &status) {
+  c.run("UPDATE users SET status = ? WHERE id = ?", {status, id});
+  if (status != "Active")
+    c.run("DELETE FROM tokens WHERE user_id = ?", {id});
+}
+
+void set_store_status(Connection &c, int64_t store, const std::string &status) {
+  c.run("UPDATE stores SET status = ? WHERE id = ?", {status, store});
+  if (status != "Active")
+    c.run("DELETE FROM tokens WHERE user_id IN (SELECT id FROM users WHERE store_id = ?)", {store});
 }
 
 } // namespace vesk::cloud::storage

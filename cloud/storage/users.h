@@ -16,6 +16,7 @@ struct User {
   std::string name, email, phone;
   std::string password_hash;
   std::optional<std::string> pin_hash;
+  std::optional<std::string> pin_lookup; // keyed digest of the PIN, unique in the store
   std::string rank, role;
   std::string status = "Active";
   std::string created_at;
@@ -29,14 +30,14 @@ bool any_user_with_rank(Connection &c, const std::string &rank);
 // Inserts the user (its id is ignored) and answers the new id.
 int64_t insert_user(Connection &c, const User &user);
 
-struct PinHolder {
-  int64_t user_id;
-  std::string pin_hash;
-};
-std::vector<PinHolder> pin_holders(Connection &c, std::optional<int64_t> store, int limit);
+// The store's user whose PIN has this lookup digest.
+std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::string &pin_lookup);
 
 std::vector<User> store_users(Connection &c, int64_t store);
-// Removes a "Staff" user of the store; false when there is none.
+// Removes a "Staff" user of the store, with the user's tokens; false when there is none.
 bool delete_staff(Connection &c, int64_t store, int64_t id);
+// A status other than "Active" also revokes the tokens of the user, or of every user of the store.
+void set_user_status(Connection &c, int64_t id, const std::string &status);
+void set_store_status(Connection &c, int64_t store, const std::string &status);
 
 } // namespace vesk::cloud::storage

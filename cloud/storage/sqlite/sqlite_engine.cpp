@@ -1,6 +1,11 @@
 #include "storage/sqlite/sqlite_engine.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <unordered_map>
 
@@ -75,9 +80,9 @@ public:
       throw StorageError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 10000);
-    // WAL lets readers run beside the single writer; NORMAL sync is durable across process
-    // crashes and loses at most the last commits on power loss.
-    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+    // WAL lets readers run beside the single writer. FULL syncs the log at every commit, so a
+    // sale acknowledged to a terminal (which then forgets its copy) survives a power cut.
+    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
            "PRAGMA temp_store=MEMORY;");
   }
 
@@ -188,6 +193,15 @@ private:
 } // namespace
 
 std::unique_ptr<Database> open(const std::string &path) {
+  // Created owner-only before SQLite opens it; its journal files take the same mode.
+  std::filesystem::path file(path);
+  if (file.has_parent_path() && !std::filesystem::exists(file.parent_path()))
+    if (::mkdir(file.parent_path().c_str(), 0700) != 0)
+      throw StorageError("cannot create the folder " + file.parent_path().string());
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw StorageError("cannot open " + path);
+  ::close(fd);
   return std::make_unique<SqliteDatabase>(path);
 }
 
