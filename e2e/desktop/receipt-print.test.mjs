@@ -9,6 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 
+import { DESKTOP_PRINT_ZOOM } from '../../resources/js/pos/receipts/hostPrint.js';
 import { normalizeThermalSettings } from '../../resources/js/pos/receipts/thermalSettings.js';
 import { cloudSession } from '../pos/cloudApi.mjs';
 import { pdfPages, pdfText, pdfToPng, pdfWords } from '../receipts/pdfTools.mjs';
@@ -90,12 +91,16 @@ describe('printing from the desktop window', { skip, concurrency: 1 }, () => {
     }, barcode);
   }
 
-  // What the receipt dialog shows: the store it prints for and the document's measured height.
+  // What the receipt dialog shows: the store it prints for, and the document's height laid out
+  // at the zoom the window prints it with (the engine reports it in printed pixels).
   const receiptOnScreen = () =>
-    app.evaluate(() => ({
-      store: JSON.parse(localStorage.getItem('auth_store')),
-      heightPx: document.getElementById('printable-invoice').scrollHeight,
-    }));
+    app.evaluate((zoom) => {
+      const document_ = document.getElementById('printable-invoice');
+      document_.style.zoom = String(zoom);
+      const heightPx = document_.scrollHeight;
+      document_.style.zoom = '';
+      return { store: JSON.parse(localStorage.getItem('auth_store')), heightPx };
+    }, DESKTOP_PRINT_ZOOM);
 
   const clickInReceipt = (label, init) =>
     app.evaluate(

@@ -37,6 +37,7 @@ import { DESKTOP_PRINT_ZOOM, canPrintThroughHost, printReceiptDocument } from '.
 import { useOpenReceiptPrint } from './openReceipt.js';
 import { DEFAULT_STORE, PRINT_FORMATS } from './receiptConfig.js';
 import { currencyOf } from './orderFields.js';
+import { printedHeightPx } from './printStyle.js';
 import { normalizeThermalSettings } from './thermalSettings.js';
 import { useAutoPrint } from './useAutoPrint.js';
 import { useReceiptKeys } from './useReceiptKeys.js';
@@ -80,13 +81,14 @@ function OpenReceiptDialog({ order, store, onClose, autoPrint }) {
   const thermal = format === PRINT_FORMATS.thermal;
   const settings = normalizeThermalSettings(store.thermal_settings);
   const hostPrinting = canPrintThroughHost();
+  const printZoom = hostPrinting ? DESKTOP_PRINT_ZOOM : 1;
 
   // Measured at the moment of printing, so the roll's page is exactly as long as the receipt.
   const print = ({ dialog = false } = {}) =>
     printReceiptDocument({
       format,
       paperWidth: settings.paper_width,
-      contentHeightPx: documentRef.current?.scrollHeight ?? 0,
+      contentHeightPx: documentRef.current ? printedHeightPx(documentRef.current, printZoom) : 0,
       dialog,
     });
   useReceiptKeys({
@@ -214,7 +216,7 @@ function OpenReceiptDialog({ order, store, onClose, autoPrint }) {
         thermal={thermal}
         settings={settings}
         documentRef={documentRef}
-        zoom={hostPrinting ? DESKTOP_PRINT_ZOOM : 1}
+        zoom={printZoom}
       />
     </div>
   );

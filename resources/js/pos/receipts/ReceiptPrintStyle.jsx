@@ -1,25 +1,25 @@
 // The print-only style element, present while the receipt dialog is open. For a thermal roll it
 // follows the printed document's height so the page is exactly as long as the receipt.
 import { useLayoutEffect, useState } from 'react';
-import { receiptPrintCss } from './printStyle.js';
+import { printedHeightPx, receiptPrintCss } from './printStyle.js';
 
-function useElementHeight(ref, active) {
+function usePrintedHeight(ref, active, zoom) {
   const [height, setHeight] = useState(0);
   useLayoutEffect(() => {
     const element = ref.current;
     if (!active || !element) return undefined;
-    const measure = () => setHeight(element.scrollHeight);
+    const measure = () => setHeight(printedHeightPx(element, zoom));
     measure();
     if (typeof ResizeObserver === 'undefined') return undefined;
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [ref, active]);
+  }, [ref, active, zoom]);
   return height;
 }
 
 export default function ReceiptPrintStyle({ thermal, settings, documentRef, zoom = 1 }) {
-  const contentHeightPx = useElementHeight(documentRef, thermal);
+  const contentHeightPx = usePrintedHeight(documentRef, thermal, zoom);
   const css = receiptPrintCss({
     thermal,
     paperWidth: settings.paper_width,

@@ -2,6 +2,19 @@
 
 const PX_TO_MM = 25.4 / 96;
 
+// The receipt's height as the printed document lays it out: at its print zoom, which is not
+// exactly the screen height times the zoom (fonts and borders are sized at the zoomed scale, and
+// a bundled font at 15/16 of its size came out 5% taller). The engine that prints zoomed (WebKit)
+// reports a zoomed element's height in the element's own unzoomed pixels, which is its printed size.
+export function printedHeightPx(element, zoom = 1) {
+  if (zoom === 1) return element.scrollHeight;
+  const screenZoom = element.style.zoom;
+  element.style.zoom = String(zoom);
+  const height = element.scrollHeight;
+  element.style.zoom = screenZoom;
+  return height;
+}
+
 // Height of a thermal roll's page: as tall as the receipt, rounded up, with a millimetre to spare
 // so rounding never spills a second page; null while the receipt has not been measured.
 export function thermalPageHeightMm(contentHeightPx) {
