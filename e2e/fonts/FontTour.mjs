@@ -19,6 +19,7 @@ export const SCREENS = [
   ['counter with a cart', (tour) => tour.counterWithCart()],
   ['payment dialog', (tour) => tour.paymentDialog()],
   ['receipt', (tour) => tour.receipt()],
+  ['half-A4 tax invoice', (tour) => tour.halfA4Invoice()],
 ];
 
 export class FontTour {
@@ -98,6 +99,13 @@ export class FontTour {
     await counter.press('F9');
     await counter.receiptDialog.waitFor();
     return counter.page;
+  }
+
+  async halfA4Invoice() {
+    const page = await this.receipt();
+    await page.getByRole('button', { name: 'Tally Prime (Half-A4)' }).click();
+    await page.getByText('Tax Invoice', { exact: true }).waitFor();
+    return page;
   }
 
   async #fillCart() {

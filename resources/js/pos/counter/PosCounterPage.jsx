@@ -6,6 +6,7 @@ import { useAuth } from '../../core/session/AuthContext.jsx';
 import { useSync } from '../../core/sync/SyncContext.jsx';
 import { saveOfflineProduct } from '../../core/offline/offlineStore.js';
 import ReceiptDialog from '../receipts/ReceiptDialog.jsx';
+import { printOpenReceipt } from '../receipts/openReceipt.js';
 import CataloguePanel from './CataloguePanel.jsx';
 import BillPanel from './BillPanel.jsx';
 import QuickAddItemDialog from './QuickAddItemDialog.jsx';
@@ -130,7 +131,7 @@ export default function PosCounterPage() {
 
   const actions = {
     focusSearch: () => catalogueRef.current?.focusSearch(),
-    print: () => window.print(),
+    print: printOpenReceipt,
     confirmPayment: checkout.confirmPayment,
     openPaymentCash: () => checkout.openPayment('Cash'),
     openPaymentLast: () => checkout.openPayment(checkout.paymentMethod),

@@ -2,6 +2,7 @@
 // The table's outer cell borders are dropped where the box border already draws the edge.
 import { amountInWords } from './amountInWords.js';
 import { currencyOf, money, readOrder, toAmount } from './orderFields.js';
+import { THERMAL_FONT_STACKS } from './thermalSettings.js';
 
 const DEFAULT_HSN = '998311';
 const DEFAULT_ADDRESS = 'Commercial Hub, Main Market';
@@ -47,7 +48,7 @@ export default function HalfA4TaxInvoice({ order, store }) {
     <div className="mx-auto w-fit bg-white p-[4mm]">
       <div
         className="box-border w-[680px] border-2 border-black bg-white text-[11px] leading-tight text-black"
-        style={{ fontFamily: 'ui-sans-serif, system-ui, sans-serif' }}
+        style={{ fontFamily: THERMAL_FONT_STACKS.sans }}
         data-testid="half-a4-invoice"
       >
         <div className="border-b border-black py-1 text-center">
