@@ -4,6 +4,7 @@
 # p50/p99 latency both ways, the throughput ratio and the added p50 latency, once with a cloud
 # that answers at once (the relay's whole cost) and once with a cloud that takes a few
 # milliseconds (closer to a real one). Also times the offline answer for a refused connection.
+# Over a simulated shop line (round trip, bandwidth, HTTPS) see bench/net/relay.mjs.
 #
 #   bench/relay.sh                 uses $VESK_BIN_DIR/vesk-serve (default out/)
 #   BENCH_DURATION=20s BENCH_CLOUD_DELAY_MS=10 bench/relay.sh
@@ -92,7 +93,7 @@ compare() { # compare DELAY_MS
   start_cloud "$1"
   start_serve "http://127.0.0.1:$cloud_port/api"
   read -r d_rps d_p50 d_p99 d_bad < <(measure "http://127.0.0.1:$cloud_port$target")
-  # The relay opens a fresh connection to the cloud per request; this row shows that cost alone.
+  # What a fresh connection per request would cost; the relay keeps its connections instead.
   read -r c_rps c_p50 c_p99 c_bad < <(measure "http://127.0.0.1:$cloud_port$target" -H "Connection: close")
   read -r r_rps r_p50 r_p99 r_bad < <(measure "http://127.0.0.1:$serve_port$target")
   stop_all

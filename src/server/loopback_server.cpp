@@ -297,10 +297,9 @@ std::shared_ptr<LoopbackServer> start_server(const ServerOptions &options) {
   RelayFunction relay = options.relay;
   if (!relay) {
     auto log = std::make_shared<relay::OfflineLog>(std::cerr);
-    relay = [config = relay::relay_config_from_environment(),
-             log](const relay::RelayRequest &request) {
-      return relay::relay(config, request, log.get());
-    };
+    auto cloud =
+        std::make_shared<relay::CloudRelay>(relay::relay_config_from_environment(), log.get());
+    relay = [cloud, log](const relay::RelayRequest &request) { return cloud->forward(request); };
   }
   auto server = std::make_shared<LoopbackServer>(std::move(relay), options);
   if (!server->start(listen_socket))

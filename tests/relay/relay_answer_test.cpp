@@ -27,10 +27,13 @@ TEST_F(RelayTest, AnswerWithoutContentTypeGetsTheJsonDefault) {
   EXPECT_EQ(response.body, R"({"status":"success"})");
 }
 
-TEST_F(RelayTest, DecodesGzipAnswers) {
-  auto response = send(page_request("GET", "/api/gzip"));
+TEST_F(RelayTest, AsksForCompressedAnswersAndPassesThemOnDecoded) {
+  auto response = send(page_request("GET", "/api/gzip", {{"Accept-Encoding", "identity"}}));
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, kGzipPayload);
+  const auto asked = only_received().values("Accept-Encoding");
+  ASSERT_EQ(asked.size(), 1u) << "the relay's own value, not the page's";
+  EXPECT_NE(asked.front().find("gzip"), std::string::npos);
 }
 
 TEST(RelayContentType, ValueThatCannotBeCarriedAsAHeaderIsReplacedByTheDefault) {
@@ -46,7 +49,7 @@ TEST(RelayContentType, ValueThatCannotBeCarriedAsAHeaderIsReplacedByTheDefault) 
     SCOPED_TRACE(sent);
     ScriptedServer cloud("HTTP/1.1 200 OK\r\nContent-Type: " + sent +
                          "\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
-    auto response = relay(config_for(cloud.base_url()), page_request("GET", "/api/v1/export"));
+    auto response = relay_once(config_for(cloud.base_url()), page_request("GET", "/api/v1/export"));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.content_type, expected);
     EXPECT_EQ(response.body, "{}");
@@ -134,7 +137,8 @@ TEST(RelayRedirect, IsFollowedOnlyToAReachableAddressWithoutLeavingHttps) {
     SCOPED_TRACE(c.from.base_url() + " to " + c.location);
     RelayConfig config = config_for(c.from.base_url());
     config.ca_file = certificates.ca_file;
-    auto response = relay(config, page_request("GET", "/api/redirect-to?location=" + c.location));
+    auto response =
+        relay_once(config, page_request("GET", "/api/redirect-to?location=" + c.location));
     EXPECT_EQ(response.status, c.followed ? 200 : 302);
     if (!c.followed) {
       EXPECT_EQ(response.body, "moved");
@@ -147,7 +151,7 @@ TEST(RelayBrokenAnswer, CloudClosingMidBodyPassesOnWhatWasRead) {
   ScriptedServer cloud("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                        "Content-Length: 100\r\n\r\n{\"products\":[");
   auto response =
-      relay(config_for(cloud.base_url()), page_request("GET", "/api/v1/vendor/products"));
+      relay_once(config_for(cloud.base_url()), page_request("GET", "/api/v1/vendor/products"));
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, "{\"products\":[");
   EXPECT_EQ(response.cache_control, "no-store");
@@ -166,7 +170,7 @@ TEST_F(RelayTest, AnswerBodyOverTheLimitEndsTheCallOffline) {
   config.max_answer_body = 1000;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.target);
-    auto response = relay(config, page_request("GET", c.target));
+    auto response = relay_once(config, page_request("GET", c.target));
     if (c.within_limit) {
       EXPECT_EQ(response.status, 200);
       EXPECT_EQ(response.body, std::string(1000, 'x'));
@@ -179,12 +183,12 @@ TEST_F(RelayTest, AnswerBodyOverTheLimitEndsTheCallOffline) {
 TEST_F(RelayTest, RequestBodyOverTheLimitIsRefusedWith413BeforeAnythingIsSent) {
   RelayConfig config = config_for(cloud.base_url());
   config.max_request_body = 16;
-  auto refused = relay(
+  auto refused = relay_once(
       config, page_request("POST", "/api/v1/vendor/pos/sync-offline", {}, std::string(17, 'x')));
   EXPECT_EQ(refused.status, 413);
   EXPECT_TRUE(cloud.received().empty());
 
-  auto accepted = relay(
+  auto accepted = relay_once(
       config, page_request("POST", "/api/v1/vendor/pos/sync-offline", {}, std::string(16, 'x')));
   EXPECT_EQ(accepted.status, 200);
   EXPECT_EQ(only_received().body, std::string(16, 'x'));

@@ -94,7 +94,7 @@ TEST(RelayConfig, AcceptedLoopbackNamesReachACloudOnThisMachine) {
     SCOPED_TRACE(host);
     std::ostringstream errors;
     const RelayConfig config = relay_config_from({cloud.base_url(host).c_str(), nullptr}, errors);
-    EXPECT_EQ(relay(config, page_request("GET", "/api/v1/auth/me")).status, 200);
+    EXPECT_EQ(relay_once(config, page_request("GET", "/api/v1/auth/me")).status, 200);
   }
 }
 
@@ -104,7 +104,7 @@ TEST(RelayConfig, RefusedUrlMakesEveryCallOffline) {
   const RelayConfig config = relay_config_from(
       {("http://localhost.evil:" + std::to_string(cloud.port()) + "/api").c_str(), nullptr},
       errors);
-  expect_offline(relay(config, page_request("GET", "/api/v1/auth/me")));
+  expect_offline(relay_once(config, page_request("GET", "/api/v1/auth/me")));
   EXPECT_TRUE(cloud.received().empty());
 }
 

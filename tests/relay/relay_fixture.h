@@ -30,12 +30,17 @@ inline void expect_offline(const RelayResponse &response) {
   EXPECT_EQ(response.cache_control, "");
 }
 
-// A plain-HTTP test cloud and a relay configuration pointing at it.
+// One call through a relay of its own, for a configuration made for that call.
+inline RelayResponse relay_once(RelayConfig config, const RelayRequest &request,
+                                OfflineLog *log = nullptr) {
+  return CloudRelay(std::move(config), log).forward(request);
+}
+
+// A plain-HTTP test cloud and one relay pointing at it for the whole test, keeping its
+// connection between calls as the program does.
 class RelayTest : public ::testing::Test {
 protected:
-  RelayResponse send(const RelayRequest &request) {
-    return relay(config_for(cloud.base_url()), request);
-  }
+  RelayResponse send(const RelayRequest &request) { return relay.forward(request); }
 
   // The single request the cloud received; fails the test when there was not exactly one.
   ReceivedRequest only_received() {
@@ -45,6 +50,7 @@ protected:
   }
 
   TestCloud cloud;
+  CloudRelay relay{config_for(cloud.base_url())};
 };
 
 } // namespace vesk::relay::testing

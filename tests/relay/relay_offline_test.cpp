@@ -27,7 +27,7 @@ TEST(RelayOfflineAnswer, IsTheFixed503JsonOf81BytesWithoutCacheControl) {
 }
 
 TEST(RelayOffline, WithoutABaseUrlEveryCallIsOffline) {
-  expect_offline(relay(RelayConfig{}, page_request("GET", "/api/v1/auth/me")));
+  expect_offline(relay_once(RelayConfig{}, page_request("GET", "/api/v1/auth/me")));
 }
 
 TEST(RelayOffline, NoHttpAnswerGivesTheOfflineAnswer) {
@@ -39,7 +39,8 @@ TEST(RelayOffline, NoHttpAnswerGivesTheOfflineAnswer) {
   for (const auto &[name, reply] : cases) {
     SCOPED_TRACE(name);
     ScriptedServer cloud(reply);
-    expect_offline(relay(config_for(cloud.base_url()), page_request("GET", "/api/v1/auth/me")));
+    expect_offline(
+        relay_once(config_for(cloud.base_url()), page_request("GET", "/api/v1/auth/me")));
     EXPECT_EQ(cloud.accepted(), 1);
   }
 }
@@ -47,7 +48,7 @@ TEST(RelayOffline, NoHttpAnswerGivesTheOfflineAnswer) {
 TEST(RelayOffline, RefusedConnectionIsAnsweredWithoutWaitingForTheConnectLimit) {
   RelayConfig config = config_for("http://127.0.0.1:" + std::to_string(closed_port()) + "/api");
   const auto start = Clock::now();
-  expect_offline(relay(config, page_request("POST", "/api/v1/vendor/pos/checkout", {}, "{}")));
+  expect_offline(relay_once(config, page_request("POST", "/api/v1/vendor/pos/checkout", {}, "{}")));
   EXPECT_LT(elapsed_ms(start), config.connect_timeout_ms / 2);
 }
 
@@ -56,7 +57,7 @@ TEST(RelayOffline, CloudThatAcceptsAndNeverAnswersIsOfflineAtTheOverallLimit) {
   RelayConfig config = config_for(silent.base_url());
   config.total_timeout_ms = 400;
   const auto start = Clock::now();
-  expect_offline(relay(config, page_request("GET", "/api/v1/vendor/products")));
+  expect_offline(relay_once(config, page_request("GET", "/api/v1/vendor/products")));
   // The limit itself is under test, so the time it took is. libcurl counts its limit in whole
   // milliseconds from its own start: allow for that.
   EXPECT_GE(elapsed_ms(start), config.total_timeout_ms * 9 / 10);
@@ -74,7 +75,7 @@ TEST(RelayOffline, OverallLimitCoversTheWholeRedirectChain) {
   config.total_timeout_ms = 2000;
   std::ostringstream log_lines;
   OfflineLog log(log_lines);
-  expect_offline(relay(config, page_request("GET", "/api/v1/vendor/products"), &log));
+  expect_offline(relay_once(config, page_request("GET", "/api/v1/vendor/products"), &log));
   EXPECT_EQ(log_lines.str(), "Relay answers offline: time limit (http://127.0.0.1:" +
                                  std::to_string(second.port()) + ")\n")
       << "the second hop must have been reached, and cut short";
@@ -119,7 +120,7 @@ TEST(RelayOfflineLog, NamesTheCauseOncePerChange) {
     config.ca_file = call.ca_file;
     config.total_timeout_ms = call.limit_ms;
     const size_t before = lines.str().size();
-    const RelayResponse response = relay(config, page_request("GET", "/api/v1/auth/me"), &log);
+    const RelayResponse response = relay_once(config, page_request("GET", "/api/v1/auth/me"), &log);
     EXPECT_EQ(lines.str().substr(before),
               call.logged.empty() ? "" : "Relay answers offline: " + call.logged + "\n");
     EXPECT_EQ(response.status, call.ca_file == certificates.ca_file ? 200 : 503);
@@ -148,7 +149,7 @@ TEST(RelayTls, VerifiesTheCloudCertificate) {
     if (c.trust_test_ca)
       config.ca_file = certificates.ca_file;
     auto response =
-        relay(config, page_request("GET", "/api/v1/auth/me", {{"Authorization", "Bearer t"}}));
+        relay_once(config, page_request("GET", "/api/v1/auth/me", {{"Authorization", "Bearer t"}}));
     if (c.answered) {
       EXPECT_EQ(response.status, 200);
       EXPECT_EQ(cloud.received().back().values("Authorization"),

@@ -13,7 +13,10 @@ namespace {
 std::shared_ptr<server::LoopbackServer> serve_relaying_to(const RelayConfig &config) {
   server::ServerOptions options;
   options.port = 0;
-  options.relay = [config](const RelayRequest &request) { return relay(config, request); };
+  auto cloud_relay = std::make_shared<CloudRelay>(config);
+  options.relay = [cloud_relay](const RelayRequest &request) {
+    return cloud_relay->forward(request);
+  };
   auto loopback = server::start_server(options);
   if (!loopback)
     ADD_FAILURE() << "the loopback server did not start";
@@ -117,6 +120,28 @@ TEST(RelayBehindServer, PassesTheCloudAnswerWithOnlyItsTypeAndNoStore) {
   EXPECT_EQ(received.values("Authorization"), std::vector<std::string>{"Bearer t"});
   EXPECT_TRUE(received.values("Cookie").empty());
   EXPECT_TRUE(received.values("Expect").empty());
+}
+
+// Page requests arrive on new connections and are taken by whichever worker is free; the calls
+// to the cloud still go over the connections the relay keeps.
+TEST(RelayBehindServer, PageRequestsShareTheRelaysKeptConnections) {
+  TestCloud cloud;
+  auto loopback = serve_relaying_to(config_for(cloud.base_url()));
+  ASSERT_TRUE(loopback);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(http_request(url_of(*loopback, "/api/v1/vendor/products")).status, 200);
+  EXPECT_EQ(cloud.connections(), 1);
+
+  std::vector<std::thread> pages;
+  for (int i = 0; i < 8; ++i)
+    pages.emplace_back([&] {
+      for (int call = 0; call < 4; ++call)
+        EXPECT_EQ(http_request(url_of(*loopback, "/api/v1/vendor/customers")).status, 200);
+    });
+  for (auto &page : pages)
+    page.join();
+  EXPECT_LE(cloud.connections(), 8);
+  EXPECT_EQ(cloud.received().size(), 12u + 32u);
 }
 
 TEST(RelayBehindServer, UnreachableCloudGivesTheOfflineAnswer) {

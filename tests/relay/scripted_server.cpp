@@ -10,19 +10,6 @@
 namespace vesk::relay::testing {
 namespace {
 
-int listen_on_loopback(uint16_t &port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
-      listen(fd, 64) != 0 || getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-    throw std::runtime_error("scripted server did not start");
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
 void read_request_head(int connection) {
   std::string head;
   char buffer[4096];
@@ -92,6 +79,19 @@ void ScriptedServer::answer(int connection) {
     send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
   std::erase(open_, connection);
   close(connection);
+}
+
+int listen_on_loopback(uint16_t &port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+      listen(fd, 64) != 0 || getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    throw std::runtime_error("scripted server did not start");
+  port = ntohs(address.sin_port);
+  return fd;
 }
 
 uint16_t closed_port() {

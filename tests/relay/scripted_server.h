@@ -52,4 +52,7 @@ private:
 // A port on which nothing listens: connecting to it is refused at once.
 uint16_t closed_port();
 
+// A listening socket on 127.0.0.1 with a free port, which is stored in `port`; throws when none.
+int listen_on_loopback(uint16_t &port);
+
 } // namespace vesk::relay::testing

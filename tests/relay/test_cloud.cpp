@@ -102,6 +102,9 @@ MHD_Result respond(MHD_Connection *connection, const ReceivedRequest &request) {
     return queue(connection, 200, std::string(*size, 'x'), {{"Content-Type", "text/plain"}});
   if (auto size = number_after(path, "/api/chunked/"))
     return queue_chunked(connection, *size);
+  if (path == "/api/set-cookie")
+    return queue(connection, 200, R"({"status":"success"})",
+                 {{"Content-Type", "application/json"}, {"Set-Cookie", "session=cloud; Path=/"}});
 
   nlohmann::json echo = {{"method", request.method}, {"target", request.target}};
   return queue(connection, 200, echo.dump(), {{"Content-Type", "application/json; charset=utf-8"}});
@@ -116,6 +119,11 @@ void *on_uri(void *, const char *uri, MHD_Connection *) {
 void on_completed(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode) {
   delete static_cast<Exchange *>(*context);
   *context = nullptr;
+}
+
+void on_connection(void *cloud, MHD_Connection *, void **, MHD_ConnectionNotificationCode code) {
+  if (code == MHD_CONNECTION_NOTIFY_STARTED)
+    static_cast<TestCloud *>(cloud)->count_connection();
 }
 
 MHD_Result collect_header(void *cls, MHD_ValueKind, const char *name, const char *value) {
@@ -161,7 +169,8 @@ TestCloud::TestCloud(std::optional<TlsIdentity> tls) : tls_(std::move(tls)) {
   std::vector<MHD_OptionItem> options = {
       {MHD_OPTION_SOCK_ADDR, 0, &address},
       {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(on_uri), nullptr},
-      {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(on_completed), nullptr}};
+      {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(on_completed), nullptr},
+      {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(on_connection), this}};
   if (tls_) {
     flags |= MHD_USE_TLS;
     options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(tls_->key_pem.c_str())});

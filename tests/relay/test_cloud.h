@@ -8,9 +8,11 @@
 //   /api/gzip                   gzip-encoded JSON (kGzipPayload)
 //   /api/bytes/<n>              n bytes with a Content-Length
 //   /api/chunked/<n>            n bytes, chunked, without a Content-Length
+//   /api/set-cookie             200 JSON with a Set-Cookie header
 //   anything else               200 JSON {"method":..., "target":...}
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -55,14 +57,18 @@ public:
   // The cloud API base URL of this service, e.g. "http://127.0.0.1:41234/api".
   std::string base_url(const std::string &host = "127.0.0.1") const;
   std::vector<ReceivedRequest> received() const;
+  // How many connections were opened to this service so far.
+  int connections() const { return connections_; }
 
   // Called by the HTTP library's thread.
   void record(ReceivedRequest request);
+  void count_connection() { ++connections_; }
 
 private:
   std::optional<TlsIdentity> tls_;
   MHD_Daemon *daemon_ = nullptr;
   uint16_t port_ = 0;
+  std::atomic<int> connections_ = 0;
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
 };

@@ -2,14 +2,18 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
 
-#include "curl_global.h"
-
 namespace vesk::relay {
 namespace {
+
+constexpr long kKeepAliveIdleSeconds = 15;
+constexpr long kKeepAliveIntervalSeconds = 5;
+constexpr long kMaxIdleReuseSeconds = 50;
 
 struct HeaderListDeleter {
   void operator()(curl_slist *list) const { curl_slist_free_all(list); }
@@ -80,6 +84,13 @@ void set_transfer_options(CURL *curl, const std::string &url, const RelayConfig 
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(config.connect_timeout_ms, total_ms));
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed by the caller
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
+  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS); // HTTP/2 when offered
+  // Kept connections: probes keep a home router's address mapping alive and find a dead peer; a
+  // connection idle for longer than cloud front ends commonly keep one is not reused.
+  curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, kKeepAliveIdleSeconds);
+  curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, kKeepAliveIntervalSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, kMaxIdleReuseSeconds);
   // With a CA file set, libcurl keeps its default CA directory (the system store) as well.
   if (!config.ca_file.empty())
     curl_easy_setopt(curl, CURLOPT_CAINFO, config.ca_file.c_str());
@@ -104,6 +115,60 @@ bool set_method_and_body(CURL *curl, const OutgoingRequest &request, std::string
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sent.data());
   return true;
+}
+
+// libcurl sends a request again on a fresh connection when a kept connection broke before any
+// answer byte arrived. That is harmless when nothing of the request went out, and for GET and
+// HEAD, which change nothing. Any other request that went out may already have been applied, so
+// it is not repeated here: the call ends without an answer and the page keeps the write to send
+// again later. One repeat at most. A refused repeat opens no connection.
+struct Attempts {
+  bool may_repeat_sent_request;
+  int started = 0;
+  bool request_sent = false; // a byte of the current attempt's request left for the cloud
+  bool repeat_refused = false;
+
+  bool may_start() {
+    const bool allowed =
+        started == 0 || (started == 1 && (!request_sent || may_repeat_sent_request));
+    repeat_refused |= !allowed;
+    return allowed;
+  }
+};
+
+int note_request_bytes(CURL *, curl_infotype type, char *, size_t size, void *attempts) {
+  if ((type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) && size > 0)
+    static_cast<Attempts *>(attempts)->request_sent = true;
+  return 0;
+}
+
+// Called for every socket of a connection about to be opened, before the attempt that uses it.
+curl_socket_t open_socket(void *user, curlsocktype, curl_sockaddr *address) {
+  if (!static_cast<Attempts *>(user)->may_start())
+    return CURL_SOCKET_BAD;
+  return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// Called when an attempt starts on an opened or a kept connection.
+int start_attempt(void *user, char *, char *, int, int) {
+  auto *attempts = static_cast<Attempts *>(user);
+  if (!attempts->may_start())
+    return CURL_PREREQFUNC_ABORT;
+  ++attempts->started;
+  attempts->request_sent = false;
+  return CURL_PREREQFUNC_OK;
+}
+
+void watch_attempts(CURL *curl, Attempts &attempts) {
+  // libcurl reports the bytes it sent only to a debug function, which it calls only in verbose
+  // mode; the function writes nothing anywhere.
+  curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, note_request_bytes);
+  curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &attempts);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_socket);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &attempts);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, start_attempt);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &attempts);
 }
 
 // The cause of a transfer that ended without a status line.
@@ -133,24 +198,21 @@ OfflineCause failure_of(CURL *curl, CURLcode result) {
 
 } // namespace
 
-CloudClient::CloudClient(const RelayConfig &config) : config_(config) {
-  ensure_curl_initialised();
-  handle_ = curl_easy_init();
-}
-
-CloudClient::~CloudClient() { curl_easy_cleanup(static_cast<CURL *>(handle_)); }
+CloudClient::CloudClient(const RelayConfig &config, CloudConnections &connections)
+    : config_(config), lease_(connections.lease()) {}
 
 CloudAnswer CloudClient::send(const OutgoingRequest &request, std::string_view body,
                               Deadline deadline) {
   CloudAnswer answer;
-  auto *curl = static_cast<CURL *>(handle_);
+  // Every option starts from the default; the live connections stay for this call and the next.
+  auto *curl = static_cast<CURL *>(lease_.reset_handle());
   if (!curl) {
     answer.failure = OfflineCause::no_http_answer;
     return answer;
   }
-  // Reset keeps the live connection, so a redirect to the same host reuses it.
-  curl_easy_reset(curl);
   set_transfer_options(curl, request.url, config_, deadline);
+  Attempts attempts{request.method == "GET" || request.method == "HEAD"};
+  watch_attempts(curl, attempts);
   const bool body_fields = set_method_and_body(curl, request, body);
   HeaderLines lines = header_lines(request, body_fields);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines.get());
@@ -168,7 +230,8 @@ CloudAnswer CloudClient::send(const OutgoingRequest &request, std::string_view b
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
   answer.too_large = sink.too_large || result == CURLE_FILESIZE_EXCEEDED;
   if (answer.status == 0)
-    answer.failure = failure_of(curl, result);
+    answer.failure =
+        attempts.repeat_refused ? OfflineCause::no_http_answer : failure_of(curl, result);
   if (const char *type = nullptr;
       curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
     answer.content_type = type;

@@ -1,12 +1,12 @@
-// One HTTP exchange with the cloud over libcurl. A client lives for one relay call only, so no
-// connection, cookie or TLS session is shared between page requests.
+// The HTTP exchanges of one relay call with the cloud over libcurl, on a handle leased from the
+// relay's kept connections for the length of the call.
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "cloud_connections.h"
 #include "offline_log.h"
 #include "outgoing_request.h"
 #include "relay.h"
@@ -26,17 +26,14 @@ class CloudClient {
 public:
   using Deadline = std::chrono::steady_clock::time_point;
 
-  explicit CloudClient(const RelayConfig &config);
-  ~CloudClient();
-  CloudClient(const CloudClient &) = delete;
-  CloudClient &operator=(const CloudClient &) = delete;
+  CloudClient(const RelayConfig &config, CloudConnections &connections);
 
   // Sends one request, without following redirects, and reads the whole answer.
   CloudAnswer send(const OutgoingRequest &request, std::string_view body, Deadline deadline);
 
 private:
   const RelayConfig &config_;
-  void *handle_; // CURL *, kept out of this header
+  CloudConnections::Lease lease_;
 };
 
 } // namespace vesk::relay

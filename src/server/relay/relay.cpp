@@ -46,7 +46,8 @@ Outcome offline(OfflineCause cause, std::string url) {
   return {offline_answer(), cause, std::move(url)};
 }
 
-Outcome relay_call(const RelayConfig &config, const RelayRequest &request) {
+Outcome relay_call(const RelayConfig &config, CloudConnections &connections,
+                   const RelayRequest &request) {
   if (config.base_url.empty())
     return offline(OfflineCause::no_cloud_address, {});
   if (request.body.size() > config.max_request_body)
@@ -57,7 +58,7 @@ Outcome relay_call(const RelayConfig &config, const RelayRequest &request) {
 
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(config.total_timeout_ms);
-  CloudClient client(config);
+  CloudClient client(config, connections);
   for (int redirects = 0;; ++redirects) {
     CloudAnswer answer = client.send(*outgoing, request.body, deadline);
     // No status line means no answer; an answer too large to hold is abandoned the same way.
@@ -76,15 +77,20 @@ Outcome relay_call(const RelayConfig &config, const RelayRequest &request) {
 
 } // namespace
 
-RelayResponse relay(const RelayConfig &config, const RelayRequest &request, OfflineLog *log) {
+CloudRelay::CloudRelay(RelayConfig config, OfflineLog *log)
+    : config_(std::move(config)), log_(log), connections_(std::make_unique<CloudConnections>()) {}
+
+CloudRelay::~CloudRelay() = default;
+
+RelayResponse CloudRelay::forward(const RelayRequest &request) {
   Outcome outcome;
   try {
-    outcome = relay_call(config, request);
+    outcome = relay_call(config_, *connections_, request);
   } catch (const std::exception &) { // out of memory: no answer can be built from the cloud's
-    outcome = offline(OfflineCause::answer_too_large, config.base_url);
+    outcome = offline(OfflineCause::answer_too_large, config_.base_url);
   }
-  if (log)
-    log->record(outcome.cause, outcome.url);
+  if (log_)
+    log_->record(outcome.cause, outcome.url);
   return std::move(outcome.response);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,10 @@
 
 namespace vesk::relay {
 
+class CloudConnections;
+
 // A page's request body above this size is refused with 413 before anything is sent. The server
-// enforces it while reading the body; relay() checks it again.
+// enforces it while reading the body; the relay checks it again.
 inline constexpr std::size_t kMaxRequestBody = std::size_t{64} << 20;
 // A cloud answer body above this size ends the call with the offline answer, so no cloud can
 // exhaust the host's memory (a full catalogue stays far below it).
@@ -64,9 +67,24 @@ RelayResponse offline_answer();
 // The 413 answer for a request body over the limit.
 RelayResponse request_too_large_answer();
 
-// Blocking; runs on a server worker thread. A fresh HTTP client per call. When `log` is given, the
-// cause of an offline answer is recorded there.
-RelayResponse relay(const RelayConfig &config, const RelayRequest &request,
-                    OfflineLog *log = nullptr);
+// Forwards page requests to the cloud over connections it keeps open between calls (see
+// cloud_connections.h). Called from every server worker at once.
+class CloudRelay {
+public:
+  // When `log` is given, the cause of each offline answer is recorded there; it must outlive the
+  // relay.
+  explicit CloudRelay(RelayConfig config, OfflineLog *log = nullptr);
+  ~CloudRelay();
+  CloudRelay(const CloudRelay &) = delete;
+  CloudRelay &operator=(const CloudRelay &) = delete;
+
+  // Blocking; runs on a server worker thread.
+  RelayResponse forward(const RelayRequest &request);
+
+private:
+  const RelayConfig config_;
+  OfflineLog *log_;
+  std::unique_ptr<CloudConnections> connections_;
+};
 
 } // namespace vesk::relay
