@@ -20,6 +20,8 @@ export const SCREENS = [
   ['payment dialog', (tour) => tour.paymentDialog()],
   ['receipt', (tour) => tour.receipt()],
   ['half-A4 tax invoice', (tour) => tour.halfA4Invoice()],
+  ['help centre in Bengali', (tour) => tour.helpCentre('bn')],
+  ['help centre in Hindi', (tour) => tour.helpCentre('hi')],
 ];
 
 export class FontTour {
@@ -68,6 +70,17 @@ export class FontTour {
     await page.waitForURL(/\/store\//);
     await page.goto(`${this.stack.serveUrl}${path}`);
     await page.getByRole('menubar').or(page.getByRole('navigation')).first().waitFor();
+    return page;
+  }
+
+  // The help centre with its manual in `language` (a code of the language switch).
+  async helpCentre(language) {
+    const page = await this.storePage('/store/help', { theme: 'web' });
+    const button = page.locator(`[aria-label="Manual language"] button[lang=${language}]`);
+    await button.click();
+    await page
+      .locator(`[aria-label="Manual language"] button[lang=${language}][aria-pressed=true]`)
+      .waitFor();
     return page;
   }
 
