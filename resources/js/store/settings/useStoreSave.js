@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { REFUSED_MESSAGE, sendOrQueue } from '../../core/api/sendOrQueue.js';
 import { withoutStoreSecrets } from '../../core/offline/localKeys.js';
 import { useAuth } from '../../core/session/AuthContext.jsx';
+import { useSync } from '../../core/sync/SyncContext.jsx';
 
 // {kind: 'saved' | 'saved-locally', store} | {kind: 'ignored'} (an answer without "success")
 // | {kind: 'failed', message} (message null when the cloud gave none).
@@ -25,6 +26,7 @@ export async function saveStoreRecord(url, body) {
 // the answer's store was merged into the session.
 export function useStoreSave({ url, texts, onApplied }) {
   const { updateStoreState } = useAuth();
+  const { refreshPendingCount } = useSync();
   const [saving, setSaving] = useState(false);
   const [message, setMessage] = useState('');
 
@@ -41,6 +43,8 @@ export function useStoreSave({ url, texts, onApplied }) {
       updateStoreState(outcome.store);
       await onApplied?.(outcome.store, body);
       const local = outcome.kind === 'saved-locally';
+      // The layouts show the waiting write and offer to send it.
+      if (local) refreshPendingCount();
       setMessage(local ? texts.savedLocally(outcome.store, body) : texts.saved(outcome.store));
     } finally {
       setSaving(false);

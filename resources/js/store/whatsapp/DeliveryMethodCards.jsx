@@ -42,7 +42,7 @@ export default function DeliveryMethodCards({ value, onChange }) {
                 <Icon className="h-5 w-5 text-emerald-600" aria-hidden="true" />
                 {title}
               </span>
-              <span className="rounded-full bg-slate-900 px-2 py-0.5 text-[10px] font-bold text-white">
+              <span className="shrink-0 rounded-full bg-slate-900 px-2 py-0.5 text-[10px] font-bold whitespace-nowrap text-white">
                 {badge}
               </span>
             </span>

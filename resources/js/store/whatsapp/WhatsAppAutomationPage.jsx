@@ -149,7 +149,7 @@ export default function WhatsAppAutomationPage() {
           <button
             type="button"
             onClick={sendTest}
-            className="inline-flex items-center gap-2 rounded-lg border border-emerald-600 px-4 py-2 text-sm font-semibold text-emerald-700 hover:bg-emerald-50"
+            className="inline-flex items-center gap-2 rounded-lg border border-emerald-600 px-4 py-2 text-sm font-semibold whitespace-nowrap text-emerald-700 hover:bg-emerald-50"
           >
             <Send className="h-4 w-4" aria-hidden="true" /> Send Test
           </button>

@@ -1,5 +1,6 @@
-// Test harness of the store settings pages: the real session and theme contexts, API client,
-// page write path, emulator and device store; only the network is faked by a small cloud.
+// Test harness of the store settings pages: the real session, theme and synchronisation
+// contexts, API client, page write path, emulator and device store; only the network is faked
+// by a small cloud.
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { AxiosError } from 'axios';
@@ -8,6 +9,7 @@ import { loadHttpClient } from '../../../core/api/apiClient.js';
 import { OFFLINE_ANSWER } from '../../../core/api/cloudAnswers.js';
 import { getPendingOfflineMutations } from '../../../core/offline/offlineStore.js';
 import { AuthProvider } from '../../../core/session/AuthContext.jsx';
+import { SyncProvider } from '../../../core/sync/SyncContext.jsx';
 import { ThemeProvider } from '../../../core/theme/ThemeContext.jsx';
 
 export const USER = { id: 2, name: 'Asha', rank: 'Admin', store_id: 7 };
@@ -54,7 +56,9 @@ export async function openStorePage(Page, { store, cloud }) {
   render(
     <ThemeProvider>
       <AuthProvider>
-        <Page />
+        <SyncProvider>
+          <Page />
+        </SyncProvider>
       </AuthProvider>
     </ThemeProvider>,
   );
