@@ -17,6 +17,7 @@ import {
 import SecretInput, { secretNotKeptNote } from '../settings/SecretInput.jsx';
 import { useStoreForm } from '../settings/useStoreForm.js';
 import { useStoreSave } from '../settings/useStoreSave.js';
+import DeliveryLog from './DeliveryLog.jsx';
 import DeliveryMethodCards from './DeliveryMethodCards.jsx';
 import { TEST_PHONE_MISSING, testChatLink } from './testMessage.js';
 import {
@@ -107,6 +108,7 @@ export default function WhatsAppAutomationPage() {
           </div>
         )}
       </Card>
+      {form.whatsapp_provider === PROVIDERS.cloudApi && <DeliveryLog />}
       <Card icon={FileText} labelledBy="whatsapp-templates-heading" title="Message Templates">
         <p className="mb-3 text-xs text-slate-600">
           Available tags: <span className="font-mono">{LISTED_TAGS.join(', ')}</span>.

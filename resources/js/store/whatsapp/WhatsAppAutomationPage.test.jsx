@@ -1,4 +1,4 @@
-import { fireEvent, screen, waitFor } from '@testing-library/react';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import {
@@ -9,6 +9,7 @@ import {
   storedStore,
 } from '../settings/testing/storePageHarness.jsx';
 import WhatsAppAutomationPage from './WhatsAppAutomationPage.jsx';
+import { DELIVERIES_NEED_CLOUD } from './deliveryLog.js';
 import { DEFAULT_INVOICE_TEMPLATE, DEFAULT_REMINDER_TEMPLATE } from './whatsappForm.js';
 
 const STORE = { id: 7, name: 'Rahman Store', currency: '৳', upi_id: 'rahman@okbank' };
@@ -127,5 +128,47 @@ describe('WhatsApp automation page', { timeout: 60000 }, () => {
     expect(storedStore()).toEqual(STORE);
     expect(await queuedWrites()).toEqual([]);
     expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('lists the gateway deliveries with their state and reason, and needs the cloud for them', async () => {
+    const cloud = fakeCloud({ ...STORE, whatsapp_provider: 'cloud_api' });
+    const message = (id, kind, status, attempts, last_error = '') => ({
+      id,
+      kind,
+      status,
+      attempts,
+      last_error,
+      to: '919876543210',
+      created_at: '2026-12-16T10:00:00.000Z',
+      sent_at: status === 'sent' ? '2026-12-16T10:00:02.000Z' : null,
+    });
+    cloud.messages = [
+      message(3, 'reminder', 'pending', 2, 'No answer from the gateway: Connection refused'),
+      message(2, 'invoice', 'failed', 1, 'The gateway answered HTTP 401: bad token [token]'),
+      message(1, 'invoice', 'sent', 1),
+      message(4, 'invoice', 'pending', 0),
+    ];
+    const { user } = await openStorePage(WhatsAppAutomationPage, {
+      store: { ...STORE, whatsapp_provider: 'cloud_api' },
+      cloud,
+    });
+    const table = await screen.findByRole('table', {}, { timeout: 15000 });
+    const rows = within(table)
+      .getAllByRole('row')
+      .slice(1)
+      .map((row) => row.textContent);
+    expect(rows).toEqual([
+      expect.stringMatching(
+        /Due reminder919876543210Retrying \(2 tried\)No answer from the gateway/,
+      ),
+      expect.stringMatching(/Sales receipt919876543210FailedThe gateway answered HTTP 401/),
+      expect.stringMatching(/Sales receipt919876543210Sent$/),
+      expect.stringMatching(/Sales receipt919876543210Queued$/),
+    ]);
+
+    cloud.down();
+    await user.click(screen.getByRole('button', { name: 'Refresh' }));
+    expect(await banner(DELIVERIES_NEED_CLOUD)).toBeInTheDocument();
+    expect(screen.queryByRole('table')).toBeNull();
   });
 });

@@ -22,13 +22,16 @@ function reply(config, status, data) {
 
 // A cloud holding one store record. `answerWrite(method, url, body)` decides each write: return
 // {status, data} to answer, or nothing to save the body into the record and answer success.
-// `down()` makes every call go unanswered, as with the relay's offline answer.
+// `down()` makes every call go unanswered, as with the relay's offline answer. `messages` is the
+// store's list of gateway deliveries.
 export function fakeCloud(initialStore, answerWrite = () => undefined) {
-  const cloud = { store: { ...initialStore }, writes: [], isDown: false };
+  const cloud = { store: { ...initialStore }, messages: [], writes: [], isDown: false };
   cloud.down = () => (cloud.isDown = true);
   cloud.adapter = async (config) => {
     if (cloud.isDown) return reply(config, 503, { ...OFFLINE_ANSWER });
     const method = config.method.toLowerCase();
+    if (method === 'get' && config.url.includes('/whatsapp/messages'))
+      return reply(config, 200, { status: 'success', messages: cloud.messages });
     if (method === 'get')
       return reply(config, 200, { status: 'success', user: USER, store: cloud.store });
     const body = JSON.parse(config.data ?? '{}');
