@@ -1,5 +1,6 @@
 // Captures the store settings page (with the calibration slip of each roll preset), the payment
-// gateway page and the WhatsApp page in both store layouts, and prints the calibration slip of
+// gateway page and the WhatsApp page (with a delivered and a refused message of a gateway on
+// loopback) in both store layouts, and prints the calibration slip of
 // each preset to PDF and PNG.
 // Usage: node e2e/settings/screenshots.mjs [folder]   (default: a new folder under the system's
 // temporary folder; binaries from $VESK_BIN_DIR, default out/)
@@ -7,6 +8,7 @@ import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pdfToPng } from '../receipts/pdfTools.mjs';
+import { cloudCall } from '../session/fixtures.mjs';
 import { launchBrowser } from '../support/browser.mjs';
 import { startStack } from '../support/stack.mjs';
 import {
@@ -17,6 +19,7 @@ import {
   StoreSettingsScreen,
   WhatsAppScreen,
 } from './screens.mjs';
+import { sellToCustomer, startGateway } from './whatsappGateway.mjs';
 
 // Buttons change colour over 150 ms; a picture taken sooner shows them half-way.
 const TRANSITION_MS = 300;
@@ -25,7 +28,7 @@ const outDir = process.argv[2] || mkdtempSync(path.join(os.tmpdir(), 'vesk-setti
 mkdirSync(outDir, { recursive: true });
 const pdfDir = mkdtempSync(path.join(os.tmpdir(), 'vesk-settings-pdf-'));
 
-async function capture(browser, stack, theme) {
+async function capture(browser, stack, sink, theme) {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   const page = await context.newPage();
   if (theme === 'csharp') await page.addInitScript(() => (window.isVeskDesktop = true));
@@ -74,18 +77,42 @@ async function capture(browser, stack, theme) {
   await whatsapp.open();
   await page.getByRole('switch', { name: 'Enable WhatsApp Messaging' }).click();
   await whatsapp.method(/Custom Cloud \/ Gateway API/).click();
-  await whatsapp.field('API Endpoint URL').fill('https://api.gateway.example/v1/messages');
+  await whatsapp.field('API Endpoint URL').fill(sink.url);
+  await whatsapp.field('API Secret / Bearer Token').fill('tok-screens');
+  await whatsapp.save();
+  const product = (
+    await cloudCall(stack, 'POST', '/v1/vendor/products', {
+      token: owner.token,
+      body: { name: 'Toor Dal 1kg', price: 145, stock: 40 },
+    })
+  ).body.product;
+  const posted = sink.received.length;
+  sink.status = 200;
+  await sellToCustomer(stack, owner, product, 'INV-0001-01-000001');
+  while (sink.received.length < posted + 1) await page.waitForTimeout(100);
+  sink.status = 401;
+  sink.answer = { error: 'token expired' };
+  await sellToCustomer(stack, owner, product, 'INV-0001-01-000002');
+  while (sink.received.length < posted + 2) await page.waitForTimeout(100);
+  await page.waitForTimeout(500);
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  await page.getByRole('row').filter({ hasText: 'Failed' }).waitFor();
+  await page.getByRole('main').evaluate((main) => main.scrollTo(0, 0));
   await shot('whatsapp');
+  await page.getByRole('table').scrollIntoViewIfNeeded();
+  await shot('whatsapp-deliveries');
   await context.close();
 }
 
 const stack = await startStack({ seedDemo: 0 });
 const browser = await launchBrowser();
+const sink = await startGateway();
 try {
-  for (const theme of ['csharp', 'web']) await capture(browser, stack, theme);
+  for (const theme of ['csharp', 'web']) await capture(browser, stack, sink, theme);
   console.log(`screenshots in ${outDir}`);
 } finally {
   await browser.close();
   await stack.close();
+  await sink.close();
   rmSync(pdfDir, { recursive: true, force: true });
 }
