@@ -10,6 +10,7 @@ import { after, afterEach, before, describe, it } from 'node:test';
 import { PosCounterPage } from '../pos/PosCounterPage.mjs';
 import { cloudCall } from '../session/fixtures.mjs';
 import { launchBrowser } from '../support/browser.mjs';
+import { eventually } from '../support/eventually.mjs';
 import { startStack } from '../support/stack.mjs';
 import { PaymentGatewayScreen, registerStore, signIn, StoreSettingsScreen } from './screens.mjs';
 
@@ -17,16 +18,6 @@ let stack;
 let browser;
 let context;
 let tmp;
-
-async function eventually(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
 // A store with one product in stock, signed in through the page.
 async function signedInStore(theme = 'web') {

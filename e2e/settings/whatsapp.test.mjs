@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { cloudCall } from '../session/fixtures.mjs';
 import { launchBrowser } from '../support/browser.mjs';
+import { eventually } from '../support/eventually.mjs';
 import { startStack } from '../support/stack.mjs';
 import { registerStore, signIn, WhatsAppScreen } from './screens.mjs';
 import { sellToCustomer, startGateway } from './whatsappGateway.mjs';
@@ -14,16 +15,6 @@ const TOKEN = 'tok-e2e-NeverInTheBrowser';
 let stack;
 let browser;
 let gateway;
-
-async function eventually(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
 before(async () => {
   stack = await startStack({ seedDemo: 0 });

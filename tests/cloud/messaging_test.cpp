@@ -1,10 +1,6 @@
 // WhatsApp messages the service delivers itself: queued with the sale or the reminder, posted in
 // the background to a gateway the test runs on a loopback port, retried while it is away, failed
 // with its reason when it refuses, and each sent once, a restart or a kill of the service included.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -60,19 +56,6 @@ private:
   std::vector<Received> received_;
   std::unique_ptr<http::Server> server_;
 };
-
-// A loopback port nothing listens on (yet).
-uint16_t unused_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 template <typename Check> bool eventually(Check check, std::chrono::milliseconds limit = 10s) {
   auto deadline = std::chrono::steady_clock::now() + limit;
@@ -156,7 +139,7 @@ protected:
 
 TEST_F(MessagingTest, SaleReachesTheGatewayOnceWithItsReceipt) {
   Sink sink;
-  uint16_t port = unused_port();
+  uint16_t port = free_port();
   sink.start(port);
   use_gateway(port);
 
@@ -198,7 +181,7 @@ TEST_F(MessagingTest, SaleReachesTheGatewayOnceWithItsReceipt) {
 }
 
 TEST_F(MessagingTest, GatewayAwayForAWhileGetsTheMessageOnceWhenBack) {
-  uint16_t port = unused_port();
+  uint16_t port = free_port();
   use_gateway(port);
   // The sale is answered while nothing listens: delivery never holds up the checkout.
   Reply checkout =
@@ -238,7 +221,7 @@ TEST_F(MessagingTest, RefusalFailsTheMessageWithItsReasonAndIsNotRetried) {
   int sale_number = 10;
   for (const Case &c : cases) {
     Sink sink(c.status, c.answer);
-    uint16_t port = unused_port();
+    uint16_t port = free_port();
     sink.start(port);
     use_gateway(port);
     std::string invoice = "INV-0001-01-0000" + std::to_string(sale_number++);
@@ -258,7 +241,7 @@ TEST_F(MessagingTest, RefusalFailsTheMessageWithItsReasonAndIsNotRetried) {
 
 TEST_F(MessagingTest, MessageLeftMidPostIsPostedAgainAfterARestart) {
   Sink sink;
-  uint16_t port = unused_port();
+  uint16_t port = free_port();
   sink.start(port);
   sender_->stop();
   use_gateway(port);
@@ -283,7 +266,7 @@ TEST_F(MessagingTest, MessageLeftMidPostIsPostedAgainAfterARestart) {
 // once when the service is back; the gateway's token never reaches the service's log.
 TEST_F(MessagingTest, KilledServiceSendsWhatItQueuedOnceAfterItsRestart) {
   const std::string token = "tok-process-NeverLogged";
-  uint16_t port = unused_port();
+  uint16_t port = free_port();
   auto db_path = dir_ / "process.db", log_path = dir_ / "process.log";
   auto cloud = std::make_unique<CloudProcess>(db_path, log_path);
   ASSERT_TRUE(cloud->running()) << cloud->log();
@@ -335,7 +318,7 @@ TEST_F(MessagingTest, KilledServiceSendsWhatItQueuedOnceAfterItsRestart) {
 }
 
 TEST_F(MessagingTest, WebMethodHandsTheFilledReceiptAsAChatLinkAndQueuesNothing) {
-  use_gateway(unused_port(), "web");
+  use_gateway(free_port(), "web");
   Reply checkout =
       call("POST", "/v1/vendor/pos/checkout", ravis_sale("INV-0001-01-000020"), shop.token);
   ASSERT_EQ(checkout.status, 200) << checkout.raw;
@@ -350,7 +333,7 @@ TEST_F(MessagingTest, WebMethodHandsTheFilledReceiptAsAChatLinkAndQueuesNothing)
 
 TEST_F(MessagingTest, DueReminderIsSentWhenAskedFor) {
   Sink sink;
-  uint16_t port = unused_port();
+  uint16_t port = free_port();
   sink.start(port);
   use_gateway(port);
   call("POST", "/v1/vendor/pos/checkout", ravis_sale("INV-0001-01-000030"), shop.token);
