@@ -11,6 +11,7 @@
 
 #include "api/service.h"
 #include "data_dir.h"
+#include "messaging/sender.h"
 #include "options.h"
 #include "security/credentials.h"
 #include "security/secret_box.h"
@@ -125,6 +126,9 @@ int run(const Options &options) {
     if (auto chat = env("VESK_WHATSAPP_CHAT_URL"))
       settings.whatsapp_chat_url = *chat;
     api::Service service(db, settings);
+    // Customer messages queued by sales and reminders go out from here, in the background.
+    messaging::Sender sender(db, settings.secret_box);
+    sender.start();
     http::Server server([&service](http::Request &r) { return service.handle(r); },
                         [&service](http::Request &r) { return service.admit(r); });
     if (auto error = server.start(server_options)) {
@@ -137,6 +141,7 @@ int run(const Options &options) {
     sigwait(&stop_signals, &signal);
     std::cerr << "vesk-cloud: stopping\n";
     server.stop();
+    sender.stop();
   } catch (const std::exception &e) {
     std::cerr << "vesk-cloud: " << e.what() << '\n';
     return 1;

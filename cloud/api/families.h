@@ -15,5 +15,6 @@ void add_dashboard_routes(RouteTable &routes);
 void add_settings_routes(RouteTable &routes);
 void add_staff_routes(RouteTable &routes);
 void add_terminal_routes(RouteTable &routes);
+void add_whatsapp_routes(RouteTable &routes);
 
 } // namespace vesk::cloud::api

@@ -10,6 +10,8 @@
 #include "api/drawer.h"
 #include "api/input.h"
 #include "api/money.h"
+#include "api/records.h"
+#include "messaging/outbox.h"
 #include "security/credentials.h"
 #include "storage/customers.h"
 #include "storage/orders.h"
@@ -241,7 +243,10 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
     storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
     drawer::record(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
-  return Applied{load_order(c, store, order_id), false};
+  json stored = load_order(c, store, order_id);
+  // In the sale's transaction: the receipt message is queued exactly when the sale is kept.
+  messaging::queue_invoice(c, store_record(c, store), stored);
+  return Applied{std::move(stored), false};
 }
 
 json order_json(const storage::Order &o) {

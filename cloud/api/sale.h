@@ -38,7 +38,8 @@ struct Applied {
 // caller's transaction. A sale already stored (same invoice number, amount, date and time) is
 // answered with its stored order. A different sale whose invoice number is taken is stored under
 // the number with a suffix ("-2", "-3", ...), found in constant work.
-// A sale naming another store's customer is refused with errors.
+// A sale naming another store's customer is refused with errors. A new sale with a customer
+// phone queues its receipt message when the store sends WhatsApp through its gateway.
 std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
                                     const Sale &sale);
 

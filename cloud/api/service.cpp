@@ -54,6 +54,7 @@ Service::Service(storage::Database &db, Settings settings)
   add_settings_routes(routes_);
   add_staff_routes(routes_);
   add_terminal_routes(routes_);
+  add_whatsapp_routes(routes_);
 }
 
 std::variant<Identity, http::Response> Service::identify(const std::string &authorization) {

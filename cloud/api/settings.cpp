@@ -9,6 +9,7 @@
 #include "api/messages.h"
 #include "api/money.h"
 #include "api/records.h"
+#include "messaging/endpoint.h"
 #include "storage/stores.h"
 
 namespace vesk::cloud::api {
@@ -80,9 +81,8 @@ void check_text(const std::string &name, const std::string &value, Errors &error
     errors.add(name, "The currency may not be longer than 16 characters.");
   if (name == "upi_id" && !value.empty() && !std::regex_match(value, upi))
     errors.add(name, "The UPI ID must look like name@bank.");
-  if (name == "whatsapp_api_url" && !value.empty() && value.rfind("https://", 0) != 0 &&
-      value.rfind("http://", 0) != 0)
-    errors.add(name, "The API URL must start with http:// or https://.");
+  if (name == "whatsapp_api_url" && !value.empty() && !messaging::allowed_endpoint(value))
+    errors.add(name, messaging::kEndpointRefused);
 }
 
 // Reads the body's fields of `fields` into column and document changes; unknown keys are ignored.

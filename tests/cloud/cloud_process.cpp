@@ -16,9 +16,7 @@
 
 namespace vesk::cloud::testing {
 
-namespace {
-
-int free_port() {
+uint16_t free_port() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -29,6 +27,8 @@ int free_port() {
   close(fd);
   return ntohs(address.sin_port);
 }
+
+namespace {
 
 bool answers(const std::string &url) {
   CURL *curl = curl_easy_init();

@@ -4,11 +4,15 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace vesk::cloud::testing {
+
+// A loopback port nothing listens on at the moment of asking.
+uint16_t free_port();
 
 class CloudProcess {
 public:

@@ -1,5 +1,9 @@
-// The store record: whole-form save, payment details with a write-only secret, UPI text.
+// The store record: whole-form save, payment details with a write-only secret, UPI text, the
+// WhatsApp gateway address rule.
+#include <fstream>
+
 #include "cloud_fixture.h"
+#include "messaging/endpoint.h"
 #include "security/secret_box.h"
 #include "storage/stores.h"
 
@@ -97,6 +101,79 @@ TEST_F(SettingsTest, GatewaySecretIsNeverReturnedAndAnEmptyOneKeepsIt) {
   EXPECT_EQ(call("PUT", "/v1/vendor/settings/gateway", {{"gateway_provider", "stripe"}}, shop.token)
                 .status,
             422);
+}
+
+// The same table of addresses is read by the terminal's local engine tests.
+TEST_F(SettingsTest, GatewayEndpointMustBeHttpsOrLoopback) {
+  std::ifstream file(std::string(VESK_TEST_CASES_DIR) + "/whatsapp_endpoints.json");
+  const json cases = json::parse(file)["cases"];
+  ASSERT_FALSE(cases.empty());
+  std::string last_allowed;
+  for (const json &c : cases) {
+    const std::string url = c["url"];
+    if (c["allowed"])
+      last_allowed = url;
+    for (const char *path : {"/v1/vendor/settings/whatsapp", "/v1/vendor/settings"}) {
+      json body = {{"whatsapp_provider", "cloud_api"}, {"whatsapp_api_url", url}};
+      if (std::string(path) == "/v1/vendor/settings")
+        body["name"] = "Corner Shop";
+      Reply r = call("PUT", path, body, shop.token);
+      if (c["allowed"]) {
+        EXPECT_EQ(r.status, 200) << path << ' ' << url << ' ' << r.raw;
+        EXPECT_EQ(r.body["store"]["whatsapp_api_url"], url);
+      } else {
+        EXPECT_EQ(r.status, 422) << path << ' ' << url;
+        EXPECT_EQ(r.body["errors"]["whatsapp_api_url"][0], messaging::kEndpointRefused) << url;
+      }
+    }
+  }
+  // A refused address changes nothing, the method included.
+  json store = call("GET", "/v1/vendor/settings", nullptr, shop.token).body["store"];
+  EXPECT_EQ(store["whatsapp_api_url"], last_allowed);
+}
+
+TEST_F(SettingsTest, SecretsNeverComeBackInAnyAnswer) {
+  const std::string gateway_secret = "sk_live_NeverShown42", token = "tok_NeverShown42";
+  struct Request {
+    const char *method, *path;
+    json body;
+  };
+  const Request requests[] = {
+      {"PUT",
+       "/v1/vendor/settings/gateway",
+       {{"upi_id", "shop@okaxis"}, {"gateway_secret", gateway_secret}, {"client_ref", "mut_1_a"}}},
+      {"PUT",
+       "/v1/vendor/settings/whatsapp",
+       {{"whatsapp_api_token", token}, {"whatsapp_api_url", "https://gw.example/send"}}},
+      {"PUT",
+       "/v1/vendor/settings",
+       {{"name", "Corner Shop"},
+        {"gateway_secret", gateway_secret},
+        {"whatsapp_api_token", token}}},
+      // The first request again under its reference: answered from what was kept.
+      {"PUT",
+       "/v1/vendor/settings/gateway",
+       {{"upi_id", "shop@okaxis"}, {"gateway_secret", gateway_secret}, {"client_ref", "mut_1_a"}}},
+      {"GET", "/v1/vendor/settings", nullptr},
+      {"GET", "/v1/auth/me", nullptr},
+      {"POST", "/v1/auth/login", {{"email", "owner@shop.test"}, {"password", "secret-123"}}},
+      {"GET", "/v1/vendor/settings/upi-payload?amount=5", nullptr},
+      {"GET", "/v1/vendor/settings/whatsapp/messages", nullptr},
+  };
+  for (const Request &r : requests) {
+    Reply reply = call(r.method, r.path, r.body, shop.token);
+    EXPECT_EQ(reply.status, 200) << r.path << ' ' << reply.raw;
+    EXPECT_EQ(reply.raw.find("NeverShown"), std::string::npos) << r.method << ' ' << r.path;
+  }
+  json store = call("GET", "/v1/vendor/settings", nullptr, shop.token).body["store"];
+  EXPECT_EQ(store["gateway_secret_set"], true);
+  EXPECT_EQ(store["whatsapp_api_token_set"], true);
+  auto conn = db_->connection();
+  for (auto rows = conn->query("SELECT answer FROM client_refs"); rows.next();)
+    EXPECT_EQ(rows.text("answer").find("NeverShown"), std::string::npos);
+  auto stored = storage::find_store(*conn, shop.store_id);
+  EXPECT_EQ(stored->secrets.find("NeverShown"), std::string::npos);
+  EXPECT_EQ(stored->settings.find("NeverShown"), std::string::npos);
 }
 
 TEST_F(SettingsTest, UpiPayloadFollowsTheStoresPayee) {

@@ -230,6 +230,26 @@ CREATE TABLE invoice_suffixes (
 DROP INDEX orders_client_inv;
 CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, amount_minor, date, time);
 )sql"},
+    Migration{4, R"sql(
+CREATE TABLE message_outbox (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  order_id INTEGER REFERENCES orders(id) ON DELETE SET NULL,
+  customer_id INTEGER,
+  recipient TEXT NOT NULL,
+  text TEXT NOT NULL,
+  status TEXT NOT NULL CHECK (status IN ('pending', 'sending', 'sent', 'failed')),
+  attempts INTEGER NOT NULL DEFAULT 0,
+  next_attempt_ms INTEGER NOT NULL,
+  last_error TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  sent_at TEXT
+);
+CREATE INDEX message_outbox_due ON message_outbox(status, next_attempt_ms);
+CREATE INDEX message_outbox_store ON message_outbox(store_id, id);
+CREATE UNIQUE INDEX message_outbox_order ON message_outbox(order_id, kind);
+)sql"},
 };
 
 } // namespace

@@ -21,9 +21,15 @@ export const ProductCatalogPage = placeholderPage('Product Catalogue');
 export const SalesInvoicesPage = placeholderPage('Sales & Invoices');
 export const CustomerDuesPage = placeholderPage('Customers & Dues');
 export const CashTransactionsPage = placeholderPage('Cash Transactions');
-export const PaymentGatewayPage = placeholderPage('Payment Gateway');
-export const WhatsAppAutomationPage = placeholderPage('WhatsApp Automation');
-export const StoreSettingsPage = placeholderPage('Store Settings');
+export const PaymentGatewayPage = lazyDefault(
+  () => import('../pos/payments/PaymentGatewayPage.jsx'),
+);
+export const WhatsAppAutomationPage = lazyDefault(
+  () => import('../store/whatsapp/WhatsAppAutomationPage.jsx'),
+);
+export const StoreSettingsPage = lazyDefault(
+  () => import('../store/settings/StoreSettingsPage.jsx'),
+);
 export const HelpCenterPage = lazyDefault(() => import('../store/help/HelpCenterPage.jsx'));
 export const AboutPage = lazyDefault(() => import('../store/about/AboutPage.jsx'));
 

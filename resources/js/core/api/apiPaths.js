@@ -43,6 +43,7 @@ export const API = Object.freeze({
   settings: `${VENDOR}/settings`,
   gatewaySettings: `${VENDOR}/settings/gateway`,
   whatsappSettings: `${VENDOR}/settings/whatsapp`,
+  whatsappMessages: `${VENDOR}/settings/whatsapp/messages`,
   upiPayload: `${VENDOR}/settings/upi-payload`,
 });
 

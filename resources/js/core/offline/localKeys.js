@@ -95,8 +95,19 @@ export function setAuthUser(user) {
   writeLocalJson(STORAGE_KEYS.authUser, user);
 }
 
+// Store fields that are secrets: written to the cloud, never read back, never kept on the device.
+export const STORE_SECRET_FIELDS = Object.freeze(['gateway_secret', 'whatsapp_api_token']);
+
+// The record without its secret fields (their `<name>_set` flags stay).
+export function withoutStoreSecrets(record) {
+  if (!record || typeof record !== 'object' || Array.isArray(record)) return record;
+  const copy = { ...record };
+  for (const field of STORE_SECRET_FIELDS) delete copy[field];
+  return copy;
+}
+
 export function setAuthStore(store) {
-  writeLocalJson(STORAGE_KEYS.authStore, store);
+  writeLocalJson(STORAGE_KEYS.authStore, withoutStoreSecrets(store));
 }
 
 export function removeAuthUser() {

@@ -1,6 +1,6 @@
 // The signed-in store record kept in `auth_store`, whose `balance` is the cash in hand. A
 // malformed record throws, so the emulator answers with an error instead of overwriting it.
-import { readLocalJsonStrict, STORAGE_KEYS, writeLocalJson } from '../localKeys.js';
+import { readLocalJsonStrict, setAuthStore, STORAGE_KEYS } from '../localKeys.js';
 import { toNumber } from '../normalize.js';
 
 export function readStoreRecord() {
@@ -8,7 +8,7 @@ export function readStoreRecord() {
 }
 
 export function writeStoreRecord(store) {
-  writeLocalJson(STORAGE_KEYS.authStore, store);
+  setAuthStore(store);
 }
 
 export function readBalance() {
