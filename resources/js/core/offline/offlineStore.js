@@ -46,6 +46,16 @@ export {
   removeOfflineDuePayment,
 } from './queues.js';
 export { saveCachedSetting, getCachedSetting, seedDefaultOfflineData } from './settings.js';
+export { takeInvoiceSequence } from './invoiceSequence.js';
+export { currentQueueOwner, isSendableBy, isImportable } from './queueOwner.js';
+export {
+  saveIdMapping,
+  getIdMappings,
+  addSyncNotice,
+  getSyncNotices,
+  removeSyncNotice,
+} from './syncRecords.js';
+export { applySaleToCaches } from './saleEffects.js';
 export {
   STORAGE_KEYS,
   TOTAL_OFFLINE_MODE,
@@ -68,4 +78,5 @@ export {
   leaveTotalOfflineMode,
   getCloudApiUrl,
   setCloudApiUrl,
+  getCheckoutTimeLimitMs,
 } from './localKeys.js';
