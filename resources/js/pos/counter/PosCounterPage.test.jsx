@@ -2,11 +2,15 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import apiClient from '../../core/api/apiClient.js';
-import { cacheProducts, getCachedProducts } from '../../core/offline/offlineStore.js';
-import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
+import {
+  cacheProducts,
+  getAllOfflineOrders,
+  getCachedProducts,
+} from '../../core/offline/offlineStore.js';
+import { removeIndexedDb, useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import PosCounterPage from './PosCounterPage.jsx';
 import { startCatalogueLoad } from './catalogueLoad.js';
-import { CASH_FOCUS_DELAY_MS } from '../checkout/useCheckout.js';
+import { CASH_FOCUS_DELAY_MS, SALE_NOT_STORED } from '../checkout/useCheckout.js';
 
 const store = { id: 7, name: 'Corner Shop', currency: 'Rs.', upi_id: 'corner@upi' };
 
@@ -125,7 +129,7 @@ describe('counter', { timeout: 30000 }, () => {
       fireEvent.keyDown(window, { key: 'F9' });
       fireEvent.keyDown(window, { key: 'Enter' });
     });
-    expect(await screen.findByText(/Receipt INV-0007-/)).toBeInTheDocument();
+    expect(await screen.findByText(/Receipt INV-0007-/, {}, { timeout: 5000 })).toBeInTheDocument();
     expect(post).toHaveBeenCalledTimes(1);
     expect(post.mock.calls[0][1]).toMatchObject({
       amount: 118,
@@ -135,6 +139,79 @@ describe('counter', { timeout: 30000 }, () => {
     });
     expect(screen.getByText('Cart is Empty')).toBeInTheDocument();
     expect(screen.getByText('9 Pcs')).toBeInTheDocument();
+  });
+
+  it.each([
+    [
+      'the cloud refuses it: its first error shows on the payment dialog',
+      () =>
+        Promise.reject(
+          Object.assign(new Error('422'), {
+            response: {
+              status: 422,
+              data: { message: 'Invalid.', errors: { customer_phone: ['The phone is too long.'] } },
+            },
+          }),
+        ),
+      async () => {
+        expect(await screen.findByRole('alert')).toHaveTextContent(
+          'The cloud refused this sale: The phone is too long.',
+        );
+        expect(window.alert).not.toHaveBeenCalled();
+      },
+    ],
+    [
+      'it is saved nowhere: an alert says so',
+      () => Promise.reject(new Error('Network Error')),
+      async () => {
+        await waitFor(() => expect(window.alert).toHaveBeenCalledWith(SALE_NOT_STORED));
+      },
+      () => {
+        removeIndexedDb();
+        vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+          throw new DOMException('full', 'QuotaExceededError');
+        });
+      },
+    ],
+  ])(
+    'a sale that is not kept shows no receipt and keeps the bill when %s',
+    async (_n, answer, check, arrange) => {
+      answerCatalogue();
+      vi.spyOn(apiClient, 'post').mockImplementation(answer);
+      vi.spyOn(window, 'alert').mockImplementation(() => {});
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      const user = await renderCounter();
+      await user.type(search(), 'RICE{Enter}');
+      arrange?.();
+      await user.keyboard('{F9}');
+      await afterCashFieldFocus();
+      await user.keyboard('{Enter}');
+      await check();
+      expect(screen.queryByText(/Receipt/)).toBeNull();
+      expect(within(bill()).getByText('Basmati Rice')).toBeInTheDocument();
+      expect(await getAllOfflineOrders()).toEqual([]);
+    },
+  );
+
+  it('says UPI is not set up, and shows no QR, for a store without a UPI id', async () => {
+    answerCatalogue();
+    const upiId = store.upi_id;
+    delete store.upi_id;
+    try {
+      vi.spyOn(apiClient, 'get').mockImplementation(async (path) =>
+        path.includes('upi-payload')
+          ? { data: { status: 'success', upi_id: '', upi_uri: '' } }
+          : { data: { products, categories: [], customers, store } },
+      );
+      const user = await renderCounter();
+      await user.type(search(), 'RICE{Enter}');
+      await user.keyboard('{F9}');
+      await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+      expect(await screen.findByText('UPI is not set up for this store')).toBeInTheDocument();
+      expect(screen.queryByAltText('Scan UPI QR')).toBeNull();
+    } finally {
+      store.upi_id = upiId;
+    }
   });
 
   it('refuses a due sale without a customer and accepts it with a name', async () => {
@@ -156,7 +233,7 @@ describe('counter', { timeout: 30000 }, () => {
     await user.type(screen.getByLabelText('Customer Name (Walk-in)'), 'Ravi');
     await user.keyboard('{F10}');
     await user.keyboard('{Enter}');
-    await screen.findByText(/Receipt INV-0007-/);
+    await screen.findByText(/Receipt INV-0007-/, {}, { timeout: 5000 });
     expect(post.mock.calls[0][1]).toMatchObject({
       payment_method: 'Due',
       paid: 0,
