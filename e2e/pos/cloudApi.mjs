@@ -18,6 +18,10 @@ export async function cloudSession(cloudUrl, { email, password }) {
     async products() {
       return (await get('/v1/vendor/products')).products ?? [];
     },
+    async customers() {
+      const answer = await get('/v1/vendor/customers?per_page=1000');
+      return Array.isArray(answer.customers) ? answer.customers : (answer.customers?.data ?? []);
+    },
     // Orders of the store; with a search text, those the cloud matches to it.
     async orders(search = '') {
       const answer = await get(

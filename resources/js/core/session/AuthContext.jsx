@@ -12,7 +12,7 @@ import {
 import apiClient from '../api/apiClient.js';
 import { currentBaseUrl } from '../api/baseUrl.js';
 import { API } from '../api/apiPaths.js';
-import { OFFLINE_MARKER_TOKEN } from '../api/operatingMode.js';
+import { isTotalOffline, OFFLINE_MARKER_TOKEN } from '../api/operatingMode.js';
 import {
   clearSession,
   enterTotalOfflineMode,
@@ -36,7 +36,7 @@ import { cloudTerminalCode, registerTerminal } from './terminal.js';
 // code in the store; without an answer it numbers with a code of its own meanwhile.
 function ensureTerminalCode(user, store) {
   const storeId = store?.id ?? user?.store_id;
-  if (storeId === undefined || storeId === null || user?.isOfflineMode) return;
+  if (storeId === undefined || storeId === null || isTotalOffline()) return;
   if (!cloudTerminalCode(storeId)) registerTerminal(apiClient, storeId);
 }
 

@@ -306,4 +306,12 @@ describe('sign-in operations', () => {
     expect(options).toEqual({ cloudOnly: true });
     expect(localStorage.getItem('vesk_auth_token_api_url')).toBe('https://cloud.example/api');
   });
+
+  it('asks for no terminal code while the terminal works in total-offline mode', async () => {
+    storeSession();
+    localStorage.setItem('vesk_operating_mode', 'total_offline');
+    vi.mocked(apiClient.get).mockResolvedValue({ data: { user: cloudUser, store: cloudStore } });
+    await settledAuth();
+    expect(apiClient.post).not.toHaveBeenCalled();
+  });
 });
