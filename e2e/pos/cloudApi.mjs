@@ -15,6 +15,18 @@ export async function cloudSession(cloudUrl, { email, password }) {
     return answer.json();
   };
   return {
+    async post(path, payload) {
+      const answer = await fetch(`${cloudUrl}${path}`, {
+        method: 'POST',
+        headers: {
+          'Content-Type': 'application/json',
+          Accept: 'application/json',
+          Authorization: `Bearer ${body.token}`,
+        },
+        body: JSON.stringify(payload),
+      });
+      return answer.json();
+    },
     async products() {
       return (await get('/v1/vendor/products')).products ?? [];
     },

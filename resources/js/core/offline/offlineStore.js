@@ -35,6 +35,7 @@ export {
   getAllOfflineOrders,
   getPendingOfflineOrders,
   removeOfflineOrder,
+  removeOfflineOrders,
 } from './offlineOrders.js';
 export {
   queueOfflineMutation,

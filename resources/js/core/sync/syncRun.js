@@ -12,7 +12,7 @@
 // - A write the cloud refuses (4xx) stays queued, marked refused, for a person to retry or
 //   discard; automatic runs pass over it. Work that names a record whose create is still queued
 //   waits, and so does a due payment while an earlier sale of its customer is still queued.
-import { API } from '../api/apiPaths.js';
+import { API, recordOfPath } from '../api/apiPaths.js';
 import { failureKind, firstErrorMessage } from '../api/cloudAnswers.js';
 import { withClientRef } from '../api/clientRef.js';
 import {
@@ -28,6 +28,7 @@ import {
 import { uploadForm } from './queuedRecords.js';
 
 export const ORDERS_PER_UPLOAD = 100;
+export const MUTATIONS_IN_FLIGHT = 4;
 // Longer than the relay's own limit (25 s), whose offline answer then arrives first.
 export const SYNC_CALL_TIME_LIMIT_MS = 30000;
 
@@ -84,33 +85,81 @@ async function markRefused(save, record, refused) {
   }
 }
 
-async function replayMutations(context, mutations) {
+// Sends one queued mutation; resolves true when the cloud took it, false when it refused it.
+async function replayOne(context, mutation) {
   const { store, waiting } = context;
-  let sent = 0;
-  for (const mutation of mutations) {
-    if (mutationReferences(mutation).some((key) => waiting.has(key))) continue;
-    const request = mappedMutation(mutation, context.lookup);
-    const { body, refused } = await cloudCall(context, {
-      ...request,
-      data: withClientRef(request.data, mutation.id),
-    });
-    if (refused) {
-      console.error('Failed to replay offline mutation:', mutation.url, refused.message);
-      await markRefused(store.updateOfflineMutation, mutation, refused);
-      continue;
-    }
-    const created = createdRecord(mutation);
-    if (created) {
-      const cloudId = cloudIdFromAnswer(created.collection, body);
-      if (cloudId !== undefined) {
-        await store.saveIdMapping(created.collection, created.localId, cloudId);
-        context.learn(created.collection, created.localId, cloudId);
-      }
-      waiting.delete(referenceKey(created.collection, created.localId));
-    }
-    await store.removeOfflineMutation(mutation.id);
-    sent += 1;
+  const request = mappedMutation(mutation, context.lookup);
+  const { body, refused } = await cloudCall(context, {
+    ...request,
+    data: withClientRef(request.data, mutation.id),
+  });
+  if (refused) {
+    console.error('Failed to replay offline mutation:', mutation.url, refused.message);
+    await markRefused(store.updateOfflineMutation, mutation, refused);
+    return false;
   }
+  const created = createdRecord(mutation);
+  if (created) {
+    const cloudId = cloudIdFromAnswer(created.collection, body);
+    if (cloudId !== undefined) {
+      await store.saveIdMapping(created.collection, created.localId, cloudId);
+      context.learn(created.collection, created.localId, cloudId);
+    }
+    waiting.delete(referenceKey(created.collection, created.localId));
+  }
+  await store.removeOfflineMutation(mutation.id);
+  return true;
+}
+
+// What a mutation writes: the record it creates or names, else its path (cash entries, settings).
+function writes(mutation) {
+  const created = createdRecord(mutation);
+  if (created) return referenceKey(created.collection, created.localId);
+  const record = recordOfPath(mutation.url);
+  if (record && record.id !== null) return referenceKey(record.collection, record.id);
+  return `path:${mutation.url}`;
+}
+
+// Oldest first, up to MUTATIONS_IN_FLIGHT at once. A mutation waits while an earlier one that
+// writes the same thing (or creates a record it names) is in flight or waiting itself, so those
+// reach the cloud in the order they were made; writes of different things go side by side. When
+// a call ends the run, no new call starts and the ones in flight finish.
+async function replayMutations(context, mutations) {
+  const flights = new Map();
+  const keysOf = new Map(mutations.map((m) => [m, [writes(m), ...mutationReferences(m)]]));
+  let stopped = null;
+  let sent = 0;
+  let pending = mutations;
+  while (pending.length > 0 && !stopped) {
+    const deferred = [];
+    const held = new Set();
+    for (let at = 0; at < pending.length; at += 1) {
+      if (flights.size >= MUTATIONS_IN_FLIGHT) {
+        deferred.push(...pending.slice(at));
+        break;
+      }
+      const mutation = pending[at];
+      const keys = keysOf.get(mutation);
+      if (keys.some((key) => flights.has(key) || held.has(key))) {
+        deferred.push(mutation);
+        keys.forEach((key) => held.add(key));
+        continue;
+      }
+      // Names a record whose create was refused or is not sent by this run: waits for it.
+      if (keys.slice(1).some((key) => context.waiting.has(key))) continue;
+      const flight = replayOne(context, mutation)
+        .then(
+          (taken) => (sent += taken ? 1 : 0),
+          (error) => (stopped ??= error),
+        )
+        .finally(() => flights.delete(keys[0]));
+      flights.set(keys[0], flight);
+    }
+    pending = deferred;
+    if (flights.size > 0) await Promise.race(flights.values());
+  }
+  await Promise.all(flights.values());
+  if (stopped) throw stopped;
   return sent;
 }
 
@@ -141,16 +190,16 @@ async function uploadBatch(context, batch) {
     return 0;
   }
   const byId = new Map(batch.map((order) => [order.offline_id, order]));
-  let sent = 0;
+  const confirmed = [];
   for (const entry of Array.isArray(body.synced) ? body.synced : []) {
     const order = byId.get(entry?.offline_id);
     if (!order) continue;
     if (entry.inv_id && entry.inv_id !== order.inv_id)
       await noteRenumbered(store, order, entry.inv_id);
-    await store.removeOfflineOrder(order.offline_id);
+    confirmed.push(order.offline_id);
     byId.delete(order.offline_id);
-    sent += 1;
   }
+  await store.removeOfflineOrders(confirmed);
   for (const entry of Array.isArray(body.failed) ? body.failed : []) {
     const order = byId.get(entry?.offline_id);
     if (!order) continue;
@@ -158,7 +207,7 @@ async function uploadBatch(context, batch) {
   }
   // Refused orders and orders the answer does not name stay queued.
   context.unsentOrders.push(...byId.values());
-  return sent;
+  return confirmed.length;
 }
 
 async function uploadOrders(context, orders) {

@@ -168,9 +168,10 @@ describe('one run at a time', () => {
     ['the localStorage lease where Web Locks are missing', () => undefined],
   ])('two tabs syncing at once send each write once (%s)', async (_name, makeLocks) => {
     const locks = makeLocks();
-    const a = await offline('post', '/v1/vendor/brands', { name: 'Hill' });
-    const b = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 5 });
-    cloud.failNext('POST /v1/vendor/brands', 'hold');
+    // Cash entries go to the cloud one after another, so the first tab has one call open.
+    const a = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 5 });
+    const b = await offline('post', '/v1/vendor/transactions', { type: 'out', amount: 2 });
+    cloud.failNext('POST /v1/vendor/transactions', 'hold');
     const firstTab = runner({ locks }).syncNow();
     await vi.waitFor(() => expect(cloud.requests).toHaveLength(1));
     const secondTab = runner({ locks }).syncNow();
@@ -180,6 +181,35 @@ describe('one run at a time', () => {
     cloud.release();
     await Promise.all([firstTab, secondTab]);
     expect([cloud.sentWithRef(a.clientRef), cloud.sentWithRef(b.clientRef)]).toEqual([1, 1]);
+  });
+
+  it('sends writes of different records side by side, and writes of one record in order', async () => {
+    const jam = await offline('post', '/v1/vendor/products', { name: 'Jam' });
+    const jamId = jam.data.product.id;
+    await offline('put', `/v1/vendor/products/${jamId}`, { name: 'Jam 500g' });
+    const tea = cloud.seed('products', { name: 'Tea' });
+    await offline('put', `/v1/vendor/products/${tea.id}`, { price: 10 });
+    await offline('put', `/v1/vendor/products/${tea.id}`, { price: 12 });
+    await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 5 });
+    cloud.failNext('POST /v1/vendor/products', 'hold');
+
+    const run = runner().syncNow();
+    const teaEdit = `PUT /v1/vendor/products/${tea.id}`;
+    await vi.waitFor(() =>
+      expect([...requestNames()].sort()).toEqual([
+        'POST /v1/vendor/products',
+        'POST /v1/vendor/transactions',
+        teaEdit,
+        teaEdit,
+      ]),
+    );
+    // The held create of Jam holds back its edit, not the others; Tea's edits kept their order.
+    expect(cloud.records.products.get(String(tea.id)).price).toBe(12);
+    cloud.release();
+    await run;
+    const [, madeJam] = [...cloud.records.products.values()];
+    expect(requestNames().at(-5)).toBe(`PUT /v1/vendor/products/${madeJam.id}`);
+    expect(madeJam.name).toBe('Jam 500g');
   });
 
   it('a trigger during a run starts one more run afterwards', async () => {
@@ -208,13 +238,14 @@ describe('the run ends when it cannot go on', () => {
     ['the user signs out', () => localStorage.removeItem('auth_token')],
     [
       'the cloud stops answering',
-      () => cloud.failNext('POST /v1/vendor/categories', 'unreachable'),
+      () => cloud.failNext('POST /v1/vendor/transactions', 'unreachable'),
     ],
   ])('%s mid-run: what was not confirmed stays queued as it was', async (_name, happen) => {
-    const first = await offline('post', '/v1/vendor/brands', { name: 'Hill' });
-    const second = await offline('post', '/v1/vendor/categories', { name: 'Dairy' });
-    const third = await offline('post', '/v1/vendor/categories', { name: 'Bakery' });
-    cloud.failNext('POST /v1/vendor/brands', 'hold');
+    // Cash entries go to the cloud one after another: the run has one call open at a time.
+    const first = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 1 });
+    const second = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 2 });
+    const third = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 3 });
+    cloud.failNext('POST /v1/vendor/transactions', 'hold');
     const tab = runner();
     const run = tab.syncNow();
     await vi.waitFor(() => expect(cloud.requests).toHaveLength(1));
