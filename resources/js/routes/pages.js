@@ -24,8 +24,8 @@ export const CashTransactionsPage = placeholderPage('Cash Transactions');
 export const PaymentGatewayPage = placeholderPage('Payment Gateway');
 export const WhatsAppAutomationPage = placeholderPage('WhatsApp Automation');
 export const StoreSettingsPage = placeholderPage('Store Settings');
-export const HelpCenterPage = placeholderPage('Help Center');
-export const AboutPage = placeholderPage('About');
+export const HelpCenterPage = lazyDefault(() => import('../store/help/HelpCenterPage.jsx'));
+export const AboutPage = lazyDefault(() => import('../store/about/AboutPage.jsx'));
 
 export const ConsoleDashboardPage = placeholderPage('Console Dashboard');
 export const ConsoleStoresPage = placeholderPage('Console Stores');
