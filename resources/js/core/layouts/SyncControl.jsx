@@ -5,7 +5,7 @@ import { AlertTriangle, Clock, HardDriveUpload, RefreshCw } from 'lucide-react';
 import { useSync } from '../sync/SyncContext.jsx';
 import useUnsentAge from './useUnsentAge.js';
 
-export const AGE_CLASSES = {
+const AGE_CLASSES = {
   normal: 'border-slate-200 bg-white text-slate-600',
   amber: 'border-amber-300 bg-amber-50 text-amber-800',
   red: 'border-red-300 bg-red-50 text-red-700',

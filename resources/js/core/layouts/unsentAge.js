@@ -2,8 +2,8 @@
 // after 12 hours, red after 24.
 
 const HOUR_MS = 3600000;
-export const AMBER_AFTER_HOURS = 12;
-export const RED_AFTER_HOURS = 24;
+const AMBER_AFTER_HOURS = 12;
+const RED_AFTER_HOURS = 24;
 
 // {text, level} for a sale made at `oldestAt` (ms), or null when nothing is unsent. `level` is
 // 'normal', 'amber' or 'red'.

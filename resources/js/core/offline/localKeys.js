@@ -141,7 +141,7 @@ export function setCloudApiUrl(url) {
 }
 
 // The time limit of the checkout call, a device setting in seconds (default 15, from 3 to 120).
-export const DEFAULT_CHECKOUT_TIME_LIMIT_SECONDS = 15;
+const DEFAULT_CHECKOUT_TIME_LIMIT_SECONDS = 15;
 
 export function getCheckoutTimeLimitMs() {
   const seconds = Number(readLocal(STORAGE_KEYS.checkoutTimeLimit));

@@ -32,7 +32,7 @@ async function raiseCustomerDue(customerId, due) {
 
 const isEmptyId = (id) => id === undefined || id === null || id === '';
 
-export function saleDue(order) {
+function saleDue(order) {
   return toNumber(order?.due ?? order?.due_amount ?? 0);
 }
 

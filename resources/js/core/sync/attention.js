@@ -20,7 +20,7 @@ function nameOf(data) {
 }
 
 // What a queued mutation does, in a few words.
-export function describeMutation(mutation) {
+function describeMutation(mutation) {
   const { method, url, data } = mutation;
   const record = recordOfPath(url);
   if (record) {

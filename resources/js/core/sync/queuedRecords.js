@@ -6,7 +6,7 @@ import { createdRecord, referenceKey } from './idMapping.js';
 
 // A sale a checkout is still sending gets this long past the checkout's time limit before a
 // run sends it too (after a reload or crash it is simply part of the queue).
-export const SENDING_GRACE_MS = 10000;
+const SENDING_GRACE_MS = 10000;
 
 const BOOKKEEPING = ['owner', 'sync_state', 'sending_since', 'refused', 'attempts'];
 
@@ -17,7 +17,7 @@ export function uploadForm(order) {
   return form;
 }
 
-export function isFreshSale(order, nowMs, checkoutTimeLimitMs) {
+function isFreshSale(order, nowMs, checkoutTimeLimitMs) {
   return (
     order?.sync_state === 'sending' &&
     nowMs - (Number(order.sending_since) || 0) < checkoutTimeLimitMs + SENDING_GRACE_MS

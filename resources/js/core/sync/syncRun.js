@@ -47,7 +47,7 @@ class RunStopped extends Error {
   }
 }
 
-export function refusalOf(body, status, now) {
+function refusalOf(body, status, now) {
   return {
     status,
     message: firstErrorMessage(body, 'The cloud refused this.'),

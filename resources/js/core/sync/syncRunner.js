@@ -8,7 +8,7 @@ import { uploadQueuedWork } from './syncRun.js';
 
 const SYNC_LOCK_NAME = 'vesk-sync-run';
 
-export function errorMessage(error) {
+function errorMessage(error) {
   return error?.response?.data?.message || error?.message || String(error);
 }
 
