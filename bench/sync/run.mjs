@@ -11,6 +11,7 @@ import { startStack } from '../../e2e/support/stack.mjs';
 import { launchBrowser } from '../../e2e/support/browser.mjs';
 import { PosCounterPage } from '../../e2e/pos/PosCounterPage.mjs';
 import { cloudSession } from '../../e2e/pos/cloudApi.mjs';
+import { deviceQueues } from '../../e2e/pos/deviceQueues.mjs';
 import { queueWrites } from './queuedWrites.js';
 
 const probes = readFileSync(path.join(import.meta.dirname, '../pos-counter/probes.js'), 'utf8');
@@ -23,36 +24,11 @@ function percentile(samples, p) {
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-// What is left in the device queues: the number of records, or with `refused`, [waiting,
-// refused] (which reads every record, so it is asked only at the end).
-function queueLeft(page, { refused = false } = {}) {
-  return page.evaluate(
-    (splitRefused) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('vesk_store_cache');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const names = ['pending_mutations', 'offline_orders', 'offline_due_payments'];
-          const transaction = open.result.transaction(names);
-          const counts = [0, 0];
-          for (const name of names) {
-            const store = transaction.objectStore(name);
-            if (!splitRefused) {
-              store.count().onsuccess = (event) => (counts[0] += event.target.result);
-              continue;
-            }
-            store.getAll().onsuccess = (event) => {
-              for (const record of event.target.result) counts[record.refused ? 1 : 0] += 1;
-            };
-          }
-          transaction.oncomplete = () => {
-            open.result.close();
-            resolve(splitRefused ? counts : counts[0]);
-          };
-        };
-      }),
-    refused,
-  );
+// Records left in the device queues: [waiting, refused], or with `split` false only the total.
+async function queueLeft(page, { split = false } = {}) {
+  const counts = Object.values(await deviceQueues(page, { splitRefused: split }));
+  if (!split) return counts.reduce((a, b) => a + b, 0);
+  return counts.reduce(([w, r], [cw, cr]) => [w + cw, r + cr], [0, 0]);
 }
 
 // A fast cashier's pace: a key every 100 ms.
@@ -126,7 +102,7 @@ async function benchmark(total) {
     }
     const drainMs = Date.now() - started;
     drained = true;
-    const left = await queueLeft(page, { refused: true });
+    const left = await queueLeft(page, { split: true });
     const typed = await typing;
     const keys = await takeKeySamples(page);
     const longTasks = await page.evaluate(() => window.__longTasks);

@@ -8,6 +8,8 @@ import { startStack } from '../support/stack.mjs';
 import { launchBrowser } from '../support/browser.mjs';
 import { PosCounterPage } from './PosCounterPage.mjs';
 import { cloudSession } from './cloudApi.mjs';
+import { deviceQueues } from './deviceQueues.mjs';
+import { waitFor as waitWithin } from '../support/waitFor.mjs';
 
 let stack;
 let browser;
@@ -16,36 +18,9 @@ let context;
 let counter;
 let sent;
 
-async function waitFor(check, what, timeoutMs = 30000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
-// Everything still queued on the device, read from IndexedDB as the page keeps it.
-const queuedOnDevice = () =>
-  counter.page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('vesk_store_cache');
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const names = ['pending_mutations', 'offline_orders', 'offline_due_payments'];
-          const transaction = open.result.transaction(names);
-          const counts = {};
-          for (const name of names) {
-            transaction.objectStore(name).count().onsuccess = (event) => {
-              counts[name] = event.target.result;
-            };
-          }
-          transaction.oncomplete = () => resolve(counts);
-        };
-      }),
-  );
+// A run over a whole offline day may take a while on a busy machine.
+const waitFor = (check, what) => waitWithin(check, what, 30000);
+const queuedOnDevice = () => deviceQueues(counter.page);
 const nothingQueued = async () => Object.values(await queuedOnDevice()).every((n) => n === 0);
 
 // The requests the page sent to the cloud API, with their bodies.
