@@ -37,14 +37,16 @@ const products = [
 ];
 const customers = [{ id: 4, name: 'Asha Verma', phone: '9876500001', total_due: 0 }];
 
+async function catalogueAnswer(path) {
+  if (path === '/v1/vendor/products') return { data: { products } };
+  if (path === '/v1/vendor/categories') return { data: { categories: [] } };
+  if (path === '/v1/vendor/customers') return { data: { customers } };
+  if (path === '/v1/vendor/settings') return { data: { store } };
+  return { data: { status: 'success', upi_uri: 'upi://pay?pa=corner@upi&am=1' } };
+}
+
 function answerCatalogue() {
-  return vi.spyOn(apiClient, 'get').mockImplementation(async (path) => {
-    if (path === '/v1/vendor/products') return { data: { products } };
-    if (path === '/v1/vendor/categories') return { data: { categories: [] } };
-    if (path === '/v1/vendor/customers') return { data: { customers } };
-    if (path === '/v1/vendor/settings') return { data: { store } };
-    return { data: { status: 'success', upi_uri: 'upi://pay?pa=corner@upi&am=1' } };
-  });
+  return vi.spyOn(apiClient, 'get').mockImplementation(catalogueAnswer);
 }
 
 async function renderCounter() {
@@ -192,6 +194,52 @@ describe('counter', { timeout: 30000 }, () => {
       expect(await getAllOfflineOrders()).toEqual([]);
     },
   );
+
+  it("never shows an earlier bill's UPI QR, neither on reopening nor from a late answer", async () => {
+    const asked = [];
+    vi.spyOn(apiClient, 'get').mockImplementation((path, config) => {
+      if (!path.includes('upi-payload')) return catalogueAnswer(path);
+      return new Promise((resolve) => asked.push({ amount: config.params.amount, resolve }));
+    });
+    const answerUpi = (at) =>
+      act(async () =>
+        asked[at].resolve({
+          data: {
+            status: 'success',
+            upi_id: `bill${at}@upi`,
+            upi_uri: `upi://pay?pa=bill${at}@upi&am=${asked[at].amount}`,
+          },
+        }),
+      );
+    const user = await renderCounter();
+    await user.type(search(), 'RICE{Enter}');
+    await user.keyboard('{F9}');
+    await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+    await waitFor(() => expect(asked).toHaveLength(1));
+
+    // The first answer is late: the bill changes and the dialog opens again meanwhile.
+    await user.keyboard('{Escape}');
+    await user.type(search(), 'SOAP{Enter}');
+    await user.keyboard('{F9}');
+    await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+    await waitFor(() => expect(asked).toHaveLength(2));
+    expect(asked.map((a) => a.amount)).toEqual(['118', '143']);
+    await answerUpi(0);
+    expect(screen.queryByText('bill0@upi')).toBeNull();
+    expect(screen.queryByAltText('Scan UPI QR')).toBeNull();
+
+    await answerUpi(1);
+    expect(await screen.findByText('bill1@upi')).toBeInTheDocument();
+    expect(await screen.findByAltText('Scan UPI QR')).toBeInTheDocument();
+
+    // Closed and opened again, the dialog asks afresh and shows nothing until the answer.
+    await user.keyboard('{Escape}');
+    await user.keyboard('{F9}');
+    await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+    await waitFor(() => expect(asked).toHaveLength(3));
+    expect(screen.queryByText('bill1@upi')).toBeNull();
+    expect(screen.queryByAltText('Scan UPI QR')).toBeNull();
+  });
 
   it('says UPI is not set up, and shows no QR, for a store without a UPI id', async () => {
     answerCatalogue();
