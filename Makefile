@@ -25,6 +25,7 @@ bench: build
 	VESK_BIN_DIR=$(BUILD_DIR) bench/cloud.sh
 	node bench/offline-store/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/pos-counter/run.mjs
+	VESK_BIN_DIR=$(BUILD_DIR) node bench/sync/run.mjs
 
 clean:
 	rm -rf $(BUILD_DIR) build

@@ -61,4 +61,34 @@ export class PosCounterPage {
   tile(name) {
     return this.page.getByTestId('product-tile').filter({ hasText: name });
   }
+
+  // Creates an item from the counter; it goes onto the bill.
+  async quickAddItem(name, price) {
+    await this.page.getByTitle('Add a new item directly to stock and cart').click();
+    await this.page.getByLabel('Item Name').fill(name);
+    await this.page.getByLabel(/Selling Price/).fill(price);
+    await this.page.getByRole('button', { name: 'Save to Stock & Add to Bill' }).click();
+    await this.page.getByRole('heading', { name: /Quick Add Item/ }).waitFor({ state: 'detached' });
+  }
+
+  // Registers a customer in the directory dialog (F4) and attaches them to the bill.
+  async registerCustomer(name, phone) {
+    await this.press('F4');
+    const dialog = this.page.getByRole('dialog', { name: 'Select / Add Customer' });
+    await dialog.getByLabel('Customer Full Name:').fill(name);
+    await dialog.getByLabel(/Phone Number/).fill(phone);
+    await dialog.getByRole('button', { name: 'Save & Attach to Bill' }).click();
+    await dialog.waitFor({ state: 'detached' });
+  }
+
+  // Completes the bill as a credit sale to the attached customer; resolves with its number.
+  async sellOnCredit() {
+    await this.press('F9');
+    await this.paymentDialog.getByRole('button', { name: '📝 Credit/Due [4]' }).click();
+    await this.paymentDialog.getByRole('button', { name: /Confirm & Complete Sale/ }).click();
+    await this.receiptDialog.waitFor();
+    const number = (await this.receiptDialog.getByRole('heading').textContent()).split('#')[1];
+    await this.closeReceipt();
+    return number.trim();
+  }
 }

@@ -15,8 +15,24 @@ export async function cloudSession(cloudUrl, { email, password }) {
     return answer.json();
   };
   return {
+    async post(path, payload) {
+      const answer = await fetch(`${cloudUrl}${path}`, {
+        method: 'POST',
+        headers: {
+          'Content-Type': 'application/json',
+          Accept: 'application/json',
+          Authorization: `Bearer ${body.token}`,
+        },
+        body: JSON.stringify(payload),
+      });
+      return answer.json();
+    },
     async products() {
       return (await get('/v1/vendor/products')).products ?? [];
+    },
+    async customers() {
+      const answer = await get('/v1/vendor/customers?per_page=1000');
+      return Array.isArray(answer.customers) ? answer.customers : (answer.customers?.data ?? []);
     },
     // Orders of the store; with a search text, those the cloud matches to it.
     async orders(search = '') {

@@ -6,6 +6,7 @@ import { startStack } from '../support/stack.mjs';
 import { launchBrowser } from '../support/browser.mjs';
 import { PosCounterPage } from './PosCounterPage.mjs';
 import { cloudSession } from './cloudApi.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 
 let stack;
 let browser;
@@ -13,16 +14,6 @@ let cloud;
 let counter;
 let context;
 let stocked;
-
-async function waitFor(check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
 const offlineOrders = () =>
   counter.page.evaluate(() =>
@@ -32,8 +23,17 @@ const offlineOrders = () =>
 const receiptNumber = async () =>
   (await counter.receiptDialog.getByRole('heading').textContent()).split('#')[1];
 
+// The cloud API calls the page sends whose path contains `part`, as they are sent.
+function requestsTo(page, part) {
+  const sent = [];
+  page.on('request', (request) => {
+    if (request.url().includes(part)) sent.push(request.postData() ?? '');
+  });
+  return sent;
+}
+
 before(async () => {
-  stack = await startStack({ seedDemo: 60 });
+  stack = await startStack({ seedDemo: 60, proxy: true });
   browser = await launchBrowser();
   cloud = await cloudSession(stack.cloudUrl, stack.demo);
   stocked = (await cloud.products()).filter((p) => Number(p.stock) >= 20 && p.barcode);
@@ -68,7 +68,7 @@ describe('POS counter', () => {
     await counter.press('F9');
     await counter.receiptDialog.waitFor();
     const invoice = await receiptNumber();
-    assert.match(invoice, /^INV-[0-9A-Z]{4}-\d{6}$/);
+    assert.match(invoice, /^INV-[0-9A-Z]{4}-[0-9A-Z]{2,4}-\d{6,}$/);
     assert.equal(await counter.cartLines.count(), 0);
 
     const order = await waitFor(
@@ -113,59 +113,98 @@ describe('POS counter', () => {
   });
 
   it('stores a sale offline while the cloud is down and uploads it once when it is back', async () => {
-    await stack.stopCloud();
-    try {
-      await counter.scan(stocked[2].barcode);
+    const uploads = requestsTo(counter.page, '/pos/sync-offline');
+    const sellWhileCloudIsDown = async (product) => {
+      await stack.stopCloud();
+      await counter.scan(product.barcode);
       await counter.press('F9');
       await counter.press('F9');
       await counter.receiptDialog.waitFor();
       const invoice = await receiptNumber();
-
-      // Nothing is lost by a reload right after the receipt appears.
-      await counter.page.reload();
-      await counter.waitReady();
-      const stored = await offlineOrders();
-      assert.deepEqual(
-        stored.map((o) => o.inv_id),
-        [invoice],
-      );
-      const inDatabase = await counter.page.evaluate(
-        (key) =>
-          new Promise((resolve) => {
-            const open = indexedDB.open('vesk_store_cache');
-            open.onsuccess = () => {
-              const get = open.result
-                .transaction('offline_orders')
-                .objectStore('offline_orders')
-                .get(key);
-              get.onsuccess = () => resolve(Boolean(get.result));
-            };
-          }),
-        invoice,
-      );
-      assert.ok(inDatabase, 'the offline order is in IndexedDB');
-
+      await counter.closeReceipt();
       await stack.startCloud();
-      await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
-      await waitFor(
-        async () => (await offlineOrders()).length === 0,
-        'the offline order to be uploaded',
-        15000,
+      return invoice;
+    };
+    const sync = () => counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
+    const uploaded = (invoice) =>
+      counter.page.waitForRequest(
+        (r) => r.url().includes('/pos/sync-offline') && r.postData().includes(invoice),
       );
-      await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
-      await new Promise((r) => setTimeout(r, 1000));
-      const copies = (await cloud.orders(invoice)).filter(
-        (o) => o.inv_id === invoice || o.offline_id === invoice,
-      );
-      assert.equal(copies.length, 1);
-    } finally {
-      if (!(await fetch(`${stack.cloudUrl}/v1/auth/me`).catch(() => null)))
-        await stack.startCloud();
+
+    const first = await sellWhileCloudIsDown(stocked[2]);
+    // Nothing is lost by a reload right after the receipt appears: the sale is in IndexedDB.
+    await counter.page.reload();
+    await counter.waitReady();
+    const inDatabase = await counter.page.evaluate(
+      (key) =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('vesk_store_cache');
+          open.onsuccess = () => {
+            const get = open.result
+              .transaction('offline_orders')
+              .objectStore('offline_orders')
+              .get(key);
+            get.onsuccess = () => resolve(Boolean(get.result));
+          };
+        }),
+      first,
+    );
+    assert.ok(inDatabase, 'the offline order is in IndexedDB');
+
+    await Promise.all([uploaded(first), sync()]);
+    await waitFor(async () => (await offlineOrders()).length === 0, 'the upload of the sale');
+
+    // A second run has a second sale to send, and must not send the first one again.
+    const second = await sellWhileCloudIsDown(stocked[3]);
+    await Promise.all([uploaded(second), sync()]);
+    await waitFor(async () => (await offlineOrders()).length === 0, 'the second upload');
+    assert.equal(uploads.filter((body) => body.includes(first)).length, 1);
+    assert.equal(uploads.filter((body) => body.includes(second)).length, 1);
+  });
+
+  it('keeps a sale on the terminal across a reload while the cloud holds the checkout open, and the cloud has it once', async () => {
+    const held = stack.proxy.hold('POST', '/pos/checkout');
+    await counter.scan(stocked[5].barcode);
+    await counter.press('F9');
+    await counter.press('F9');
+    const { body } = await held.arrived;
+    const invoice = JSON.parse(body).inv_id;
+
+    await counter.page.reload();
+    await counter.waitReady();
+    const [kept] = await offlineOrders();
+    assert.equal(kept.inv_id, invoice);
+    assert.equal(kept.sync_state, 'sending');
+
+    // A run leaves a sale a checkout may still be sending alone for the checkout's time limit
+    // and a grace; the page is asked to synchronise until it sends the sale.
+    const deadline = Date.now() + 40000;
+    for (let sent = false; !sent;) {
+      assert.ok(Date.now() < deadline, 'the page uploads the kept sale');
+      [sent] = await Promise.all([
+        counter.page
+          .waitForRequest(
+            (r) => r.url().includes('/pos/sync-offline') && r.postData().includes(invoice),
+            { timeout: 3000 },
+          )
+          .then(
+            () => true,
+            () => false,
+          ),
+        counter.page.evaluate(() => window.dispatchEvent(new Event('online'))),
+      ]);
     }
+    await waitFor(async () => (await offlineOrders()).length === 0, 'the sale to leave the queue');
+    // The held checkout reaches the cloud after all: the cloud's duplicate rule keeps one sale.
+    held.release();
+    assert.equal((await held.answered).status, 200);
+    const copies = (await cloud.orders(invoice)).filter((o) => o.inv_id === invoice);
+    assert.equal(copies.length, 1);
   });
 
   it('keeps a total-offline sale on the terminal and never sends it to the cloud', async () => {
     await counter.page.evaluate(() => localStorage.setItem('vesk_operating_mode', 'total_offline'));
+    const sentToCloud = requestsTo(counter.page, '/api/');
     await counter.open();
     await counter.tile(stocked[3].name).first().waitFor();
     await counter.scan(stocked[3].barcode);
@@ -179,11 +218,10 @@ describe('POS counter', () => {
     );
 
     await counter.page.evaluate(() => window.dispatchEvent(new Event('online')));
-    await new Promise((r) => setTimeout(r, 1500));
+    // Wall-clock: this checks that nothing is sent, and an absence has no event to wait for.
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.deepEqual(sentToCloud, []);
     assert.equal((await offlineOrders()).length, 1);
-    assert.ok(
-      !(await cloud.orders(invoice)).some((o) => o.inv_id === invoice || o.offline_id === invoice),
-    );
   });
 
   it('closes the topmost open element with each Escape', async () => {

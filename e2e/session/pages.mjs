@@ -72,7 +72,6 @@ export class StoreWorkspace {
     this.page = page;
     this.menuBar = page.getByRole('menubar');
     this.sideNav = page.getByRole('navigation', { name: 'Store navigation' });
-    this.webSyncButton = page.getByTitle('Sync offline orders to cloud');
   }
 
   async signOut() {
@@ -86,14 +85,6 @@ export class StoreWorkspace {
     }
   }
 
-  // Through the side bar or the tool strip: a client-side navigation that works without network.
-  async openCounter() {
-    const sideLink = this.page.getByRole('link', { name: /POS Terminal/ });
-    const toolButton = this.page.getByRole('button', { name: 'POS Sale' });
-    await sideLink.or(toolButton).first().click();
-    await this.page.waitForURL('**/store/pos');
-  }
-
   async chooseWebThemeFromMenu() {
     await this.page.getByRole('button', { name: 'Themes' }).click();
     await this.page.getByRole('menuitem', { name: 'Modern Web Theme' }).click();
@@ -101,20 +92,5 @@ export class StoreWorkspace {
 
   badge(text) {
     return this.page.getByText(text, { exact: true });
-  }
-}
-
-// The parts of the POS counter these tests use.
-export class CounterScreen {
-  constructor(page) {
-    this.page = page;
-  }
-
-  async quickAddItem(name, price) {
-    await this.page.getByTitle('Add a new item directly to stock and cart').click();
-    await this.page.getByLabel('Item Name').fill(name);
-    await this.page.getByLabel(/Selling Price/).fill(price);
-    await this.page.getByRole('button', { name: 'Save to Stock & Add to Bill' }).click();
-    await this.page.getByRole('heading', { name: /Quick Add Item/ }).waitFor({ state: 'detached' });
   }
 }

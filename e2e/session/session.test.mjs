@@ -1,9 +1,9 @@
-// Sign-in, registration, total-offline start, synchronisation after a network loss, a cloud
-// outage while signed in, and the theme switch, in Chromium against vesk-serve and vesk-cloud.
+// Sign-in, registration, total-offline start, a cloud outage while signed in, and the theme
+// switch, in Chromium against vesk-serve and vesk-cloud. Synchronisation: e2e/pos/sync.test.mjs.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { cloudCall, startSessionSuite, uniqueCompany } from './fixtures.mjs';
-import { CounterScreen, LoginScreen, RegisterScreen, StoreWorkspace } from './pages.mjs';
+import { LoginScreen, RegisterScreen, StoreWorkspace } from './pages.mjs';
 
 let suite;
 before(async () => {
@@ -93,48 +93,6 @@ describe('total-offline terminal', () => {
     assert.equal(
       await page.evaluate(() => localStorage.getItem('vesk_operating_mode')),
       'total_offline',
-    );
-    await context.close();
-  });
-});
-
-describe('synchronisation', () => {
-  it('replays an item created at the counter without network once the network is back', async () => {
-    const { context, page } = await suite.newPage({ theme: 'web' });
-    const alerts = [];
-    page.on('dialog', (dialog) => {
-      alerts.push(dialog.message());
-      dialog.dismiss();
-    });
-    await page.clock.install();
-    const login = new LoginScreen(page, suite.stack.serveUrl);
-    await login.open();
-    await login.signIn(suite.stack.demo.email, suite.stack.demo.password);
-    await page.waitForURL('**/store/dashboard');
-    const workspace = new StoreWorkspace(page);
-    await workspace.openCounter();
-
-    await context.setOffline(true);
-    await workspace.badge('Offline Mode').waitFor();
-    const itemName = `Masala Tea ${Date.now().toString(36)}`;
-    const counter = new CounterScreen(page);
-    await counter.quickAddItem(itemName, '35');
-    assert.deepEqual(alerts, []);
-
-    await page.clock.fastForward(45000); // the periodic recount
-    await workspace.webSyncButton.waitFor();
-    assert.match((await workspace.webSyncButton.textContent()).trim(), /^Sync \(\d+\)$/);
-
-    await context.setOffline(false);
-    await workspace.badge('Online').waitFor();
-    await workspace.webSyncButton.waitFor({ state: 'detached' });
-
-    const token = await page.evaluate(() => localStorage.getItem('auth_token'));
-    const { body } = await cloudCall(suite.stack, 'GET', '/v1/vendor/products', { token });
-    const products = Array.isArray(body.products) ? body.products : body.products.data;
-    assert.ok(
-      products.some((p) => p.name === itemName),
-      `${itemName} reached the cloud`,
     );
     await context.close();
   });

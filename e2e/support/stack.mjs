@@ -57,8 +57,9 @@ function stopProcess(child) {
 export const DEMO_EMAIL = 'demo@vesk.test';
 export const DEMO_PASSWORD = 'demo-pass-123';
 
-// { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }
-export async function startStack({ seedDemo = 50 } = {}) {
+// { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }; with `proxy`, the relay
+// reaches the cloud through a test proxy (cloudProxy.mjs), given as `stack.proxy`.
+export async function startStack({ seedDemo = 50, proxy = false } = {}) {
   const dataDir = mkdtempSync(path.join(os.tmpdir(), 'vesk-e2e-'));
   const cloudPort = await freePort();
   const servePort = await freePort();
@@ -87,13 +88,17 @@ export async function startStack({ seedDemo = 50 } = {}) {
       cloud = null;
     },
     async close() {
-      await Promise.all([stopProcess(cloud), stopProcess(serve)]);
+      await Promise.all([stopProcess(cloud), stopProcess(serve), stack.proxy?.close()]);
       rmSync(dataDir, { recursive: true, force: true });
     },
   };
   await stack.startCloud();
+  if (proxy) {
+    const { startCloudProxy } = await import('./cloudProxy.mjs');
+    stack.proxy = await startCloudProxy(`http://127.0.0.1:${cloudPort}`);
+  }
   const serve = startProcess('vesk-serve', ['--port', String(servePort)], {
-    VESK_CLOUD_API_URL: stack.cloudUrl,
+    VESK_CLOUD_API_URL: stack.proxy ? `${stack.proxy.url}/api` : stack.cloudUrl,
   });
   await waitForHttp(`${stack.serveUrl}/login`);
   return stack;

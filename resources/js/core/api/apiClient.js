@@ -1,12 +1,8 @@
 // The front-end's single HTTP client. Each request goes to the cloud API, or, when the terminal
 // works offline, to the local API emulator through a substitute transport.
 import { loadOnce } from '../loadOnce.js';
-import {
-  clearSession,
-  getAuthToken,
-  getAuthTokenApiUrl,
-  getCloudApiUrl,
-} from '../offline/localKeys.js';
+import { clearSession, getAuthToken, getAuthTokenApiUrl } from '../offline/localKeys.js';
+import { currentBaseUrl } from './baseUrl.js';
 import { offlineTransport } from './offlineTransport.js';
 import { currentPath, reloadAt } from './pageLocation.js';
 import { shouldRouteOffline } from './operatingMode.js';
@@ -18,19 +14,7 @@ export {
   OFFLINE_MARKER_TOKEN,
 } from './operatingMode.js';
 
-export const DEFAULT_API_BASE_URL = '/api';
-
-// The stored cloud API address without one trailing slash, else "/api".
-export function resolveBaseUrl(storedUrl) {
-  if (!storedUrl) return DEFAULT_API_BASE_URL;
-  return storedUrl.endsWith('/') ? storedUrl.slice(0, -1) : storedUrl;
-}
-
-// The cloud API address in use now: the stored one, read at every request, so a sign-in sent
-// right after the address was changed goes to the new address.
-export function currentBaseUrl() {
-  return resolveBaseUrl(getCloudApiUrl());
-}
+export { DEFAULT_API_BASE_URL, resolveBaseUrl, currentBaseUrl } from './baseUrl.js';
 
 // A token goes only to the address that issued it: after the address changes, the old session's
 // token is never sent to the new one.

@@ -41,11 +41,3 @@ export function firstErrorMessage(body, fallback) {
   if (typeof body?.message === 'string' && body.message) return body.message;
   return fallback;
 }
-
-// A failure made from an answer that came back as a success but whose body says "error" (the
-// local engine's answer to a failure, for instance), so callers handle both alike.
-export function refusalFromBody(response) {
-  const error = new Error(firstErrorMessage(response?.data, 'The request was refused.'));
-  error.response = { ...response, status: response?.status >= 400 ? response.status : 422 };
-  return error;
-}

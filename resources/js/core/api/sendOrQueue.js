@@ -22,11 +22,11 @@ import { offlineTransport } from './offlineTransport.js';
 import { shouldRouteOffline } from './operatingMode.js';
 
 // Longer than the relay's own limit (25 s), whose offline answer then arrives first.
-export const WRITE_TIME_LIMIT_MS = 30000;
+const WRITE_TIME_LIMIT_MS = 30000;
 
 export const NOT_KEPT_MESSAGE =
   'This change could not be saved on this terminal, so nothing was saved. Please try again.';
-export const REFUSED_MESSAGE = 'The cloud refused this change.';
+const REFUSED_MESSAGE = 'The cloud refused this change.';
 export const SESSION_ENDED_MESSAGE = 'Your session has ended. Please sign in again.';
 
 function refusal(response) {

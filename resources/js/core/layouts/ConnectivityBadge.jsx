@@ -1,5 +1,5 @@
-// The web store header's connectivity badge and Sync button.
-import { RefreshCw, ShieldCheck, Wifi, WifiOff } from 'lucide-react';
+// The web store header's connectivity badge.
+import { ShieldCheck, Wifi, WifiOff } from 'lucide-react';
 
 export function ConnectivityBadge({ offlineOperator, isOnline }) {
   if (offlineOperator) {
@@ -26,20 +26,5 @@ export function ConnectivityBadge({ offlineOperator, isOnline }) {
       <WifiOff className="h-3.5 w-3.5" aria-hidden="true" />
       Offline Mode
     </span>
-  );
-}
-
-export function SyncButton({ count, isSyncing, isOnline, onSync }) {
-  return (
-    <button
-      type="button"
-      title="Sync offline orders to cloud"
-      onClick={onSync}
-      disabled={isSyncing || !isOnline}
-      className="flex items-center gap-1.5 rounded-lg border border-amber-300 bg-amber-50 px-3 py-1.5 text-xs font-semibold text-amber-800 transition hover:bg-amber-100 disabled:cursor-not-allowed disabled:opacity-60"
-    >
-      <RefreshCw className={`h-3.5 w-3.5 ${isSyncing ? 'animate-spin' : ''}`} aria-hidden="true" />
-      {`Sync (${count})`}
-    </button>
   );
 }

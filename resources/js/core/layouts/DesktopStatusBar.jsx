@@ -1,5 +1,13 @@
-// The desktop-software layout's status bar: store, user, connectivity, pending work and a clock.
+// The desktop-software layout's status bar: store, user, connectivity, pending work, the age of
+// the oldest unsent sale and a clock.
 import useClock from './useClock.js';
+import useUnsentAge from './useUnsentAge.js';
+
+const AGE_COLOURS = {
+  normal: 'bg-blue-600 text-white',
+  amber: 'bg-amber-400 text-slate-900',
+  red: 'bg-red-600 text-white',
+};
 
 export default function DesktopStatusBar({
   storeName,
@@ -8,8 +16,10 @@ export default function DesktopStatusBar({
   offlineOperator,
   isOnline,
   pendingCount,
+  oldestUnsentAt,
 }) {
   const clock = useClock();
+  const age = useUnsentAge(oldestUnsentAt);
   let connectivity;
   if (offlineOperator) connectivity = '🛡️ TOTAL OFFLINE (Local Engine Active)';
   else if (isOnline)
@@ -35,6 +45,14 @@ export default function DesktopStatusBar({
         {!offlineOperator && pendingCount > 0 && (
           <span className="rounded bg-amber-400 px-1.5 font-semibold text-slate-900">
             {pendingCount} Pending Sync
+          </span>
+        )}
+        {!offlineOperator && age && (
+          <span
+            className={`rounded px-1.5 font-semibold ${AGE_COLOURS[age.level]}`}
+            data-level={age.level}
+          >
+            {age.text}
           </span>
         )}
         <span className="font-mono tabular-nums" aria-label="Clock">

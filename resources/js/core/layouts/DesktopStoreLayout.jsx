@@ -1,5 +1,6 @@
 // Store workspace styled as classic desktop software: menu bar, tool strip, content panel and
 // status bar. The "Desktop Software" theme.
+import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../session/AuthContext.jsx';
 import { useSync } from '../sync/SyncContext.jsx';
@@ -7,13 +8,16 @@ import { useTheme } from '../theme/ThemeContext.jsx';
 import DesktopMenuBar from './DesktopMenuBar.jsx';
 import DesktopStatusBar from './DesktopStatusBar.jsx';
 import DesktopToolStrip from './DesktopToolStrip.jsx';
+import SyncAttentionDialog from './SyncAttentionDialog.jsx';
 import useInstallPrompt from './useInstallPrompt.js';
 import useSignOut from './useSignOut.js';
 import useWindowControls from './useWindowControls.js';
 
 export default function DesktopStoreLayout({ children }) {
   const { user, store } = useAuth();
-  const { isOnline, pendingOrdersCount, isSyncing, syncNow } = useSync();
+  const sync = useSync();
+  const { isOnline, pendingOrdersCount, syncNow } = sync;
+  const [attentionOpen, setAttentionOpen] = useState(false);
   const { setTheme } = useTheme();
   const navigate = useNavigate();
   const signOut = useSignOut();
@@ -37,10 +41,8 @@ export default function DesktopStoreLayout({ children }) {
       <DesktopMenuBar onItem={runMenuItem} windowControls={windowControls} />
       <DesktopToolStrip
         showSync={!offlineOperator}
-        pendingCount={pendingOrdersCount}
-        isSyncing={isSyncing}
-        isOnline={isOnline}
-        onSync={syncNow}
+        sync={sync}
+        onOpenAttention={() => setAttentionOpen(true)}
         install={install}
       />
       <main className="min-h-0 flex-1 overflow-auto p-2">
@@ -55,6 +57,12 @@ export default function DesktopStoreLayout({ children }) {
         offlineOperator={offlineOperator}
         isOnline={isOnline}
         pendingCount={pendingOrdersCount}
+        oldestUnsentAt={sync.oldestUnsentAt}
+      />
+      <SyncAttentionDialog
+        open={attentionOpen}
+        onClose={() => setAttentionOpen(false)}
+        storeName={store?.name}
       />
     </div>
   );

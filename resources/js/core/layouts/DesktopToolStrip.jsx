@@ -1,7 +1,9 @@
 // The desktop-software layout's tool strip: big icon buttons for the daily pages.
 import { useNavigate } from 'react-router';
 import {
+  AlertTriangle,
   BookUser,
+  HardDriveUpload,
   Download,
   GraduationCap,
   MessageCircle,
@@ -15,6 +17,7 @@ import {
   Wallet,
 } from 'lucide-react';
 import ThemePicker from '../theme/ThemePicker.jsx';
+import { attentionLabel, importableLabel, syncLabel } from './SyncControl.jsx';
 
 function ToolButton({
   icon: Icon,
@@ -41,14 +44,7 @@ function ToolButton({
 
 const Divider = () => <div className="mx-1 h-9 w-px bg-slate-300" aria-hidden="true" />;
 
-export default function DesktopToolStrip({
-  showSync,
-  pendingCount,
-  isSyncing,
-  isOnline,
-  onSync,
-  install,
-}) {
+export default function DesktopToolStrip({ showSync, sync, onOpenAttention, install }) {
   const navigate = useNavigate();
   const go = (path) => () => navigate(path);
   return (
@@ -72,11 +68,29 @@ export default function DesktopToolStrip({
         {showSync && (
           <ToolButton
             icon={RefreshCw}
-            label={`Sync (${pendingCount})`}
+            label={syncLabel(sync.pendingOrdersCount)}
             title="Force Sync Offline Orders"
-            onClick={onSync}
-            disabled={isSyncing || !isOnline}
-            spin={isSyncing}
+            onClick={sync.syncNow}
+            disabled={sync.isSyncing || !sync.isOnline}
+            spin={sync.isSyncing}
+          />
+        )}
+        {showSync && sync.attentionCount > 0 && (
+          <ToolButton
+            icon={AlertTriangle}
+            label={attentionLabel(sync.attentionCount)}
+            title="Refused writes: retry or discard"
+            onClick={onOpenAttention}
+            accent="font-semibold text-red-700"
+          />
+        )}
+        {showSync && sync.importable && (
+          <ToolButton
+            icon={HardDriveUpload}
+            label={importableLabel(sync.importable)}
+            title="Import work made in Total Offline mode"
+            onClick={onOpenAttention}
+            accent="text-sky-800"
           />
         )}
         <ToolButton icon={Settings} label="Settings" onClick={go('/store/settings')} />

@@ -1,8 +1,11 @@
 // Chooses the store workspace by theme. The page is rendered once, into a node that moves between
 // the two shells, so switching the theme keeps the page's state (a half-built bill stays).
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
+import { useAuth } from '../session/AuthContext.jsx';
+import { useSync } from '../sync/SyncContext.jsx';
 import { useTheme } from '../theme/ThemeContext.jsx';
+import DatabaseNoticeBanner from './DatabaseNoticeBanner.jsx';
 import DesktopStoreLayout from './DesktopStoreLayout.jsx';
 import WebStoreLayout from './WebStoreLayout.jsx';
 
@@ -14,12 +17,19 @@ export default function StoreLayout({ children }) {
     return node;
   });
   const Layout = theme === 'csharp' ? DesktopStoreLayout : WebStoreLayout;
+  // The queue's figures belong to the signed-in store: count again when the session changes.
+  const { user, store } = useAuth();
+  const { refreshPendingCount } = useSync();
+  useEffect(() => {
+    refreshPendingCount();
+  }, [refreshPendingCount, user?.id, store?.id]);
   return (
     <>
       <Layout>
         <PageSlot node={pageNode} />
       </Layout>
       {createPortal(children, pageNode)}
+      <DatabaseNoticeBanner />
     </>
   );
 }

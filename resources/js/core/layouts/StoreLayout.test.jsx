@@ -1,16 +1,21 @@
-import { act, render, screen, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import apiClient from '../api/apiClient.js';
+import * as deviceStore from '../offline/offlineStore.js';
+import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
 import { AuthProvider } from '../session/AuthContext.jsx';
 import { SyncProvider } from '../sync/SyncContext.jsx';
 import { ThemeProvider } from '../theme/ThemeContext.jsx';
 import ConsoleLayout from './ConsoleLayout.jsx';
 import StoreLayout from './StoreLayout.jsx';
+import { signOutQuestion } from './useSignOut.js';
 
-vi.mock('../api/apiClient.js', () => ({ default: { get: vi.fn(), post: vi.fn() } }));
+vi.mock('../api/apiClient.js', () => ({
+  default: { get: vi.fn(), post: vi.fn(), request: vi.fn() },
+}));
 
 // The first render loads every icon module; on a busy machine that alone takes seconds.
 vi.setConfig({ testTimeout: 20000 });
@@ -18,19 +23,25 @@ vi.setConfig({ testTimeout: 20000 });
 const cloudUser = { id: 7, name: 'Asha', email: 'asha@metromart.test', rank: 'Admin', store_id: 3 };
 const offlineUser = { id: 1, name: 'Offline Store Operator', rank: 'Vendor', isOfflineMode: true };
 
-function queueStore(pending) {
-  return {
-    getAuthUser: () => JSON.parse(localStorage.getItem('auth_user')),
-    getAuthToken: () => localStorage.getItem('auth_token'),
-    getPendingOfflineOrders: async () => pending.map((id) => ({ offline_id: id })),
-    getPendingOfflineDuePayments: async () => [],
-    getPendingOfflineMutations: async () => [],
-  };
+const HOUR_MS = 3600000;
+
+// Sales waiting on this terminal, made by the signed-in session `hoursAgo` hours ago.
+async function queueSales(ids, { hoursAgo = 1, ...extra } = {}) {
+  for (const id of ids) {
+    const created_at = new Date(Date.now() - hoursAgo * HOUR_MS).toISOString();
+    await deviceStore.saveOfflineOrder({ offline_id: id, amount: 25, created_at, ...extra });
+  }
 }
 
 function Page() {
   const { pathname } = useLocation();
   return <p data-testid="page">{pathname}</p>;
+}
+
+function signInAs(user) {
+  localStorage.setItem('auth_token', user.isOfflineMode ? 'offline_local' : 'tok');
+  localStorage.setItem('auth_user', JSON.stringify(user));
+  localStorage.setItem('auth_store', JSON.stringify({ id: 3, name: 'Metro Mart', currency: '৳' }));
 }
 
 async function renderWorkspace({
@@ -40,15 +51,14 @@ async function renderWorkspace({
   layout = 'store',
   page = <Page />,
 } = {}) {
-  localStorage.setItem('auth_token', user.isOfflineMode ? 'offline_local' : 'tok');
-  localStorage.setItem('auth_user', JSON.stringify(user));
-  localStorage.setItem('auth_store', JSON.stringify({ id: 3, name: 'Metro Mart', currency: '৳' }));
+  signInAs(user);
+  await queueSales(pending);
   const Layout = layout === 'store' ? StoreLayout : ConsoleLayout;
   render(
     <MemoryRouter initialEntries={[path]}>
       <AuthProvider>
         <ThemeProvider>
-          <SyncProvider client={apiClient} store={queueStore(pending)}>
+          <SyncProvider client={apiClient} store={deviceStore}>
             <Routes>
               <Route path="/login" element={<p data-testid="page">/login</p>} />
               <Route path="*" element={<Layout>{page}</Layout>} />
@@ -62,8 +72,11 @@ async function renderWorkspace({
 }
 
 beforeEach(() => {
+  useFreshDatabase();
   vi.mocked(apiClient.get).mockResolvedValue({ data: {} });
   vi.mocked(apiClient.post).mockResolvedValue({ data: {} });
+  // A run started by the controls finds no cloud and ends, leaving the queue as it is.
+  vi.mocked(apiClient.request).mockRejectedValue(new Error('No cloud in this test'));
   vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
 });
 
@@ -125,7 +138,13 @@ describe('web store header', () => {
 
   it.each([
     ['a cloud user with nothing waiting', cloudUser, [], 'Online', null],
-    ['a cloud user with two orders waiting', cloudUser, ['OFF-1', 'OFF-2'], 'Online', 'Sync (2)'],
+    [
+      'a cloud user with two orders waiting',
+      cloudUser,
+      ['OFF-1', 'OFF-2'],
+      'Online',
+      'Sync (2 waiting)',
+    ],
     [
       'the offline operator with orders waiting',
       offlineUser,
@@ -136,9 +155,9 @@ describe('web store header', () => {
   ])('for %s', async (_case, user, pending, badge, syncText) => {
     await renderWorkspace({ user, pending });
     expect(screen.getByText(badge)).toBeInTheDocument();
-    const sync = screen.queryByTitle('Sync offline orders to cloud');
-    if (syncText) expect(sync).toHaveTextContent(syncText);
-    else expect(sync).toBeNull();
+    if (syncText)
+      expect(await screen.findByTitle('Sync offline orders to cloud')).toHaveTextContent(syncText);
+    else expect(screen.queryByTitle('Sync offline orders to cloud')).toBeNull();
     expect(screen.getByText('Currency: ৳')).toBeInTheDocument();
   });
 
@@ -146,14 +165,14 @@ describe('web store header', () => {
     vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
     await renderWorkspace({ pending: ['OFF-1'] });
     expect(screen.getByText('Offline Mode')).toBeInTheDocument();
-    expect(screen.getByTitle('Sync offline orders to cloud')).toBeDisabled();
+    expect(await screen.findByTitle('Sync offline orders to cloud')).toBeDisabled();
   });
 
   it('signs out to the sign-in page', async () => {
     const user = userEvent.setup();
     await renderWorkspace();
     await user.click(screen.getByRole('button', { name: 'Sign Out' }));
-    expect(screen.getByTestId('page')).toHaveTextContent('/login');
+    await waitFor(() => expect(screen.getByTestId('page')).toHaveTextContent('/login'));
     expect(localStorage.getItem('auth_token')).toBeNull();
   });
 
@@ -176,8 +195,8 @@ describe('web store header', () => {
 describe('desktop-software layout', () => {
   it('counts pending work in the status bar and on the Sync button', async () => {
     await renderWorkspace({ pending: ['OFF-1', 'OFF-2', 'OFF-3'] });
-    expect(screen.getByText('3 Pending Sync')).toBeInTheDocument();
-    expect(screen.getByTitle('Force Sync Offline Orders')).toHaveTextContent('Sync (3)');
+    expect(await screen.findByText('3 Pending Sync')).toBeInTheDocument();
+    expect(screen.getByTitle('Force Sync Offline Orders')).toHaveTextContent('Sync (3 waiting)');
     expect(screen.getByText('ONLINE (Cloud Connected)')).toBeInTheDocument();
     expect(screen.getByText('USER: Asha [Admin]')).toBeInTheDocument();
   });
@@ -240,7 +259,7 @@ describe('desktop-software layout', () => {
     const user = userEvent.setup();
     await renderWorkspace();
     await user.click(screen.getByTitle('Close / Exit'));
-    expect(screen.getByTestId('page')).toHaveTextContent('/login');
+    await waitFor(() => expect(screen.getByTestId('page')).toHaveTextContent('/login'));
   });
 });
 
@@ -261,5 +280,122 @@ describe('console layout', () => {
     const current = screen.queryAllByRole('link', { current: 'page' });
     expect(current.map((a) => a.textContent)).toEqual(active ? [active] : []);
     expect(screen.getByRole('link', { name: 'Visit Website' })).toHaveAttribute('target', '_blank');
+  });
+});
+
+describe('synchronisation controls', () => {
+  const refusal = { status: 422, message: 'The sale does not add up.', at: '2026-12-16T08:00:00Z' };
+
+  // One sale waiting (13 hours old), and two writes the cloud refused.
+  async function queueWithRefusals() {
+    signInAs(cloudUser);
+    await queueSales(['INV-0003-01-000001'], { hoursAgo: 13 });
+    await queueSales(['INV-0003-01-000002'], { hoursAgo: 2, refused: refusal });
+    const edit = await deviceStore.queueOfflineMutation({
+      method: 'put',
+      url: '/v1/vendor/products/404',
+      data: { name: 'Gone' },
+    });
+    await deviceStore.updateOfflineMutation({
+      ...edit,
+      refused: { status: 404, message: 'No such product.', at: '2026-12-16T09:00:00Z' },
+    });
+  }
+
+  it.each([
+    ['web', 'Sync offline orders to cloud'],
+    ['csharp', 'Force Sync Offline Orders'],
+  ])(
+    '%s layout: waiting, needing attention, and the age of the oldest unsent sale',
+    async (theme, syncTitle) => {
+      localStorage.setItem('vesk_theme', theme);
+      await queueWithRefusals();
+      await renderWorkspace();
+      await screen.findByText('2 need attention');
+      expect(screen.getByTitle(syncTitle)).toHaveTextContent('Sync (1 waiting)');
+      const age = screen.getByText('oldest unsent: 13 h');
+      expect(age.closest('[data-level]')).toHaveAttribute('data-level', 'amber');
+    },
+  );
+
+  it('the dialog retries and discards refused writes; a sale is discarded only with its number typed', async () => {
+    localStorage.setItem('vesk_theme', 'web');
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
+    await queueWithRefusals();
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(await screen.findByText('2 need attention'));
+    const list = await screen.findByRole('list', { name: 'Refused writes' });
+    const rows = () => within(list).getAllByRole('listitem');
+    expect(rows().map((row) => row.textContent)).toEqual([
+      expect.stringMatching(/^Sale INV-0003-01-000002 of 25\.00.+The sale does not add up\.Retry/),
+      expect.stringMatching(/^Change to product 404 “Gone”.+No such product\.Retry/),
+    ]);
+
+    await user.click(within(rows()[1]).getByRole('button', { name: 'Discard' }));
+    expect(confirm).toHaveBeenCalledWith(
+      'Discard “Change to product 404 “Gone””? It will never reach the cloud, and this cannot be undone.',
+    );
+    await waitFor(() => expect(rows()).toHaveLength(1));
+
+    await user.click(within(rows()[0]).getByRole('button', { name: 'Discard' }));
+    const typed = screen.getByLabelText(/Type its invoice number INV-0003-01-000002/);
+    const discardSale = screen.getByRole('button', { name: 'Discard sale' });
+    await user.type(typed, 'INV-0003-01-00000');
+    expect(discardSale).toBeDisabled();
+    await user.click(within(rows()[0]).getByRole('button', { name: 'Retry' }));
+    await screen.findByText('Nothing needs attention.');
+    expect(await screen.findByTitle('Sync offline orders to cloud')).toHaveTextContent(
+      'Sync (2 waiting)',
+    );
+    const orders = await deviceStore.getPendingOfflineOrders();
+    expect(orders.map((o) => [o.offline_id, o.refused ?? null])).toEqual([
+      ['INV-0003-01-000002', null],
+      ['INV-0003-01-000001', null],
+    ]);
+  });
+
+  it('imports total-offline work only after a confirmation naming the counts', async () => {
+    localStorage.setItem('vesk_theme', 'web');
+    signInAs(offlineUser);
+    await queueSales(['INV-0001-XAB1-000001', 'INV-0001-XAB1-000002']);
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValue(true);
+    const user = userEvent.setup();
+    await renderWorkspace();
+    await user.click(await screen.findByText('2 from Total Offline mode'));
+    const importButton = await screen.findByRole('button', { name: 'Import into Metro Mart' });
+
+    await user.click(importButton);
+    expect(confirm).toHaveBeenLastCalledWith(
+      "Import 2 sales made in Total Offline mode into Metro Mart? They will then be sent to the cloud as this store's.",
+    );
+    expect((await deviceStore.getPendingOfflineOrders())[0].owner.total_offline).toBe(true);
+
+    await user.click(importButton);
+    await waitFor(async () =>
+      expect((await deviceStore.getPendingOfflineOrders()).map((o) => o.owner)).toEqual([
+        expect.objectContaining({ store_id: '3', total_offline: false }),
+        expect.objectContaining({ store_id: '3', total_offline: false }),
+      ]),
+    );
+    expect(await screen.findByTitle('Sync offline orders to cloud')).toHaveTextContent(
+      'Sync (2 waiting)',
+    );
+  });
+
+  it('asks before signing out with work still waiting, and never deletes it', async () => {
+    localStorage.setItem('vesk_theme', 'web');
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValue(true);
+    const user = userEvent.setup();
+    await renderWorkspace({ pending: ['INV-0003-01-000001'] });
+    await screen.findByTitle('Sync offline orders to cloud');
+
+    await user.click(screen.getByRole('button', { name: 'Sign Out' }));
+    expect(confirm).toHaveBeenCalledWith(signOutQuestion(1));
+    expect(screen.getByTestId('page')).toHaveTextContent('/store/pos');
+
+    await user.click(screen.getByRole('button', { name: 'Sign Out' }));
+    await waitFor(() => expect(screen.getByTestId('page')).toHaveTextContent('/login'));
+    expect(await deviceStore.getPendingOfflineOrders()).toHaveLength(1);
   });
 });

@@ -1,11 +1,14 @@
 // Store workspace with side navigation: the "Modern Web Theme".
+import { useState } from 'react';
 import { Link, useLocation } from 'react-router';
 import { ShoppingCart } from 'lucide-react';
 import { useAuth } from '../session/AuthContext.jsx';
 import { useSync } from '../sync/SyncContext.jsx';
 import ThemePicker from '../theme/ThemePicker.jsx';
 import DesktopTitleBar from './DesktopTitleBar.jsx';
-import { ConnectivityBadge, SyncButton } from './ConnectivityBadge.jsx';
+import { ConnectivityBadge } from './ConnectivityBadge.jsx';
+import SyncAttentionDialog from './SyncAttentionDialog.jsx';
+import SyncControl from './SyncControl.jsx';
 import { hasNativeTitlebar, isDesktop } from './desktopBridge.js';
 import { STORE_NAV } from './navigation.js';
 import { SideNavList, SideUserBlock } from './SideNav.jsx';
@@ -13,7 +16,8 @@ import useSignOut from './useSignOut.js';
 
 export default function WebStoreLayout({ children }) {
   const { user, store } = useAuth();
-  const { isOnline, pendingOrdersCount, isSyncing, syncNow } = useSync();
+  const { isOnline } = useSync();
+  const [attentionOpen, setAttentionOpen] = useState(false);
   const { pathname } = useLocation();
   const signOut = useSignOut();
   const offlineOperator = Boolean(user?.isOfflineMode);
@@ -53,14 +57,7 @@ export default function WebStoreLayout({ children }) {
             </div>
             <div className="flex shrink-0 items-center gap-2.5">
               <ConnectivityBadge offlineOperator={offlineOperator} isOnline={isOnline} />
-              {!offlineOperator && pendingOrdersCount > 0 && (
-                <SyncButton
-                  count={pendingOrdersCount}
-                  isSyncing={isSyncing}
-                  isOnline={isOnline}
-                  onSync={syncNow}
-                />
-              )}
+              {!offlineOperator && <SyncControl onOpenAttention={() => setAttentionOpen(true)} />}
               <Link
                 to="/store/pos"
                 className="flex items-center gap-1.5 rounded-lg bg-emerald-600 px-3 py-1.5 text-sm font-semibold text-white shadow-sm transition hover:bg-emerald-700"
@@ -74,6 +71,11 @@ export default function WebStoreLayout({ children }) {
           <main className="min-h-0 flex-1 overflow-auto bg-slate-100 p-6">{children}</main>
         </div>
       </div>
+      <SyncAttentionDialog
+        open={attentionOpen}
+        onClose={() => setAttentionOpen(false)}
+        storeName={store?.name}
+      />
     </div>
   );
 }

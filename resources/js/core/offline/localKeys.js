@@ -13,6 +13,11 @@ export const STORAGE_KEYS = Object.freeze({
   offlineTransactions: 'vesk_offline_transactions',
   dashboardMetrics: 'vesk_store_dashboard_metrics',
   lastUsedUnit: 'vesk_last_used_unit',
+  invoiceSequence: 'vesk_invoice_sequence',
+  deviceId: 'vesk_device_id',
+  terminalCodes: 'vesk_terminal_codes',
+  ownTerminalCode: 'vesk_own_terminal_code',
+  checkoutTimeLimit: 'vesk_checkout_time_limit_seconds',
 });
 
 export const TOTAL_OFFLINE_MODE = 'total_offline';
@@ -144,4 +149,13 @@ export function getCloudApiUrl() {
 
 export function setCloudApiUrl(url) {
   writeLocal(STORAGE_KEYS.cloudApiUrl, url);
+}
+
+// The time limit of the checkout call, a device setting in seconds (default 15, from 3 to 120).
+const DEFAULT_CHECKOUT_TIME_LIMIT_SECONDS = 15;
+
+export function getCheckoutTimeLimitMs() {
+  const seconds = Number(readLocal(STORAGE_KEYS.checkoutTimeLimit));
+  const valid = Number.isFinite(seconds) && seconds >= 3 && seconds <= 120;
+  return (valid ? seconds : DEFAULT_CHECKOUT_TIME_LIMIT_SECONDS) * 1000;
 }

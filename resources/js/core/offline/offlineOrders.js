@@ -166,3 +166,23 @@ export async function removeOfflineOrder(key) {
     // Nothing more to do; the order stays until the next attempt.
   }
 }
+
+// Removes the orders stored under these keys (the cloud confirmed them), from the mirror and the
+// store, in one transaction; never rejects. Unlike removeOfflineOrder it does not walk the store
+// for other records naming a key, so a large queue drains in one pass.
+export async function removeOfflineOrders(keys) {
+  const gone = new Set(keys);
+  const mirror = readMirror();
+  const kept = mirror.filter((entry) => !gone.has(orderIdentity(entry)));
+  if (kept.length !== mirror.length) writeMirror(kept);
+  const db = await dbOrNull();
+  if (!db || gone.size === 0) return;
+  try {
+    const transaction = db.transaction(STORES.offlineOrders, 'readwrite');
+    const store = transaction.objectStore(STORES.offlineOrders);
+    for (const key of gone) store.delete(key);
+    await transactionDone(transaction);
+  } catch {
+    // The orders stay queued; the cloud answers a resend with the sale it already has.
+  }
+}

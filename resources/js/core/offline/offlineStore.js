@@ -35,6 +35,7 @@ export {
   getAllOfflineOrders,
   getPendingOfflineOrders,
   removeOfflineOrder,
+  removeOfflineOrders,
 } from './offlineOrders.js';
 export {
   queueOfflineMutation,
@@ -46,6 +47,16 @@ export {
   removeOfflineDuePayment,
 } from './queues.js';
 export { saveCachedSetting, getCachedSetting, seedDefaultOfflineData } from './settings.js';
+export { takeInvoiceSequence } from './invoiceSequence.js';
+export { currentQueueOwner, isSendableBy, isImportable } from './queueOwner.js';
+export {
+  saveIdMapping,
+  getIdMappings,
+  addSyncNotice,
+  getSyncNotices,
+  removeSyncNotice,
+} from './syncRecords.js';
+export { applySaleToCaches } from './saleEffects.js';
 export {
   STORAGE_KEYS,
   TOTAL_OFFLINE_MODE,
@@ -68,4 +79,5 @@ export {
   leaveTotalOfflineMode,
   getCloudApiUrl,
   setCloudApiUrl,
+  getCheckoutTimeLimitMs,
 } from './localKeys.js';

@@ -10,12 +10,15 @@ import {
   useState,
 } from 'react';
 import apiClient from '../api/apiClient.js';
-import { OFFLINE_MARKER_TOKEN } from '../api/operatingMode.js';
+import { currentBaseUrl } from '../api/baseUrl.js';
+import { API } from '../api/apiPaths.js';
+import { isTotalOffline, OFFLINE_MARKER_TOKEN } from '../api/operatingMode.js';
 import {
   clearSession,
   enterTotalOfflineMode,
   getAuthStore,
   getAuthToken,
+  getAuthTokenApiUrl,
   getAuthUser,
   removeAuthStore,
   setAuthStore,
@@ -27,6 +30,15 @@ import { buildOfflineOperator, buildOfflineStore } from './offlineOperator.js';
 import { isSuperAdmin } from './landing.js';
 import { LOGIN_FAILED_TEXT, REGISTRATION_FAILED_TEXT, sessionFromAnswer } from './sessionAnswer.js';
 import { checkStoredSession } from './startupCheck.js';
+import { cloudTerminalCode, registerTerminal } from './terminal.js';
+
+// After a cloud sign-in (and at start-up until it has one) the terminal asks the cloud for its
+// code in the store; without an answer it numbers with a code of its own meanwhile.
+function ensureTerminalCode(user, store) {
+  const storeId = store?.id ?? user?.store_id;
+  if (storeId === undefined || storeId === null || isTotalOffline()) return;
+  if (!cloudTerminalCode(storeId)) registerTerminal(apiClient, storeId);
+}
 
 const AuthContext = createContext(null);
 
@@ -56,13 +68,15 @@ export function AuthProvider({ children }) {
     checkStoredSession(apiClient).then((result) => {
       if (result.user !== undefined) setUser(result.user);
       if (result.store !== undefined) setStore(result.store);
+      if (result.user) ensureTerminalCode(result.user, result.store ?? getAuthStore());
       setLoading(false);
     });
   }, []);
 
   // Stores a cloud session; keepStoreWhenAbsent is the PIN sign-in's rule for answers without a store.
+  // The token is kept with the address that issued it, and sent to no other.
   const adoptCloudSession = useCallback((session, { keepStoreWhenAbsent = false } = {}) => {
-    setAuthToken(session.token);
+    setAuthToken(session.token, currentBaseUrl());
     setAuthUser(session.user);
     setUser(session.user);
     if (session.store) {
@@ -72,11 +86,12 @@ export function AuthProvider({ children }) {
       removeAuthStore();
       setStore(null);
     }
+    ensureTerminalCode(session.user, session.store ?? getAuthStore());
   }, []);
 
   const login = useCallback(
     async (email, password) => {
-      const { data } = await apiClient.post('/v1/auth/login', { email, password });
+      const { data } = await apiClient.post(API.login, { email, password });
       adoptCloudSession(sessionFromAnswer(data, LOGIN_FAILED_TEXT));
       return data;
     },
@@ -85,7 +100,7 @@ export function AuthProvider({ children }) {
 
   const loginWithPin = useCallback(
     async (pin, storeId = null) => {
-      const { data } = await apiClient.post('/v1/auth/verify-pin', { pin, store_id: storeId });
+      const { data } = await apiClient.post(API.verifyPin, { pin, store_id: storeId });
       adoptCloudSession(sessionFromAnswer(data, LOGIN_FAILED_TEXT), { keepStoreWhenAbsent: true });
       return data;
     },
@@ -95,7 +110,7 @@ export function AuthProvider({ children }) {
   const registerCompany = useCallback(
     async (form) => {
       const body = Object.fromEntries(REGISTRATION_FIELDS.map((key) => [key, form?.[key] ?? '']));
-      const { data } = await apiClient.post('/v1/auth/register-company', body);
+      const { data } = await apiClient.post(API.registerCompany, body);
       adoptCloudSession(sessionFromAnswer(data, REGISTRATION_FAILED_TEXT));
       return data;
     },
@@ -134,10 +149,10 @@ export function AuthProvider({ children }) {
 
   const logout = useCallback(async () => {
     // The token is captured first: the local sign-out below must not wait for a slow or absent
-    // cloud, yet the cloud should still learn which token to revoke.
-    const token = getAuthToken();
-    const headers = token ? { Authorization: `Bearer ${token}` } : {};
-    apiClient.post('/v1/auth/logout', null, { headers }).catch(() => {});
+    // cloud, yet the cloud should still learn which token to revoke. Queued work stays on the
+    // device for the next sign-in to its store.
+    const session = { token: getAuthToken(), apiUrl: getAuthTokenApiUrl() };
+    apiClient.post(API.logout, null, { session }).catch(() => {});
     clearSession();
     setUser(null);
     setStore(null);

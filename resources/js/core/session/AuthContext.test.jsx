@@ -161,7 +161,7 @@ describe('sign-in operations', () => {
 
       await act(() => call(auth.current));
 
-      expect(apiClient.post.mock.calls[0][0]).toBe(path);
+      expect(apiClient.post.mock.calls.map(([called]) => called)).toContain(path);
       expect(localStorage.getItem('auth_token')).toBe('tok-9');
       expect(stored('auth_user')).toEqual(cloudUser);
       expect(stored('auth_store')?.name ?? null).toBe(storeAfter);
@@ -278,7 +278,7 @@ describe('sign-in operations', () => {
     await act(() => auth.current.logout());
 
     expect(apiClient.post).toHaveBeenCalledWith('/v1/auth/logout', null, {
-      headers: { Authorization: 'Bearer tok-1' },
+      session: { token: 'tok-1', apiUrl: null },
     });
     expect(auth.current.user).toBeNull();
     expect(auth.current.store).toBeNull();
@@ -286,5 +286,32 @@ describe('sign-in operations', () => {
       expect(localStorage.getItem(key)).toBeNull();
     expect(localStorage.getItem('vesk_operating_mode')).toBe('total_offline');
     expect(localStorage.getItem('vesk_cloud_api_url')).toBe('https://cloud.example/api');
+  });
+
+  it('asks the cloud for this terminal code after a cloud sign-in and keeps it with the token address', async () => {
+    vi.mocked(apiClient.post).mockImplementation(async (path) =>
+      path === '/v1/vendor/terminals'
+        ? { data: { status: 'success', terminal: { code: '0A' } } }
+        : { data: { token: 'tok-2', user: cloudUser, store: cloudStore } },
+    );
+    localStorage.setItem('vesk_cloud_api_url', 'https://cloud.example/api/');
+    const auth = await settledAuth();
+    await act(() => auth.current.login('asha@metromart.test', 'secret12'));
+
+    await waitFor(() =>
+      expect(JSON.parse(localStorage.getItem('vesk_terminal_codes'))).toEqual({ 3: '0A' }),
+    );
+    const [, body, options] = apiClient.post.mock.calls.find(([p]) => p === '/v1/vendor/terminals');
+    expect(body.device_id).toMatch(/^[A-Za-z0-9]{24}$/);
+    expect(options).toEqual({ cloudOnly: true });
+    expect(localStorage.getItem('vesk_auth_token_api_url')).toBe('https://cloud.example/api');
+  });
+
+  it('asks for no terminal code while the terminal works in total-offline mode', async () => {
+    storeSession();
+    localStorage.setItem('vesk_operating_mode', 'total_offline');
+    vi.mocked(apiClient.get).mockResolvedValue({ data: { user: cloudUser, store: cloudStore } });
+    await settledAuth();
+    expect(apiClient.post).not.toHaveBeenCalled();
   });
 });

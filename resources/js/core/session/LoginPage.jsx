@@ -22,6 +22,7 @@ import {
   pathAfterOfflineSignIn,
   pathFromLoginWhenSignedIn,
 } from './landing.js';
+import { cloudAddressProblem } from './cloudAddress.js';
 import { loginErrorText } from './sessionAnswer.js';
 
 const MODES = { OFFLINE: 'offline', CLOUD: 'cloud' };
@@ -91,7 +92,14 @@ export default function LoginPage() {
       setError(NO_NETWORK_TEXT);
       return;
     }
+    const problem = onDesktop ? cloudAddressProblem(cloudUrl) : null;
+    if (problem) {
+      setError(problem);
+      return;
+    }
     run(async () => {
+      // The address is used from this very sign-in on; a token only ever goes back to the
+      // address that issued it.
       if (onDesktop) setCloudApiUrl(cloudUrl.trim());
       leaveTotalOfflineMode();
       const answer = await login(email, password);

@@ -3,6 +3,7 @@ import { fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import apiClient from '../api/apiClient.js';
+import { CLOUD_ADDRESS_HTTPS_TEXT, CLOUD_ADDRESS_INVALID_TEXT } from './cloudAddress.js';
 import { landedPath, renderSessionPage } from './testRouter.jsx';
 
 vi.mock('../api/apiClient.js', () => ({ default: { get: vi.fn(), post: vi.fn() } }));
@@ -148,9 +149,16 @@ describe('on the desktop', () => {
     expect(apiClient.post).not.toHaveBeenCalled();
   });
 
-  it('stores the trimmed cloud URL before signing in', async () => {
-    vi.mocked(apiClient.post).mockResolvedValue({
-      data: { token: 't', user: { id: 1, rank: 'Admin' } },
+  it.each([
+    ['an https address', '  https://cloud.example.com/api  ', 'https://cloud.example.com/api'],
+    ['plain http on this computer', 'http://127.0.0.1:8000/api', 'http://127.0.0.1:8000/api'],
+    ['plain http on localhost', 'http://localhost:8000/api', 'http://localhost:8000/api'],
+    ["this program's own relay", '/api', '/api'],
+  ])('signs in to %s, stored before the sign-in is sent', async (_name, typed, stored) => {
+    const addressAtSignIn = [];
+    vi.mocked(apiClient.post).mockImplementation(async () => {
+      addressAtSignIn.push(localStorage.getItem('vesk_cloud_api_url'));
+      return { data: { token: 't', user: { id: 1, rank: 'Admin' } } };
     });
     const user = userEvent.setup();
     renderSessionPage('/login');
@@ -158,13 +166,30 @@ describe('on the desktop', () => {
     await user.click(await screen.findByRole('button', { name: 'Configure Cloud Server URL' }));
     const field = screen.getByLabelText('Cloud API Base URL');
     expect(field).toHaveValue('/api');
-    await user.clear(field);
-    await user.type(field, '  https://cloud.example.com/api  ');
-    expect(screen.getByRole('button', { name: 'Hide Cloud Server URL' })).toBeInTheDocument();
+    fireEvent.change(field, { target: { value: typed } });
     await signIn(user);
-    await waitFor(() =>
-      expect(localStorage.getItem('vesk_cloud_api_url')).toBe('https://cloud.example.com/api'),
-    );
+    await waitFor(() => expect(addressAtSignIn).toEqual([stored]));
+  });
+
+  it.each([
+    ['plain http to another computer', 'http://cloud.example.com/api', CLOUD_ADDRESS_HTTPS_TEXT],
+    [
+      'plain http to a look-alike of localhost',
+      'http://localhost.evil.test/api',
+      CLOUD_ADDRESS_HTTPS_TEXT,
+    ],
+    ['another scheme', 'ftp://cloud.example.com/api', CLOUD_ADDRESS_HTTPS_TEXT],
+    ['a host without a scheme', 'cloud.example.com/api', CLOUD_ADDRESS_INVALID_TEXT],
+  ])('refuses %s and sends no password', async (_name, typed, message) => {
+    const user = userEvent.setup();
+    renderSessionPage('/login');
+    await user.click(screen.getByRole('tab', { name: '2. Semi-Offline' }));
+    await user.click(await screen.findByRole('button', { name: 'Configure Cloud Server URL' }));
+    fireEvent.change(screen.getByLabelText('Cloud API Base URL'), { target: { value: typed } });
+    await signIn(user);
+    expect(await screen.findByRole('alert')).toHaveTextContent(message);
+    expect(apiClient.post).not.toHaveBeenCalled();
+    expect(localStorage.getItem('vesk_cloud_api_url')).toBeNull();
   });
 
   it('does not start a window drag from a press on a form control of the title strip', async () => {

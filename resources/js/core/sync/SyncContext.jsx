@@ -1,34 +1,46 @@
 // Synchronisation context: follows the browser's connectivity, counts the work waiting on this
-// device, and pushes it to the cloud when the network is back and every 45 seconds.
-import { createContext, useContext, useEffect, useMemo, useState } from 'react';
+// device, pushes it to the cloud when the network is back and every 45 seconds, and carries out
+// what a person decides about work that needs them.
+import { createContext, useCallback, useContext, useEffect, useMemo, useState } from 'react';
 import apiClient from '../api/apiClient.js';
 import { loadOnce } from '../loadOnce.js';
 import { loadOfflineStore } from '../offline/onDemand.js';
-import { createSyncRunner } from './syncRun.js';
+import { attentionItems, discardItem, importOfflineWork, retryItem } from './attention.js';
+import { createSyncRunner } from './syncRunner.js';
 
 export const SYNC_INTERVAL_MS = 45000;
 
 const SyncContext = createContext(null);
 
+const NOTHING_LOADED = () => Promise.reject(new Error('The offline store could not load.'));
+
 // A runner over the device store whose code loads with the first call, so the first screen does
-// not wait for the database code. Like the runner's own calls, these never reject: a store that
-// cannot load means nothing to count and nothing to send yet.
-function runnerOverDeviceStore(options) {
-  const runner = loadOnce(async () =>
-    createSyncRunner({ ...options, store: await loadOfflineStore() }),
-  );
-  const call = (name) => () =>
-    runner().then(
-      (loaded) => loaded[name](),
+// not wait for the database code. Counting and running never reject: a store that cannot load
+// means nothing to count and nothing to send yet.
+function lazyRunner(options, givenStore) {
+  const loaded = loadOnce(async () => {
+    const store = givenStore ?? (await loadOfflineStore());
+    return { store, runner: createSyncRunner({ ...options, store }) };
+  });
+  const quietly = (name) => () =>
+    loaded().then(
+      ({ runner }) => runner[name](),
       (error) => console.warn('Offline store could not load:', error),
     );
-  return { syncNow: call('syncNow'), refreshPendingCount: call('refreshPendingCount') };
+  return {
+    syncNow: quietly('syncNow'),
+    refreshPendingCount: quietly('refreshPendingCount'),
+    loaded: () => loaded().catch(NOTHING_LOADED),
+  };
 }
 
 export function SyncProvider({ children, client = apiClient, store }) {
   const [state, setState] = useState(() => ({
     isOnline: navigator.onLine,
     pendingOrdersCount: 0,
+    attentionCount: 0,
+    importable: null,
+    oldestUnsentAt: null,
     isSyncing: false,
     lastSyncStatus: null,
     completedRuns: 0,
@@ -36,12 +48,10 @@ export function SyncProvider({ children, client = apiClient, store }) {
   const [runner] = useState(() => {
     const report = (changes) =>
       setState((s) => {
-        const sent = changes.lastSyncStatus?.success && changes.lastSyncStatus.count > 0;
+        const sent = changes.lastSyncStatus?.count > 0;
         return { ...s, ...changes, completedRuns: s.completedRuns + (sent ? 1 : 0) };
       });
-    return store
-      ? createSyncRunner({ client, store, report })
-      : runnerOverDeviceStore({ client, report });
+    return lazyRunner({ client, report }, store);
   });
 
   useEffect(() => {
@@ -65,9 +75,45 @@ export function SyncProvider({ children, client = apiClient, store }) {
     };
   }, [runner]);
 
+  // The decisions of the attention dialog. Each recounts; a retry or an import also starts a run.
+  const decide = useCallback(
+    (act, { thenSync = false } = {}) =>
+      async (...args) => {
+        const { store: deviceStore, runner: loadedRunner } = await runner.loaded();
+        const result = await act(deviceStore, loadedRunner, ...args);
+        await runner.refreshPendingCount();
+        if (thenSync) runner.syncNow();
+        return result;
+      },
+    [runner],
+  );
+
+  const actions = useMemo(
+    () => ({
+      loadAttention: decide(async (_store, loaded) =>
+        attentionItems(await loaded.readQueues(), loaded.session()),
+      ),
+      retry: decide((deviceStore, _loaded, item) => retryItem(deviceStore, item), {
+        thenSync: true,
+      }),
+      discard: decide((deviceStore, _loaded, item) => discardItem(deviceStore, item)),
+      importOfflineWork: decide(
+        async (deviceStore, loaded) =>
+          importOfflineWork(deviceStore, await loaded.readQueues(), loaded.session()),
+        { thenSync: true },
+      ),
+    }),
+    [decide],
+  );
+
   const value = useMemo(
-    () => ({ ...state, syncNow: runner.syncNow, refreshPendingCount: runner.refreshPendingCount }),
-    [state, runner],
+    () => ({
+      ...state,
+      ...actions,
+      syncNow: runner.syncNow,
+      refreshPendingCount: runner.refreshPendingCount,
+    }),
+    [state, actions, runner],
   );
   return <SyncContext.Provider value={value}>{children}</SyncContext.Provider>;
 }

@@ -1,10 +1,11 @@
+// The provider over the real device store and API client; only the cloud is faked.
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadHttpClient } from '../api/apiClient.js';
 import { saveOfflineOrder } from '../offline/offlineStore.js';
 import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
 import { SyncProvider, SYNC_INTERVAL_MS, useSync } from './SyncContext.jsx';
-
-vi.mock('../api/apiClient.js', () => ({ default: {} }));
+import { createFakeCloud } from './testing/fakeCloud.js';
 
 function Probe() {
   const { isOnline, pendingOrdersCount, isSyncing } = useSync();
@@ -13,88 +14,75 @@ function Probe() {
   );
 }
 
-function fakeStore(orders) {
-  return {
-    getAuthUser: () => null,
-    getAuthToken: () => 'tok',
-    getPendingOfflineOrders: async () => orders.slice(),
-    getPendingOfflineDuePayments: async () => [],
-    getPendingOfflineMutations: async () => [],
-    removeOfflineOrder: async (key) =>
-      orders.splice(
-        orders.findIndex((o) => o.offline_id === key),
-        1,
-      ),
-  };
-}
+const sale = (n) => ({
+  offline_id: `INV-0003-01-00000${n}`,
+  amount: 10,
+  date: '2026-12-16',
+  time: '10:00',
+});
 
 describe('SyncProvider', () => {
   let online;
-  beforeEach(() => {
+  let cloud;
+  beforeEach(async () => {
+    useFreshDatabase();
     online = true;
     vi.spyOn(navigator, 'onLine', 'get').mockImplementation(() => online);
-    vi.useFakeTimers();
+    localStorage.setItem('auth_token', 'tok');
+    localStorage.setItem('auth_user', JSON.stringify({ id: 1, store_id: 3 }));
+    localStorage.setItem('auth_store', JSON.stringify({ id: 3 }));
+    cloud = createFakeCloud();
+    (await loadHttpClient()).defaults.adapter = cloud.adapter;
+    // Only the 45-second timer is the test's; the device store keeps its own timing.
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
   });
   afterEach(() => vi.useRealTimers());
 
-  const mount = (orders, post) => {
-    const client = { post: vi.fn(post), get: vi.fn(async () => ({ data: {} })) };
-    const view = render(
-      <SyncProvider client={client} store={fakeStore(orders)}>
-        <Probe />
-      </SyncProvider>,
-    );
-    return { client, ...view };
-  };
-  const acceptAll = async (_url, { orders }) => ({
-    data: { status: 'success', synced: orders.map((o) => ({ offline_id: o.offline_id })) },
-  });
+  const uploads = () =>
+    cloud.requests.filter((r) => r.name === 'POST /v1/vendor/pos/sync-offline').length;
+  const state = () => screen.getByTestId('state');
 
   it('counts at mount without uploading, and uploads when the network returns', async () => {
-    const { client } = mount([{ offline_id: 'OFF-1' }], acceptAll);
-    await act(async () => {});
-    expect(screen.getByTestId('state')).toHaveTextContent('online 1 idle');
-    expect(client.post).not.toHaveBeenCalled();
-
-    online = false;
-    await act(async () => window.dispatchEvent(new Event('offline')));
-    expect(screen.getByTestId('state')).toHaveTextContent('offline 1 idle');
-
-    online = true;
-    await act(async () => window.dispatchEvent(new Event('online')));
-    expect(client.post).toHaveBeenCalledWith('/v1/vendor/pos/sync-offline', {
-      orders: [{ offline_id: 'OFF-1' }],
-    });
-    expect(screen.getByTestId('state')).toHaveTextContent('online 0 idle');
-  });
-
-  it('runs on the 45-second timer only while the browser has a network, and stops when unmounted', async () => {
-    const orders = [{ offline_id: 'OFF-1' }];
-    online = false;
-    const { client, unmount } = mount(orders, acceptAll);
-    await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS));
-    expect(client.post).not.toHaveBeenCalled();
-
-    online = true;
-    await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS));
-    expect(client.post).toHaveBeenCalledTimes(1);
-
-    orders.push({ offline_id: 'OFF-2' });
-    unmount();
-    await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS * 2));
-    window.dispatchEvent(new Event('online'));
-    expect(client.post).toHaveBeenCalledTimes(1);
-  });
-
-  it('without a store of its own, counts the work waiting in the device database', async () => {
-    vi.useRealTimers();
-    useFreshDatabase();
-    await saveOfflineOrder({ offline_id: 'OFF-7', items: [] });
+    await saveOfflineOrder(sale(1));
     render(
-      <SyncProvider client={{}}>
+      <SyncProvider>
         <Probe />
       </SyncProvider>,
     );
     expect(await screen.findByText('online 1 idle')).toBeInTheDocument();
+    expect(uploads()).toBe(0);
+
+    online = false;
+    await act(async () => window.dispatchEvent(new Event('offline')));
+    expect(state()).toHaveTextContent('offline 1 idle');
+
+    online = true;
+    await act(async () => window.dispatchEvent(new Event('online')));
+    expect(await screen.findByText('online 0 idle')).toBeInTheDocument();
+    expect(cloud.orders.map((o) => o.inv_id)).toEqual([sale(1).offline_id]);
+  });
+
+  it('runs on the 45-second timer only while the browser has a network, and stops when unmounted', async () => {
+    await saveOfflineOrder(sale(1));
+    online = false;
+    const { unmount } = render(
+      <SyncProvider>
+        <Probe />
+      </SyncProvider>,
+    );
+    expect(await screen.findByText('offline 1 idle')).toBeInTheDocument();
+    await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS));
+    expect(uploads()).toBe(0);
+
+    online = true;
+    await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS));
+    expect(await screen.findByText('offline 0 idle')).toBeInTheDocument();
+    expect(uploads()).toBe(1);
+
+    await saveOfflineOrder(sale(2));
+    unmount();
+    await act(async () => vi.advanceTimersByTime(SYNC_INTERVAL_MS * 2));
+    window.dispatchEvent(new Event('online'));
+    expect(uploads()).toBe(1);
   });
 });

@@ -1,171 +1,314 @@
-// One synchronisation run: replays queued work to the cloud in a fixed order (pending mutations,
-// offline orders, due payments) and refreshes the cached catalogue when anything went up.
-// Plain module so it can be tested against a fake client and a fake store.
+// One synchronisation run: sends this store's queued work to the cloud in a fixed order (pending
+// mutations oldest first, offline orders in batches, due payments), then refreshes the cached
+// catalogue when anything went up.
+//
+// - Only the signed-in store's records made outside total-offline mode are sent, each with the
+//   client reference it was recorded with, and with the cloud's ids for records made on the
+//   device (idMapping.js).
+// - The run talks to the cloud only. A call without an answer (a time-out, a 5xx, the relay's
+//   offline answer, a 401) ends the run; everything not confirmed stays queued as it was. The
+//   run also ends when the session changes under it (sign-out, another store, total-offline
+//   mode, the network gone).
+// - A write the cloud refuses (4xx) stays queued, marked refused, for a person to retry or
+//   discard; automatic runs pass over it. Work that names a record whose create is still queued
+//   waits, and so does a due payment while an earlier sale of its customer is still queued.
+import { API, recordOfPath } from '../api/apiPaths.js';
+import { failureKind, firstErrorMessage } from '../api/cloudAnswers.js';
+import { withClientRef } from '../api/clientRef.js';
+import {
+  cloudIdFromAnswer,
+  createdRecord,
+  mappedCustomerId,
+  mappedMutation,
+  mappedOrder,
+  mutationReferences,
+  orderReferences,
+  referenceKey,
+} from './idMapping.js';
+import { uploadForm } from './queuedRecords.js';
+
+export const ORDERS_PER_UPLOAD = 100;
+export const MUTATIONS_IN_FLIGHT = 4;
+// Longer than the relay's own limit (25 s), whose offline answer then arrives first.
+export const SYNC_CALL_TIME_LIMIT_MS = 30000;
 
 const REFRESHED_COLLECTIONS = [
-  { path: '/v1/vendor/products', key: 'products', cache: 'cacheProducts' },
-  { path: '/v1/vendor/categories', key: 'categories', cache: 'cacheCategories' },
-  { path: '/v1/vendor/brands', key: 'brands', cache: 'cacheBrands' },
-  { path: '/v1/vendor/customers', key: 'customers', cache: 'cacheCustomers' },
+  { path: API.products, key: 'products', cache: 'cacheProducts' },
+  { path: API.categories, key: 'categories', cache: 'cacheCategories' },
+  { path: API.brands, key: 'brands', cache: 'cacheBrands' },
+  { path: API.customers, key: 'customers', cache: 'cacheCustomers' },
 ];
 
-export function errorMessage(error) {
-  return error?.response?.data?.message || error?.message || String(error);
+// Ends the run: the call got no answer, or the session it was started for is gone.
+class RunStopped extends Error {
+  constructor(reason) {
+    super(reason);
+    this.name = 'RunStopped';
+  }
 }
 
-// The failure facts kept on a refused mutation, so a page can show what is stuck and why.
-export function withReplayFailure(mutation, error, now = new Date()) {
+function refusalOf(body, status, now) {
   return {
-    ...mutation,
-    attempts: (Number(mutation.attempts) || 0) + 1,
-    last_error: errorMessage(error),
-    last_status: error?.response?.status ?? null,
-    last_attempt_at: now.toISOString(),
+    status,
+    message: firstErrorMessage(body, 'The cloud refused this.'),
+    errors: body?.errors ?? null,
+    at: now.toISOString(),
   };
 }
 
-async function replayMutations(client, store, mutations) {
-  let sent = 0;
-  for (const mutation of mutations) {
-    try {
-      const answer = await client.request({
-        method: mutation.method,
-        url: mutation.url,
-        data: mutation.data,
-      });
-      if (answer?.data?.status === 'error')
-        throw Object.assign(new Error(answer.data.message || 'Refused'), { response: answer });
-      await store.removeOfflineMutation(mutation.id);
-      sent += 1;
-    } catch (error) {
-      console.error('Failed to replay offline mutation:', mutation.url, error);
-      await noteMutationFailure(store, withReplayFailure(mutation, error));
+// A call to the cloud: resolves with the answer body of a 2xx answer whose status is not
+// "error", resolves with {refused} for a refusal, and throws RunStopped otherwise.
+async function cloudCall(context, request) {
+  if (!context.stillSameSession()) throw new RunStopped('The session changed during the run.');
+  let response;
+  try {
+    response = await context.client.request({
+      ...request,
+      cloudOnly: true,
+      timeout: SYNC_CALL_TIME_LIMIT_MS,
+    });
+  } catch (error) {
+    if (failureKind(error) === 'refused')
+      return { refused: refusalOf(error.response.data, error.response.status, context.now()) };
+    throw new RunStopped(firstErrorMessage(error?.response?.data, error?.message || 'No answer'));
+  }
+  if (response.data?.status === 'error')
+    return { refused: refusalOf(response.data, response.status, context.now()) };
+  return { body: response.data };
+}
+
+async function markRefused(save, record, refused) {
+  try {
+    await save({ ...record, refused, attempts: (Number(record.attempts) || 0) + 1 });
+  } catch (error) {
+    console.error('A refusal could not be noted:', error);
+  }
+}
+
+// Sends one queued mutation; resolves true when the cloud took it, false when it refused it.
+async function replayOne(context, mutation) {
+  const { store, waiting } = context;
+  const request = mappedMutation(mutation, context.lookup);
+  const { body, refused } = await cloudCall(context, {
+    ...request,
+    data: withClientRef(request.data, mutation.id),
+  });
+  if (refused) {
+    console.error('Failed to replay offline mutation:', mutation.url, refused.message);
+    await markRefused(store.updateOfflineMutation, mutation, refused);
+    return false;
+  }
+  const created = createdRecord(mutation);
+  if (created) {
+    const cloudId = cloudIdFromAnswer(created.collection, body);
+    if (cloudId !== undefined) {
+      await store.saveIdMapping(created.collection, created.localId, cloudId);
+      context.learn(created.collection, created.localId, cloudId);
     }
+    waiting.delete(referenceKey(created.collection, created.localId));
+  }
+  await store.removeOfflineMutation(mutation.id);
+  return true;
+}
+
+// What a mutation writes: the record it creates or names, else its path (cash entries, settings).
+function writes(mutation) {
+  const created = createdRecord(mutation);
+  if (created) return referenceKey(created.collection, created.localId);
+  const record = recordOfPath(mutation.url);
+  if (record && record.id !== null) return referenceKey(record.collection, record.id);
+  return `path:${mutation.url}`;
+}
+
+// Oldest first, up to MUTATIONS_IN_FLIGHT at once. A mutation waits while an earlier one that
+// writes the same thing (or creates a record it names) is in flight or waiting itself, so those
+// reach the cloud in the order they were made; writes of different things go side by side. When
+// a call ends the run, no new call starts and the ones in flight finish.
+async function replayMutations(context, mutations) {
+  const flights = new Map();
+  const keysOf = new Map(mutations.map((m) => [m, [writes(m), ...mutationReferences(m)]]));
+  let stopped = null;
+  let sent = 0;
+  let pending = mutations;
+  while (pending.length > 0 && !stopped) {
+    const deferred = [];
+    const held = new Set();
+    for (let at = 0; at < pending.length; at += 1) {
+      if (flights.size >= MUTATIONS_IN_FLIGHT) {
+        deferred.push(...pending.slice(at));
+        break;
+      }
+      const mutation = pending[at];
+      const keys = keysOf.get(mutation);
+      if (keys.some((key) => flights.has(key) || held.has(key))) {
+        deferred.push(mutation);
+        keys.forEach((key) => held.add(key));
+        continue;
+      }
+      // Names a record whose create was refused or is not sent by this run: waits for it.
+      if (keys.slice(1).some((key) => context.waiting.has(key))) continue;
+      const flight = replayOne(context, mutation)
+        .then(
+          (taken) => (sent += taken ? 1 : 0),
+          (error) => (stopped ??= error),
+        )
+        .finally(() => flights.delete(keys[0]));
+      flights.set(keys[0], flight);
+    }
+    pending = deferred;
+    if (flights.size > 0) await Promise.race(flights.values());
+  }
+  await Promise.all(flights.values());
+  if (stopped) throw stopped;
+  return sent;
+}
+
+async function noteRenumbered(store, order, storedNumber) {
+  try {
+    await store.addSyncNotice({
+      id: `renumbered:${order.offline_id}`,
+      kind: 'renumbered',
+      sent_inv_id: order.inv_id,
+      stored_inv_id: storedNumber,
+    });
+  } catch (error) {
+    console.error('Sale number notice could not be kept:', error);
+  }
+}
+
+async function uploadBatch(context, batch) {
+  const { store } = context;
+  const orders = batch.map((order) => uploadForm(mappedOrder(order, context.lookup)));
+  const { body, refused } = await cloudCall(context, {
+    method: 'post',
+    url: API.syncOffline,
+    data: { orders },
+  });
+  if (refused) {
+    for (const order of batch) await markRefused(store.saveOfflineOrder, order, refused);
+    context.unsentOrders.push(...batch);
+    return 0;
+  }
+  const byId = new Map(batch.map((order) => [order.offline_id, order]));
+  const confirmed = [];
+  for (const entry of Array.isArray(body.synced) ? body.synced : []) {
+    const order = byId.get(entry?.offline_id);
+    if (!order) continue;
+    if (entry.inv_id && entry.inv_id !== order.inv_id)
+      await noteRenumbered(store, order, entry.inv_id);
+    confirmed.push(order.offline_id);
+    byId.delete(order.offline_id);
+  }
+  await store.removeOfflineOrders(confirmed);
+  for (const entry of Array.isArray(body.failed) ? body.failed : []) {
+    const order = byId.get(entry?.offline_id);
+    if (!order) continue;
+    await markRefused(store.saveOfflineOrder, order, refusalOf(entry, 422, context.now()));
+  }
+  // Refused orders and orders the answer does not name stay queued.
+  context.unsentOrders.push(...byId.values());
+  return confirmed.length;
+}
+
+async function uploadOrders(context, orders) {
+  const ready = [];
+  for (const order of orders) {
+    if (orderReferences(order).some((key) => context.waiting.has(key)))
+      context.unsentOrders.push(order);
+    else ready.push(order);
+  }
+  let sent = 0;
+  for (let at = 0; at < ready.length; at += ORDERS_PER_UPLOAD) {
+    sent += await uploadBatch(context, ready.slice(at, at + ORDERS_PER_UPLOAD));
   }
   return sent;
 }
 
-async function noteMutationFailure(store, record) {
-  try {
-    await store.updateOfflineMutation(record);
-  } catch {
-    // The mutation itself stays queued; only its failure note is lost.
-  }
+// A due payment waits while its customer's create is queued, or while a sale of its customer
+// recorded before it is still queued: the payment must not reach the cloud before the due.
+function paymentWaits(context, payment) {
+  if (context.waiting.has(referenceKey('customers', payment.customer_id))) return true;
+  const customer = String(mappedCustomerId(payment.customer_id, context.lookup));
+  const paidAt = Date.parse(payment.created_at) || 0;
+  return context.unsentOrders.some(
+    (order) =>
+      String(mappedCustomerId(order.customer_id, context.lookup)) === customer &&
+      (Date.parse(order.created_at) || 0) <= paidAt,
+  );
 }
 
-// Uploads every waiting order in one request; throws when the upload fails, which ends the run.
-async function uploadOrders(client, store, orders) {
-  if (orders.length === 0) return 0;
-  const { data } = await client.post('/v1/vendor/pos/sync-offline', { orders });
-  if (data?.status !== 'success' || !Array.isArray(data.synced)) return 0;
-  for (const entry of data.synced) {
-    const keys = new Set(
-      [entry?.offline_id, entry?.inv_id].filter((k) => k !== undefined && k !== null && k !== ''),
-    );
-    for (const key of keys) await store.removeOfflineOrder(key);
-  }
-  return data.synced.length;
-}
-
-async function sendDuePayments(client, store, payments) {
+async function sendDuePayments(context, payments) {
   let sent = 0;
   for (const payment of payments) {
-    try {
-      await client.post(
-        `/v1/vendor/customers/${encodeURIComponent(payment.customer_id)}/collect-due`,
+    if (paymentWaits(context, payment)) continue;
+    const customerId = mappedCustomerId(payment.customer_id, context.lookup);
+    const { refused } = await cloudCall(context, {
+      method: 'post',
+      url: API.collectDue(customerId),
+      data: withClientRef(
         {
           amount: payment.amount,
           payment_method: payment.payment_method || 'Cash',
           note: payment.note ?? '',
         },
-      );
-      await store.removeOfflineDuePayment(payment.id);
-      sent += 1;
-    } catch (error) {
-      console.error('Failed to sync offline due payment:', error);
+        payment.client_ref || payment.id,
+      ),
+    });
+    if (refused) {
+      console.error('Failed to sync offline due payment:', refused.message);
+      await markRefused(context.store.saveOfflineDuePayment, payment, refused);
+      continue;
     }
+    await context.store.removeOfflineDuePayment(payment.id);
+    sent += 1;
   }
   return sent;
 }
 
-async function refreshCaches(client, store) {
-  const answers = await Promise.allSettled(REFRESHED_COLLECTIONS.map((c) => client.get(c.path)));
-  answers.forEach((answer, i) => {
+// A replacing cache write keeps what queued writes still change, and ignores an answer that is
+// not a list; a failed list call leaves its cache as it was.
+async function refreshCaches(context) {
+  const answers = await Promise.allSettled(
+    REFRESHED_COLLECTIONS.map(({ path }) =>
+      context.client.get(path, { cloudOnly: true, timeout: SYNC_CALL_TIME_LIMIT_MS }),
+    ),
+  );
+  answers.forEach((settled, i) => {
     const { key, cache } = REFRESHED_COLLECTIONS[i];
-    if (answer.status === 'rejected') {
-      console.warn('Post-sync cache refresh warning:', answer.reason);
+    if (settled.status === 'rejected') {
+      console.warn('Post-sync cache refresh warning:', settled.reason);
       return;
     }
-    const list = answer.value?.data?.[key];
-    if (Array.isArray(list)) store[cache](list, true);
+    const list = settled.value?.data?.[key];
+    if (Array.isArray(list)) context.store[cache](list, true);
   });
 }
 
-// Runs steps 3 to 7 of a run and resolves with the number of records the cloud took.
-export async function uploadQueuedWork(client, store) {
-  const [mutations, orders, payments] = await Promise.all([
-    store.getPendingOfflineMutations(),
-    store.getPendingOfflineOrders(),
-    store.getPendingOfflineDuePayments(),
-  ]);
-  let count = await replayMutations(client, store, mutations);
-  count += await uploadOrders(client, store, orders);
-  count += await sendDuePayments(client, store, payments);
-  if (count > 0) {
-    try {
-      await refreshCaches(client, store);
-    } catch (error) {
-      console.warn('Post-sync cache refresh warning:', error);
-    }
-  }
-  return count;
-}
-
-export async function countPendingWork(store) {
+// Runs one pass over the queues given by `work` ({mutations, orders, payments, waiting}: the
+// records this session may send now, oldest first, and the reference keys of records whose
+// create is still queued). Resolves with {sent, stopped}: `stopped` holds the reason when the
+// run ended early.
+export async function uploadQueuedWork({ client, store, work, lookup, stillSameSession, now }) {
+  const learned = new Map();
+  const context = {
+    client,
+    store,
+    now,
+    stillSameSession,
+    waiting: new Set(work.waiting),
+    unsentOrders: [...work.heldOrders],
+    lookup: (collection, id) => learned.get(referenceKey(collection, id)) ?? lookup(collection, id),
+    learn: (collection, id, cloudId) => learned.set(referenceKey(collection, id), cloudId),
+  };
+  let sent = 0;
   try {
-    const queues = await Promise.all([
-      store.getPendingOfflineOrders(),
-      store.getPendingOfflineDuePayments(),
-      store.getPendingOfflineMutations(),
-    ]);
-    return queues.reduce((sum, list) => sum + (Array.isArray(list) ? list.length : 0), 0);
-  } catch {
-    return 0;
+    sent += await replayMutations(context, work.mutations);
+    sent += await uploadOrders(context, work.orders);
+    sent += await sendDuePayments(context, work.payments);
+  } catch (error) {
+    if (!(error instanceof RunStopped)) throw error;
+    return { sent, stopped: error.message };
   }
-}
-
-// A run guard and status keeper around uploadQueuedWork. `report` receives partial state
-// updates: isSyncing, lastSyncStatus, pendingOrdersCount.
-export function createSyncRunner({ client, store, report = () => {}, now = () => new Date() }) {
-  let inProgress = false;
-
-  async function refreshPendingCount() {
-    const pendingOrdersCount = await countPendingWork(store);
-    report({ pendingOrdersCount });
-    return pendingOrdersCount;
-  }
-
-  async function syncNow() {
-    // The total-offline operator's work never leaves the device. Signed out, there is nobody to
-    // upload as: the calls would only be refused, and a refusal sends the page to the sign-in.
-    if (store.getAuthUser()?.isOfflineMode || !store.getAuthToken()) return undefined;
-    if (!navigator.onLine || inProgress) return undefined;
-    inProgress = true;
-    report({ isSyncing: true });
-    try {
-      const count = await uploadQueuedWork(client, store);
-      await refreshPendingCount();
-      report({ lastSyncStatus: { success: true, count, time: now() } });
-      return { synced: count };
-    } catch (error) {
-      console.error('Offline orders sync error:', error);
-      report({ lastSyncStatus: { success: false, error: errorMessage(error), time: now() } });
-      return undefined;
-    } finally {
-      inProgress = false;
-      report({ isSyncing: false });
-    }
-  }
-
-  return { syncNow, refreshPendingCount };
+  if (sent > 0) await refreshCaches(context);
+  return { sent, stopped: null };
 }

@@ -1,333 +1,426 @@
+// Synchronisation runs over the real device store (fake-indexeddb), local engine and API client;
+// only the cloud's HTTP answers are faked (testing/fakeCloud.js), and the clock is the test's.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createSyncRunner } from './syncRun.js';
+import { loadHttpClient } from '../api/apiClient.js';
+import { sendOrQueue } from '../api/sendOrQueue.js';
+import * as deviceStore from '../offline/offlineStore.js';
+import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
+import { attentionItems, discardItem, importOfflineWork, retryItem } from './attention.js';
+import { ORDERS_PER_UPLOAD } from './syncRun.js';
+import { createSyncRunner } from './syncRunner.js';
+import { createFakeCloud } from './testing/fakeCloud.js';
 
-// An in-memory stand-in for the offline store's queue operations.
-function fakeStore({
-  mutations = [],
-  orders = [],
-  payments = [],
-  user = null,
-  token = 'tok-1',
-} = {}) {
-  const store = {
-    mutations: [...mutations],
-    orders: [...orders],
-    payments: [...payments],
-    cached: {},
-    updated: [],
-    getAuthUser: () => user,
-    getAuthToken: () => token,
-    getPendingOfflineMutations: async () => [...store.mutations],
-    getPendingOfflineOrders: async () => [...store.orders],
-    getPendingOfflineDuePayments: async () => [...store.payments],
-    removeOfflineMutation: async (id) => {
-      store.mutations = store.mutations.filter((m) => m.id !== id);
-    },
-    removeOfflineOrder: async (key) => {
-      store.orders = store.orders.filter((o) => o.offline_id !== key);
-    },
-    removeOfflineDuePayment: async (id) => {
-      store.payments = store.payments.filter((p) => p.id !== id);
-    },
-    updateOfflineMutation: async (record) => {
-      store.updated.push(record);
-      store.mutations = store.mutations.map((m) => (m.id === record.id ? record : m));
-    },
+vi.mock('../api/pageLocation.js', () => ({ currentPath: () => '/store/pos', reloadAt: vi.fn() }));
+
+const STORE_A = { id: 7, name: 'Corner Shop' };
+const STORE_B = { id: 8, name: 'Other Shop' };
+
+function signIn(store = STORE_A, user = { id: 2, store_id: store.id }) {
+  localStorage.setItem('auth_token', `tok-${store.id}`);
+  localStorage.setItem('auth_user', JSON.stringify(user));
+  localStorage.setItem('auth_store', JSON.stringify(store));
+}
+
+let online;
+let cloud;
+let clock;
+let client;
+
+function runner(options = {}) {
+  const reports = [];
+  const made = createSyncRunner({
+    client,
+    store: deviceStore,
+    report: (changes) => reports.push(changes),
+    now: () => new Date(clock),
+    ...options,
+  });
+  return { ...made, reports };
+}
+
+// A write made while the terminal is offline: the local engine keeps and queues it.
+async function offline(method, url, data) {
+  online = false;
+  const result = await sendOrQueue({ method, url, data });
+  online = true;
+  expect(result.ok).toBe(true);
+  return result;
+}
+
+const queued = async () => ({
+  mutations: await deviceStore.getPendingOfflineMutations(),
+  orders: await deviceStore.getPendingOfflineOrders(),
+  payments: await deviceStore.getPendingOfflineDuePayments(),
+  notices: await deviceStore.getSyncNotices(),
+});
+const requestNames = () => cloud.requests.map((r) => r.name);
+
+function sale(n, extra = {}) {
+  return {
+    offline_id: `INV-0007-X1AB-${String(n).padStart(6, '0')}`,
+    items: [],
+    amount: 10,
+    paid: 10,
+    due: 0,
+    payment_method: 'Cash',
+    date: '2026-12-16',
+    time: '10:00',
+    created_at: new Date(Date.UTC(2026, 11, 16, 4, 0, n)).toISOString(),
+    ...extra,
   };
-  for (const name of ['cacheProducts', 'cacheCategories', 'cacheBrands', 'cacheCustomers']) {
-    store[name] = (list, replace) => {
-      store.cached[name] = { list, replace };
+}
+
+beforeEach(async () => {
+  useFreshDatabase();
+  signIn();
+  online = true;
+  clock = Date.UTC(2026, 11, 16, 12);
+  vi.spyOn(navigator, 'onLine', 'get').mockImplementation(() => online);
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+  cloud = createFakeCloud();
+  client = await loadHttpClient();
+  client.defaults.adapter = cloud.adapter;
+});
+afterEach(() => vi.restoreAllMocks());
+
+describe('every queued write is applied once', () => {
+  // [write, route of its call, how it is recorded offline, what the cloud must hold once]
+  const WRITES = [
+    [
+      'a new product',
+      'POST /v1/vendor/products',
+      () => offline('post', '/v1/vendor/products', { name: 'Jam', price: 5 }),
+      () => expect([...cloud.records.products.values()].map((p) => p.name)).toEqual(['Jam']),
+    ],
+    [
+      'a customer edit',
+      'PUT /v1/vendor/customers',
+      async () => {
+        const asha = cloud.seed('customers', { name: 'Asha' });
+        await deviceStore.cacheCustomers([asha]);
+        return offline('put', `/v1/vendor/customers/${asha.id}`, { name: 'Asha R.' });
+      },
+      () => expect([...cloud.records.customers.values()][0].name).toBe('Asha R.'),
+    ],
+    [
+      'a due payment',
+      'POST /v1/vendor/customers',
+      async () => {
+        const asha = cloud.seed('customers', { name: 'Asha', total_due: 500 });
+        await deviceStore.cacheCustomers([asha]);
+        return offline('post', `/v1/vendor/customers/${asha.id}/collect-due`, { amount: 200 });
+      },
+      () => {
+        expect(cloud.dueCollections).toHaveLength(1);
+        expect([...cloud.records.customers.values()][0].total_due).toBe(300);
+      },
+    ],
+    [
+      'a cash entry',
+      'POST /v1/vendor/transactions',
+      () => offline('post', '/v1/vendor/transactions', { type: 'in', amount: 50 }),
+      () => expect(cloud.cashEntries).toHaveLength(1),
+    ],
+    [
+      'a settings change',
+      'PUT /v1/vendor/settings',
+      () => offline('put', '/v1/vendor/settings/whatsapp', { whatsapp_enabled: true }),
+      () => expect(cloud.settings).toEqual({ whatsapp_enabled: true }),
+    ],
+  ];
+
+  it.each(WRITES)(
+    '%s: the cloud commits, the answer is lost, the next run gets the first answer',
+    async (_name, route, record, holdsOnce) => {
+      const { clientRef } = await record();
+      cloud.failNext(route, 'commit-then-drop');
+      const first = runner();
+      expect(await first.syncNow()).toBeUndefined();
+      const before = await queued();
+      expect([...before.mutations, ...before.payments].map((r) => r.client_ref ?? r.id)).toEqual([
+        clientRef,
+      ]);
+
+      expect(await runner().syncNow()).toMatchObject({ synced: 1 });
+      holdsOnce();
+      expect(cloud.sentWithRef(clientRef)).toBe(2);
+      const after = await queued();
+      expect([...after.mutations, ...after.payments]).toEqual([]);
+    },
+  );
+});
+
+describe('one run at a time', () => {
+  function fakeWebLocks() {
+    let tail = Promise.resolve();
+    return {
+      request(_name, task) {
+        const run = tail.then(() => task());
+        tail = run.catch(() => {});
+        return run;
+      },
     };
   }
-  return store;
-}
-
-// A client that records every call as "METHOD url" and answers from a table of handlers.
-function fakeClient(handlers = {}) {
-  const calls = [];
-  const answer = async (method, url, data) => {
-    calls.push({ call: `${method.toUpperCase()} ${url}`, data });
-    const handler = handlers[`${method.toUpperCase()} ${url}`];
-    if (handler) return handler(data);
-    return { data: { status: 'success' } };
-  };
-  return {
-    calls,
-    request: ({ method, url, data }) => answer(method, url, data),
-    post: (url, data) => answer('post', url, data),
-    get: (url) => answer('get', url),
-  };
-}
-
-const order = (id, created_at) => ({ offline_id: id, id, inv_id: id, amount: 10, created_at });
-const refused = (status, message) => () =>
-  Promise.reject(
-    Object.assign(new Error(`Request failed with status code ${status}`), {
-      response: { status, data: { message } },
-    }),
-  );
-
-function runner(client, store) {
-  const reports = [];
-  const r = createSyncRunner({
-    client,
-    store,
-    report: (c) => reports.push(c),
-    now: () => new Date('2026-01-02T03:04:05Z'),
-  });
-  return {
-    ...r,
-    reports,
-    lastStatus: () => reports.filter((c) => 'lastSyncStatus' in c).at(-1)?.lastSyncStatus,
-  };
-}
-
-describe('syncNow', () => {
-  beforeEach(() => {
-    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
-    vi.spyOn(console, 'error').mockImplementation(() => {});
-    vi.spyOn(console, 'warn').mockImplementation(() => {});
-  });
-  afterEach(() => vi.restoreAllMocks());
-
-  it('sends mutations oldest first, then all orders in one upload, then due payments, then refreshes', async () => {
-    const store = fakeStore({
-      mutations: [
-        {
-          id: 'mut_1',
-          method: 'post',
-          url: '/v1/vendor/products',
-          data: { name: 'Tea' },
-          created_at: '2026-01-01T00:00:00Z',
-        },
-        {
-          id: 'mut_2',
-          method: 'put',
-          url: '/v1/vendor/products/7',
-          data: { price: 5 },
-          created_at: '2026-01-01T00:01:00Z',
-        },
-      ],
-      orders: [order('OFF-1'), order('OFF-2')],
-      payments: [
-        { id: 'DUE-1', customer_id: 42, amount: 100, payment_method: 'UPI', note: 'part' },
-      ],
-    });
-    const client = fakeClient({
-      'POST /v1/vendor/pos/sync-offline': ({ orders }) => ({
-        data: {
-          status: 'success',
-          synced: orders.map((o) => ({ offline_id: o.offline_id, inv_id: o.inv_id })),
-        },
-      }),
-      'GET /v1/vendor/products': () => ({ data: { products: [{ id: 1 }] } }),
-    });
-    const { syncNow, lastStatus } = runner(client, store);
-
-    await expect(syncNow()).resolves.toEqual({ synced: 5 });
-
-    expect(client.calls.map((c) => c.call)).toEqual([
-      'POST /v1/vendor/products',
-      'PUT /v1/vendor/products/7',
-      'POST /v1/vendor/pos/sync-offline',
-      'POST /v1/vendor/customers/42/collect-due',
-      'GET /v1/vendor/products',
-      'GET /v1/vendor/categories',
-      'GET /v1/vendor/brands',
-      'GET /v1/vendor/customers',
-    ]);
-    expect(client.calls[2].data.orders.map((o) => o.offline_id)).toEqual(['OFF-1', 'OFF-2']);
-    expect(client.calls[3].data).toEqual({ amount: 100, payment_method: 'UPI', note: 'part' });
-    expect(store.mutations).toEqual([]);
-    expect(store.orders).toEqual([]);
-    expect(store.payments).toEqual([]);
-    expect(store.cached.cacheProducts).toEqual({ list: [{ id: 1 }], replace: true });
-    expect(store.cached.cacheCategories).toBeUndefined(); // its answer held no array
-    expect(lastStatus()).toEqual({
-      success: true,
-      count: 5,
-      time: new Date('2026-01-02T03:04:05Z'),
-    });
-  });
-
-  it('removes only the orders the cloud lists and counts them', async () => {
-    const store = fakeStore({
-      orders: [order('INV-A-000001'), order('INV-A-000002'), order('INV-A-000003')],
-    });
-    const client = fakeClient({
-      'POST /v1/vendor/pos/sync-offline': () => ({
-        data: {
-          status: 'success',
-          synced: [{ offline_id: 'INV-A-000001' }, { inv_id: 'INV-A-000003' }],
-        },
-      }),
-    });
-    const { syncNow, reports } = runner(client, store);
-
-    await expect(syncNow()).resolves.toEqual({ synced: 2 });
-    expect(store.orders.map((o) => o.offline_id)).toEqual(['INV-A-000002']);
-    expect(reports).toContainEqual({ pendingOrdersCount: 1 });
-  });
-
-  it('stops the run when the order upload fails, leaving due payments for a later run', async () => {
-    const store = fakeStore({
-      orders: [order('OFF-1')],
-      payments: [{ id: 'DUE-1', customer_id: 3, amount: 50 }],
-    });
-    const client = fakeClient({
-      'POST /v1/vendor/pos/sync-offline': refused(503, 'Cloud server unreachable (offline).'),
-    });
-    const { syncNow, lastStatus, reports } = runner(client, store);
-
-    await expect(syncNow()).resolves.toBeUndefined();
-    expect(client.calls.map((c) => c.call)).toEqual(['POST /v1/vendor/pos/sync-offline']);
-    expect(store.orders).toHaveLength(1);
-    expect(store.payments).toHaveLength(1);
-    expect(lastStatus()).toMatchObject({
-      success: false,
-      error: 'Cloud server unreachable (offline).',
-    });
-    expect(console.error).toHaveBeenCalledWith('Offline orders sync error:', expect.any(Error));
-    expect(reports.at(-1)).toEqual({ isSyncing: false });
-  });
-
-  it('keeps a refused mutation queued with its attempt count and last error, and goes on', async () => {
-    const stuck = {
-      id: 'mut_1',
-      method: 'put',
-      url: '/v1/vendor/products/1700000000000',
-      data: {},
-      created_at: '2026-01-01T00:00:00Z',
-    };
-    const next = {
-      id: 'mut_2',
-      method: 'delete',
-      url: '/v1/vendor/brands/4',
-      data: {},
-      created_at: '2026-01-01T00:05:00Z',
-    };
-    const store = fakeStore({ mutations: [stuck, next] });
-    const client = fakeClient({
-      'PUT /v1/vendor/products/1700000000000': refused(404, 'Product not found'),
-    });
-    const { syncNow } = runner(client, store);
-
-    await expect(syncNow()).resolves.toEqual({ synced: 1 });
-    await syncNow();
-
-    expect(store.mutations.map((m) => m.id)).toEqual(['mut_1']);
-    expect(store.mutations[0]).toMatchObject({
-      attempts: 2,
-      last_error: 'Product not found',
-      last_status: 404,
-    });
-    expect(client.calls.filter((c) => c.call.startsWith('PUT')).length).toBe(2);
-    expect(console.error).toHaveBeenCalledWith(
-      'Failed to replay offline mutation:',
-      stuck.url,
-      expect.any(Error),
-    );
-  });
 
   it.each([
-    ['all queues are empty', fakeStore(), {}],
-    [
-      'every replay fails',
-      fakeStore({
-        mutations: [
-          {
-            id: 'mut_1',
-            method: 'post',
-            url: '/v1/vendor/brands',
-            data: {},
-            created_at: '2026-01-01T00:00:00Z',
-          },
-        ],
-      }),
-      { 'POST /v1/vendor/brands': refused(422, 'The name has already been taken.') },
-    ],
-  ])('does not refresh the caches when nothing was sent (%s)', async (_case, store, handlers) => {
-    const client = fakeClient(handlers);
-    await expect(runner(client, store).syncNow()).resolves.toEqual({ synced: 0 });
-    expect(client.calls.filter((c) => c.call.startsWith('GET'))).toEqual([]);
+    ['Web Locks', () => fakeWebLocks()],
+    ['the localStorage lease where Web Locks are missing', () => undefined],
+  ])('two tabs syncing at once send each write once (%s)', async (_name, makeLocks) => {
+    const locks = makeLocks();
+    // Cash entries go to the cloud one after another, so the first tab has one call open.
+    const a = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 5 });
+    const b = await offline('post', '/v1/vendor/transactions', { type: 'out', amount: 2 });
+    cloud.failNext('POST /v1/vendor/transactions', 'hold');
+    const firstTab = runner({ locks }).syncNow();
+    await vi.waitFor(() => expect(cloud.requests).toHaveLength(1));
+    const secondTab = runner({ locks }).syncNow();
+    // The second tab waits for the first tab's run.
+    await new Promise((resolve) => setTimeout(resolve, 50)); // wall-clock: the lease is polled
+    expect(cloud.requests).toHaveLength(1);
+    cloud.release();
+    await Promise.all([firstTab, secondTab]);
+    expect([cloud.sentWithRef(a.clientRef), cloud.sentWithRef(b.clientRef)]).toEqual([1, 1]);
   });
 
-  it('keeps a due payment that fails and still counts the others', async () => {
-    const store = fakeStore({
-      payments: [
-        { id: 'DUE-1', customer_id: 'local_17', amount: 10 },
-        { id: 'DUE-2', customer_id: 9, amount: 20 },
-      ],
-    });
-    const client = fakeClient({
-      'POST /v1/vendor/customers/local_17/collect-due': refused(404, 'No such customer'),
-    });
-    await expect(runner(client, store).syncNow()).resolves.toEqual({ synced: 1 });
-    expect(store.payments.map((p) => p.id)).toEqual(['DUE-1']);
-    expect(client.calls[0].data).toEqual({ amount: 10, payment_method: 'Cash', note: '' });
-  });
+  it('sends writes of different records side by side, and writes of one record in order', async () => {
+    const jam = await offline('post', '/v1/vendor/products', { name: 'Jam' });
+    const jamId = jam.data.product.id;
+    await offline('put', `/v1/vendor/products/${jamId}`, { name: 'Jam 500g' });
+    const tea = cloud.seed('products', { name: 'Tea' });
+    await offline('put', `/v1/vendor/products/${tea.id}`, { price: 10 });
+    await offline('put', `/v1/vendor/products/${tea.id}`, { price: 12 });
+    await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 5 });
+    cloud.failNext('POST /v1/vendor/products', 'hold');
 
-  it.each([
-    ['the offline operator is signed in', { user: { isOfflineMode: true } }, true],
-    ['the browser has no network', {}, false],
-    ['nobody is signed in', { token: null }, true],
-  ])('sends nothing when %s', async (_case, storeOptions, online) => {
-    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online);
-    const store = fakeStore({ ...storeOptions, orders: [order('OFF-1')] });
-    const client = fakeClient();
-    const { syncNow, reports } = runner(client, store);
-
-    await expect(syncNow()).resolves.toBeUndefined();
-    expect(client.calls).toEqual([]);
-    expect(reports).toEqual([]);
-  });
-
-  it('ignores a trigger that arrives while a run is in progress', async () => {
-    let release;
-    const store = fakeStore({ orders: [order('OFF-1')] });
-    const client = fakeClient({
-      'POST /v1/vendor/pos/sync-offline': () =>
-        new Promise((resolve) => {
-          release = () =>
-            resolve({ data: { status: 'success', synced: [{ offline_id: 'OFF-1' }] } });
-        }),
-    });
-    const { syncNow } = runner(client, store);
-    const first = syncNow();
-    await vi.waitFor(() => expect(release).toBeTypeOf('function'));
-    await expect(syncNow()).resolves.toBeUndefined();
-    release();
-    await expect(first).resolves.toEqual({ synced: 1 });
-    expect(client.calls.filter((c) => c.call === 'POST /v1/vendor/pos/sync-offline')).toHaveLength(
-      1,
+    const run = runner().syncNow();
+    const teaEdit = `PUT /v1/vendor/products/${tea.id}`;
+    await vi.waitFor(() =>
+      expect([...requestNames()].sort()).toEqual([
+        'POST /v1/vendor/products',
+        'POST /v1/vendor/transactions',
+        teaEdit,
+        teaEdit,
+      ]),
     );
+    // The held create of Jam holds back its edit, not the others; Tea's edits kept their order.
+    expect(cloud.records.products.get(String(tea.id)).price).toBe(12);
+    cloud.release();
+    await run;
+    const [, madeJam] = [...cloud.records.products.values()];
+    expect(requestNames().at(-5)).toBe(`PUT /v1/vendor/products/${madeJam.id}`);
+    expect(madeJam.name).toBe('Jam 500g');
+  });
+
+  it('a trigger during a run starts one more run afterwards', async () => {
+    await offline('post', '/v1/vendor/brands', { name: 'Hill' });
+    cloud.failNext('POST /v1/vendor/brands', 'hold');
+    const tab = runner();
+    const first = tab.syncNow();
+    await vi.waitFor(() => expect(cloud.requests).toHaveLength(1));
+    const later = await offline('post', '/v1/vendor/categories', { name: 'Dairy' });
+    const second = tab.syncNow();
+    tab.syncNow();
+    cloud.release();
+    await Promise.all([first, second]);
+    expect(cloud.sentWithRef(later.clientRef)).toBe(1);
+    expect(tab.reports.filter((r) => r.isSyncing === true)).toHaveLength(2);
   });
 });
 
-describe('refreshPendingCount', () => {
+describe('the run ends when it cannot go on', () => {
   it.each([
+    ['the network is lost', () => (online = false)],
     [
-      'sums the three queues',
-      fakeStore({
-        orders: [order('A'), order('B')],
-        payments: [{ id: 'DUE-1' }],
-        mutations: [{ id: 'm' }],
+      'the terminal enters total-offline mode',
+      () => localStorage.setItem('vesk_operating_mode', 'total_offline'),
+    ],
+    ['the user signs out', () => localStorage.removeItem('auth_token')],
+    [
+      'the cloud stops answering',
+      () => cloud.failNext('POST /v1/vendor/transactions', 'unreachable'),
+    ],
+  ])('%s mid-run: what was not confirmed stays queued as it was', async (_name, happen) => {
+    // Cash entries go to the cloud one after another: the run has one call open at a time.
+    const first = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 1 });
+    const second = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 2 });
+    const third = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 3 });
+    cloud.failNext('POST /v1/vendor/transactions', 'hold');
+    const tab = runner();
+    const run = tab.syncNow();
+    await vi.waitFor(() => expect(cloud.requests).toHaveLength(1));
+    happen();
+    cloud.release();
+    expect(await run).toBeUndefined();
+
+    const { mutations } = await queued();
+    expect(mutations.map((m) => m.id)).toEqual([second.clientRef, third.clientRef]);
+    expect(cloud.sentWithRef(first.clientRef)).toBe(1);
+    expect(cloud.sentWithRef(third.clientRef)).toBe(0);
+    expect(tab.reports.at(-1)).toEqual({ isSyncing: false });
+  });
+});
+
+describe('ids made on the device', () => {
+  it('later work names the record by the id the cloud gave it, also after a reload', async () => {
+    const created = await offline('post', '/v1/vendor/products', { name: 'Jam', price: 5 });
+    const localId = created.data.product.id;
+    await offline('put', `/v1/vendor/products/${localId}`, { name: 'Jam 500g', price: 6 });
+    await deviceStore.saveOfflineOrder(
+      sale(1, { items: [{ product_id: localId, quantity: 1, price: 6, total: 6 }] }),
+    );
+    cloud.failNext('PUT /v1/vendor/products', 'unreachable');
+    await runner().syncNow();
+    deviceStore.dropCachedConnection();
+
+    await runner().syncNow();
+    const [cloudJam] = cloud.records.products.values();
+    expect(cloudJam).toMatchObject({ name: 'Jam 500g', price: 6 });
+    expect(requestNames()).toContain(`PUT /v1/vendor/products/${cloudJam.id}`);
+    expect(cloud.orders[0].items[0].product_id).toBe(cloudJam.id);
+    expect(await queued()).toMatchObject({ mutations: [], orders: [] });
+  });
+
+  it("a due payment of a customer registered offline goes to the cloud's customer", async () => {
+    const registered = await offline('post', '/v1/vendor/customers', { name: 'Ravi', phone: '9' });
+    await offline('post', `/v1/vendor/customers/${registered.data.customer.id}/collect-due`, {
+      amount: 40,
+    });
+    await runner().syncNow();
+    const [ravi] = cloud.records.customers.values();
+    expect(cloud.dueCollections).toEqual([expect.objectContaining({ customer_id: ravi.id })]);
+  });
+
+  it('an edit waits while the create of its record is refused', async () => {
+    const created = await offline('post', '/v1/vendor/products', { name: 'Jam' });
+    await offline('put', `/v1/vendor/products/${created.data.product.id}`, { name: 'Jam 2' });
+    cloud.failNext('POST /v1/vendor/products', 'refuse', { message: 'The name is taken.' });
+    expect(await runner().syncNow()).toEqual({ synced: 0 });
+    expect(requestNames()).toEqual(['POST /v1/vendor/products']);
+    expect((await queued()).mutations).toHaveLength(2);
+  });
+});
+
+describe('order of money', () => {
+  it('a due payment waits while an earlier sale of its customer is queued', async () => {
+    const asha = cloud.seed('customers', { name: 'Asha', total_due: 0 });
+    await deviceStore.cacheCustomers([asha]);
+    await deviceStore.saveOfflineOrder(
+      sale(1, { customer_id: asha.id, amount: -1, due: 100, created_at: '2026-12-16T08:00:00Z' }),
+    );
+    clock = Date.UTC(2026, 11, 16, 9);
+    vi.spyOn(Date, 'now').mockReturnValue(clock);
+    await offline('post', `/v1/vendor/customers/${asha.id}/collect-due`, { amount: 100 });
+
+    await runner().syncNow();
+    expect(cloud.dueCollections).toEqual([]);
+    const [refusedSale] = attentionItems(await queued(), { store_id: '7' });
+    expect(refusedSale).toMatchObject({ kind: 'order', message: 'The sale does not add up.' });
+
+    await discardItem(deviceStore, refusedSale);
+    await runner().syncNow();
+    expect(cloud.dueCollections).toHaveLength(1);
+  });
+
+  it('orders go up in batches of 100, and each answer entry is handled on its own', async () => {
+    for (let n = 1; n <= 250; n += 1) {
+      const extra = n === 7 ? { amount: -1 } : n === 9 ? { time: '11:00' } : {};
+      await deviceStore.saveOfflineOrder(sale(n, extra));
+    }
+    cloud.orders.push({ ...sale(9), inv_id: sale(9).offline_id }); // another sale, same number
+
+    expect(await runner().syncNow()).toEqual({ synced: 249 });
+    const uploads = cloud.requests.filter((r) => r.name === 'POST /v1/vendor/pos/sync-offline');
+    expect(uploads.map((u) => u.body.orders.length)).toEqual([ORDERS_PER_UPLOAD, 100, 50]);
+    expect(uploads[0].body.orders[0]).not.toHaveProperty('owner');
+    const left = await queued();
+    expect(left.orders.map((o) => [o.offline_id, o.refused?.message])).toEqual([
+      [sale(7).offline_id, 'The sale does not add up.'],
+    ]);
+    expect(left.notices).toEqual([
+      expect.objectContaining({
+        sent_inv_id: sale(9).offline_id,
+        stored_inv_id: `${sale(9).offline_id}-2`,
       }),
-      4,
-    ],
-    [
-      "counts the offline operator's orders too",
-      fakeStore({ user: { isOfflineMode: true }, orders: [order('A')] }),
-      1,
-    ],
-    [
-      'falls back to 0 when a read fails',
-      { ...fakeStore(), getPendingOfflineOrders: () => Promise.reject(new Error('boom')) },
-      0,
-    ],
-  ])('%s', async (_case, store, expected) => {
-    const { refreshPendingCount, reports } = runner(fakeClient(), store);
-    await expect(refreshPendingCount()).resolves.toBe(expected);
-    expect(reports).toEqual([{ pendingOrdersCount: expected }]);
+    ]);
+  });
+});
+
+describe('refused writes', () => {
+  it('are kept and shown, not sent again until retried, and can be discarded', async () => {
+    const edit = await offline('put', '/v1/vendor/products/404', { name: 'Gone' });
+    await runner().syncNow();
+    let [item] = attentionItems(await queued(), { store_id: '7' });
+    expect(item).toMatchObject({
+      kind: 'mutation',
+      id: edit.clientRef,
+      what: 'Change to product 404 “Gone”',
+      message: 'No such product.',
+    });
+
+    await runner().syncNow();
+    expect(cloud.sentWithRef(edit.clientRef)).toBe(1);
+
+    await retryItem(deviceStore, item);
+    await runner().syncNow();
+    expect(cloud.sentWithRef(edit.clientRef)).toBe(2);
+    [item] = attentionItems(await queued(), { store_id: '7' });
+    expect(item.record.attempts).toBe(2);
+
+    await discardItem(deviceStore, item);
+    expect((await queued()).mutations).toEqual([]);
+  });
+});
+
+describe('queued work belongs to a store and a mode', () => {
+  it("sends nothing of store A's queue while store B is signed in, and A's later", async () => {
+    const mine = await offline('post', '/v1/vendor/brands', { name: 'Hill' });
+    await deviceStore.saveOfflineOrder(sale(1));
+    signIn(STORE_B);
+    expect(await runner().syncNow()).toEqual({ synced: 0 });
+    expect(cloud.requests).toEqual([]);
+
+    signIn(STORE_A);
+    expect(await runner().syncNow()).toEqual({ synced: 2 });
+    expect(cloud.sentWithRef(mine.clientRef)).toBe(1);
+  });
+
+  it('never sends total-offline work unless it is imported into the signed-in store', async () => {
+    localStorage.setItem('vesk_operating_mode', 'total_offline');
+    await deviceStore.saveOfflineOrder(sale(1));
+    await deviceStore.saveOfflineOrder(sale(2));
+    localStorage.removeItem('vesk_operating_mode');
+    const tab = runner();
+    expect(await tab.syncNow()).toEqual({ synced: 0 });
+    await tab.refreshPendingCount();
+    expect(tab.reports.at(-1)).toMatchObject({
+      pendingOrdersCount: 0,
+      importable: { orders: 2, mutations: 0, payments: 0, total: 2 },
+    });
+
+    const counts = await importOfflineWork(deviceStore, await queued(), tab.session());
+    expect(counts).toEqual({ orders: 2, mutations: 0, payments: 0 });
+    expect(await tab.syncNow()).toEqual({ synced: 2 });
+    expect(cloud.orders).toHaveLength(2);
+  });
+});
+
+describe('the cache refresh after a run', () => {
+  it('keeps records that queued writes still create, and ignores an answer that is not a list', async () => {
+    await deviceStore.cacheCategories([{ id: 1, name: 'Grocery' }], true);
+    await offline('post', '/v1/vendor/products', { name: 'Refused Jam' });
+    await offline('post', '/v1/vendor/brands', { name: 'Hill' });
+    cloud.seed('products', { name: 'Tea' });
+    cloud.failNext('POST /v1/vendor/products', 'refuse');
+    cloud.failNext('GET /v1/vendor/categories', 'answer', { body: { data: 'not a list' } });
+
+    expect(await runner().syncNow()).toEqual({ synced: 1 });
+    await vi.waitFor(async () =>
+      expect((await deviceStore.getCachedProducts()).map((p) => p.name).sort()).toEqual([
+        'Refused Jam',
+        'Tea',
+      ]),
+    );
+    expect(await deviceStore.getCachedCategories()).toEqual([{ id: 1, name: 'Grocery' }]);
   });
 });

@@ -1,6 +1,6 @@
 // Payment confirmation and settlement: four methods, quick cash, change and due panels.
 import { Loader2 } from 'lucide-react';
-import Modal from '../counter/Modal.jsx';
+import Modal from '../../core/layouts/Modal.jsx';
 import { hasCustomerForDue } from './paymentAmounts.js';
 import { customerNameFor, customerPhoneFor } from './saleOrder.js';
 import { CardPanel, CashPanel, DuePanel, UpiPanel } from './PaymentPanels.jsx';
@@ -22,6 +22,7 @@ export default function CheckoutDialog({
   cashReceived,
   upiPayload,
   processing,
+  error,
   onCashChange,
   onChooseMethod,
   onConfirm,
@@ -95,7 +96,7 @@ export default function CheckoutDialog({
             onConfirm={onConfirm}
           />
         )}
-        {method === 'UPI' && <UpiPanel store={store} upiPayload={upiPayload} netPayable={net} />}
+        {method === 'UPI' && <UpiPanel store={store} upiPayload={upiPayload} />}
         {method === 'Card' && <CardPanel currency={currency} netPayable={net} />}
         {method === 'Due' && (
           <DuePanel
@@ -105,6 +106,14 @@ export default function CheckoutDialog({
           />
         )}
       </div>
+      {error && (
+        <p
+          role="alert"
+          className="mx-5 mb-3 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm font-semibold text-red-700"
+        >
+          The cloud refused this sale: {error}
+        </p>
+      )}
       <div className="flex justify-end gap-2 border-t border-slate-200 px-5 py-3">
         <button
           type="button"

@@ -1,6 +1,6 @@
 // Choose a customer from the directory, or register a new one, and attach it to the bill.
 import { useState } from 'react';
-import Modal from '../counter/Modal.jsx';
+import Modal from '../../core/layouts/Modal.jsx';
 import { findCustomerById } from './customerAttachment.js';
 import { registerCustomer, registrationErrorMessage } from './registerCustomer.js';
 

@@ -1,6 +1,6 @@
 // The method-specific middle of the payment dialog.
 import { quickCashValues, typedCash } from './paymentAmounts.js';
-import { upiQrText } from './upiPayload.js';
+import { UPI_NOT_SET_UP_TEXT, upiQrText } from './upiPayload.js';
 import UpiQrImage from './UpiQrImage.jsx';
 
 const fixed2 = (value) => Number(value || 0).toFixed(2);
@@ -71,12 +71,31 @@ export function CashPanel({ currency, netPayable, cashReceived, onCashChange, on
   );
 }
 
-export function UpiPanel({ store, upiPayload, netPayable }) {
+// Without a payee (no UPI id in the store settings, or no link yet) there is no QR to show.
+export function UpiPanel({ store, upiPayload }) {
+  const text = upiQrText(upiPayload);
+  if (!text && !store?.upi_id) {
+    return (
+      <div
+        role="status"
+        className="rounded-lg border border-amber-300 bg-amber-50 px-4 py-6 text-center text-amber-900"
+      >
+        <p className="font-semibold">{UPI_NOT_SET_UP_TEXT}</p>
+        <p className="mt-1 text-xs">Add the store&apos;s UPI ID under Payment Gateway / UPI.</p>
+      </div>
+    );
+  }
   return (
     <div className="flex flex-col items-center gap-1.5 text-center">
-      <UpiQrImage text={upiQrText(upiPayload, store, netPayable)} size={180} alt="Scan UPI QR" />
+      {text ? (
+        <UpiQrImage text={text} size={180} alt="Scan UPI QR" />
+      ) : (
+        <div style={{ width: 180, height: 180 }} className="animate-pulse rounded bg-slate-100" />
+      )}
       <p className="text-sm font-semibold text-slate-700">Scan with GPay, PhonePe, Paytm</p>
-      <p className="font-mono text-xs text-slate-500">{store?.upi_id || 'UPI: Not Configured'}</p>
+      <p className="font-mono text-xs text-slate-500">
+        {upiPayload?.upi_id || store?.upi_id || 'UPI: Not Configured'}
+      </p>
       <p className="text-xs text-amber-700">Scan and verify payment before clicking Confirm.</p>
     </div>
   );

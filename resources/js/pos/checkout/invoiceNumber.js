@@ -1,4 +1,9 @@
-// POS invoice numbers: "INV-<store code>-<last 6 digits of the clock in ms>".
+// POS invoice numbers: "INV-<store code>-<terminal code>-<sequence>", unique across the
+// terminals of a store: the terminal code tells terminals apart and the sequence, kept on the
+// device, never repeats on it.
+import { isTotalOffline } from '../../core/api/operatingMode.js';
+import { takeInvoiceSequence } from '../../core/offline/offlineStore.js';
+import { terminalCodeFor } from '../../core/session/terminal.js';
 
 export function storeCode(storeId) {
   const raw = storeId === null || storeId === undefined ? 'STOR' : String(storeId);
@@ -9,15 +14,13 @@ export function storeCode(storeId) {
     .toUpperCase();
 }
 
-// The six clock digits repeat every 1,000 s, so a number already held by an offline order or
-// made earlier on this page is skipped: the digits are counted up (wrapping) until one is free.
-export function makeInvoiceNumber(storeId, nowMs, isTaken = () => false) {
-  const prefix = `INV-${storeCode(storeId)}-`;
-  let digits = Math.floor(nowMs) % 1000000;
-  for (let tries = 0; tries < 1000000; tries += 1) {
-    const number = prefix + String(digits).padStart(6, '0');
-    if (!isTaken(number)) return number;
-    digits = (digits + 1) % 1000000;
-  }
-  throw new Error('No free invoice number left for this store code');
+export function formatInvoiceNumber(storeId, terminalCode, sequence) {
+  return `INV-${storeCode(storeId)}-${terminalCode}-${String(sequence).padStart(6, '0')}`;
+}
+
+// Takes the next number of this terminal; rejects when the sequence could not be kept.
+export async function nextInvoiceNumber(storeId) {
+  const sequence = await takeInvoiceSequence();
+  const code = terminalCodeFor(storeId, { totalOffline: isTotalOffline() });
+  return formatInvoiceNumber(storeId, code, sequence);
 }

@@ -1,4 +1,5 @@
 // The sale record sent to the cloud, stored offline and printed.
+import { localDate, localTimeHm } from '../../core/localDate.js';
 
 const num = (value) =>
   typeof value === 'number' && Number.isFinite(value) ? value : Number(value) || 0;
@@ -38,7 +39,7 @@ export function buildSaleOrder({
     offline_id: invoiceNumber,
     inv_id: invoiceNumber,
     id: invoiceNumber,
-    date: now.toISOString().slice(0, 10),
-    time: now.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' }),
+    date: localDate(now),
+    time: localTimeHm(now),
   };
 }

@@ -4,7 +4,6 @@ import { useCallback, useMemo, useReducer, useRef, useState } from 'react';
 import { Loader2 } from 'lucide-react';
 import { useAuth } from '../../core/session/AuthContext.jsx';
 import { useSync } from '../../core/sync/SyncContext.jsx';
-import { saveOfflineProduct } from '../../core/offline/offlineStore.js';
 import ReceiptDialog from '../receipts/ReceiptDialog.jsx';
 import { printOpenReceipt } from '../receipts/openReceipt.js';
 import CataloguePanel from './CataloguePanel.jsx';
@@ -25,11 +24,11 @@ import { useCatalogue } from './useCatalogue.js';
 import { useCustomerFields } from './useCustomerFields.js';
 import { useScanBuffer } from './useScanBuffer.js';
 
+// The customer first, in place of the listed record with its id or its phone.
 function withCustomerFirst(customers, customer) {
-  return [
-    customer,
-    ...customers.filter((c) => String(c.phone ?? '') !== String(customer.phone ?? '')),
-  ];
+  const phone = String(customer.phone ?? '');
+  const same = (c) => String(c.id) === String(customer.id) || (phone && String(c.phone) === phone);
+  return [customer, ...customers.filter((c) => !same(c))];
 }
 
 export default function PosCounterPage() {
@@ -56,8 +55,6 @@ export default function PosCounterPage() {
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
   const [quickItemForm, setQuickItemForm] = useState(null);
   const catalogueRef = useRef(null);
-  const productsRef = useRef(catalogue.products);
-  productsRef.current = catalogue.products;
   const customerFields = useCustomerFields(bill, customers, dispatch);
 
   const addToCart = useCallback((product) => dispatch({ type: 'add', product }), []);
@@ -74,15 +71,14 @@ export default function PosCounterPage() {
     [],
   );
 
+  // The sale has already updated the caches; the screen follows: stock of the sold products
+  // and the customer's due.
   const onSaleCompleted = useCallback(
-    ({ online, savedCustomer, soldItems }) => {
+    ({ savedCustomer, soldItems }) => {
       dispatch({ type: 'clear' });
       // A sale stored on the device waits for synchronisation; the layouts show the count.
       refreshPendingCount?.();
       if (savedCustomer) setCustomers((list) => withCustomerFirst(list, savedCustomer));
-      if (!online) return;
-      const { changed } = lowerStock(productsRef.current, soldItems);
-      for (const product of changed) saveOfflineProduct(product).catch(() => {});
       updateProducts((products) => lowerStock(products, soldItems).products);
     },
     [setCustomers, updateProducts, refreshPendingCount],
@@ -225,6 +221,7 @@ export default function PosCounterPage() {
         cashReceived={checkout.cashReceived}
         upiPayload={checkout.upiPayload}
         processing={checkout.processing}
+        error={checkout.checkoutError}
         onCashChange={checkout.setCashReceived}
         onChooseMethod={checkout.chooseMethod}
         onConfirm={checkout.confirmPayment}

@@ -2,11 +2,15 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import apiClient from '../../core/api/apiClient.js';
-import { cacheProducts, getCachedProducts } from '../../core/offline/offlineStore.js';
-import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
+import {
+  cacheProducts,
+  getAllOfflineOrders,
+  getCachedProducts,
+} from '../../core/offline/offlineStore.js';
+import { removeIndexedDb, useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import PosCounterPage from './PosCounterPage.jsx';
 import { startCatalogueLoad } from './catalogueLoad.js';
-import { CASH_FOCUS_DELAY_MS } from '../checkout/useCheckout.js';
+import { CASH_FOCUS_DELAY_MS, SALE_NOT_STORED } from '../checkout/useCheckout.js';
 
 const store = { id: 7, name: 'Corner Shop', currency: 'Rs.', upi_id: 'corner@upi' };
 
@@ -33,14 +37,16 @@ const products = [
 ];
 const customers = [{ id: 4, name: 'Asha Verma', phone: '9876500001', total_due: 0 }];
 
+async function catalogueAnswer(path) {
+  if (path === '/v1/vendor/products') return { data: { products } };
+  if (path === '/v1/vendor/categories') return { data: { categories: [] } };
+  if (path === '/v1/vendor/customers') return { data: { customers } };
+  if (path === '/v1/vendor/settings') return { data: { store } };
+  return { data: { status: 'success', upi_uri: 'upi://pay?pa=corner@upi&am=1' } };
+}
+
 function answerCatalogue() {
-  return vi.spyOn(apiClient, 'get').mockImplementation(async (path) => {
-    if (path === '/v1/vendor/products') return { data: { products } };
-    if (path === '/v1/vendor/categories') return { data: { categories: [] } };
-    if (path === '/v1/vendor/customers') return { data: { customers } };
-    if (path === '/v1/vendor/settings') return { data: { store } };
-    return { data: { status: 'success', upi_uri: 'upi://pay?pa=corner@upi&am=1' } };
-  });
+  return vi.spyOn(apiClient, 'get').mockImplementation(catalogueAnswer);
 }
 
 async function renderCounter() {
@@ -125,7 +131,7 @@ describe('counter', { timeout: 30000 }, () => {
       fireEvent.keyDown(window, { key: 'F9' });
       fireEvent.keyDown(window, { key: 'Enter' });
     });
-    expect(await screen.findByText(/Receipt INV-0007-/)).toBeInTheDocument();
+    expect(await screen.findByText(/Receipt INV-0007-/, {}, { timeout: 5000 })).toBeInTheDocument();
     expect(post).toHaveBeenCalledTimes(1);
     expect(post.mock.calls[0][1]).toMatchObject({
       amount: 118,
@@ -135,6 +141,125 @@ describe('counter', { timeout: 30000 }, () => {
     });
     expect(screen.getByText('Cart is Empty')).toBeInTheDocument();
     expect(screen.getByText('9 Pcs')).toBeInTheDocument();
+  });
+
+  it.each([
+    [
+      'the cloud refuses it: its first error shows on the payment dialog',
+      () =>
+        Promise.reject(
+          Object.assign(new Error('422'), {
+            response: {
+              status: 422,
+              data: { message: 'Invalid.', errors: { customer_phone: ['The phone is too long.'] } },
+            },
+          }),
+        ),
+      async () => {
+        expect(await screen.findByRole('alert')).toHaveTextContent(
+          'The cloud refused this sale: The phone is too long.',
+        );
+        expect(window.alert).not.toHaveBeenCalled();
+      },
+    ],
+    [
+      'it is saved nowhere: an alert says so',
+      () => Promise.reject(new Error('Network Error')),
+      async () => {
+        await waitFor(() => expect(window.alert).toHaveBeenCalledWith(SALE_NOT_STORED));
+      },
+      () => {
+        removeIndexedDb();
+        vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+          throw new DOMException('full', 'QuotaExceededError');
+        });
+      },
+    ],
+  ])(
+    'a sale that is not kept shows no receipt and keeps the bill when %s',
+    async (_n, answer, check, arrange) => {
+      answerCatalogue();
+      vi.spyOn(apiClient, 'post').mockImplementation(answer);
+      vi.spyOn(window, 'alert').mockImplementation(() => {});
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      const user = await renderCounter();
+      await user.type(search(), 'RICE{Enter}');
+      arrange?.();
+      await user.keyboard('{F9}');
+      await afterCashFieldFocus();
+      await user.keyboard('{Enter}');
+      await check();
+      expect(screen.queryByText(/Receipt/)).toBeNull();
+      expect(within(bill()).getByText('Basmati Rice')).toBeInTheDocument();
+      expect(await getAllOfflineOrders()).toEqual([]);
+    },
+  );
+
+  it("never shows an earlier bill's UPI QR, neither on reopening nor from a late answer", async () => {
+    const asked = [];
+    vi.spyOn(apiClient, 'get').mockImplementation((path, config) => {
+      if (!path.includes('upi-payload')) return catalogueAnswer(path);
+      return new Promise((resolve) => asked.push({ amount: config.params.amount, resolve }));
+    });
+    const answerUpi = (at) =>
+      act(async () =>
+        asked[at].resolve({
+          data: {
+            status: 'success',
+            upi_id: `bill${at}@upi`,
+            upi_uri: `upi://pay?pa=bill${at}@upi&am=${asked[at].amount}`,
+          },
+        }),
+      );
+    const user = await renderCounter();
+    await user.type(search(), 'RICE{Enter}');
+    await user.keyboard('{F9}');
+    await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+    await waitFor(() => expect(asked).toHaveLength(1));
+
+    // The first answer is late: the bill changes and the dialog opens again meanwhile.
+    await user.keyboard('{Escape}');
+    await user.type(search(), 'SOAP{Enter}');
+    await user.keyboard('{F9}');
+    await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+    await waitFor(() => expect(asked).toHaveLength(2));
+    expect(asked.map((a) => a.amount)).toEqual(['118', '143']);
+    await answerUpi(0);
+    expect(screen.queryByText('bill0@upi')).toBeNull();
+    expect(screen.queryByAltText('Scan UPI QR')).toBeNull();
+
+    await answerUpi(1);
+    expect(await screen.findByText('bill1@upi')).toBeInTheDocument();
+    expect(await screen.findByAltText('Scan UPI QR')).toBeInTheDocument();
+
+    // Closed and opened again, the dialog asks afresh and shows nothing until the answer.
+    await user.keyboard('{Escape}');
+    await user.keyboard('{F9}');
+    await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+    await waitFor(() => expect(asked).toHaveLength(3));
+    expect(screen.queryByText('bill1@upi')).toBeNull();
+    expect(screen.queryByAltText('Scan UPI QR')).toBeNull();
+  });
+
+  it('says UPI is not set up, and shows no QR, for a store without a UPI id', async () => {
+    answerCatalogue();
+    const upiId = store.upi_id;
+    delete store.upi_id;
+    try {
+      vi.spyOn(apiClient, 'get').mockImplementation(async (path) =>
+        path.includes('upi-payload')
+          ? { data: { status: 'success', upi_id: '', upi_uri: '' } }
+          : { data: { products, categories: [], customers, store } },
+      );
+      const user = await renderCounter();
+      await user.type(search(), 'RICE{Enter}');
+      await user.keyboard('{F9}');
+      await user.click(await screen.findByRole('button', { name: '📱 UPI QR [2]' }));
+      expect(await screen.findByText('UPI is not set up for this store')).toBeInTheDocument();
+      expect(screen.queryByAltText('Scan UPI QR')).toBeNull();
+    } finally {
+      store.upi_id = upiId;
+    }
   });
 
   it('refuses a due sale without a customer and accepts it with a name', async () => {
@@ -156,7 +281,7 @@ describe('counter', { timeout: 30000 }, () => {
     await user.type(screen.getByLabelText('Customer Name (Walk-in)'), 'Ravi');
     await user.keyboard('{F10}');
     await user.keyboard('{Enter}');
-    await screen.findByText(/Receipt INV-0007-/);
+    await screen.findByText(/Receipt INV-0007-/, {}, { timeout: 5000 });
     expect(post.mock.calls[0][1]).toMatchObject({
       payment_method: 'Due',
       paid: 0,

@@ -1,6 +1,6 @@
 // Create a new product from the counter and put one of it on the bill.
 import { useEffect, useRef, useState } from 'react';
-import Modal from './Modal.jsx';
+import Modal from '../../core/layouts/Modal.jsx';
 import { isValidQuickItem, quickItemPayload } from './quickItem.js';
 import { saveQuickItem, quickItemErrorMessage } from './saveQuickItem.js';
 

@@ -1,4 +1,4 @@
-import Modal from '../counter/Modal.jsx';
+import Modal from '../../core/layouts/Modal.jsx';
 
 export const SHORTCUT_ROWS = [
   ['Ctrl + K / F2', 'Focus Product Search & Barcode Bar'],

@@ -1,42 +1,13 @@
 // Offline sale, order list and dashboard answers.
 import { API } from '../../api/apiPaths.js';
-import {
-  findCachedRecord,
-  getCachedCustomers,
-  getCachedProducts,
-  saveOfflineCustomer,
-  saveOfflineProduct,
-} from '../masterData.js';
-import { firstNonEmpty, toNumber } from '../normalize.js';
+import { getCachedCustomers, getCachedProducts } from '../masterData.js';
+import { toNumber } from '../normalize.js';
 import { getAllOfflineOrders, saveOfflineOrder } from '../offlineOrders.js';
-import { STORES } from '../schema.js';
+import { applySaleToCaches } from '../saleEffects.js';
 import { LOW_STOCK_LIMIT } from './productFilter.js';
 import { orderAmount } from './orderFields.js';
 import { localDate, localTimeHm } from '../../localDate.js';
 import { readBalance, writeBalance } from './storeRecord.js';
-
-// Lowers cached stock for each sold line, never below 0; a missing or zero quantity counts
-// as 1. Lines are applied one after another so repeated products add up.
-async function lowerStock(items) {
-  for (const line of items) {
-    const productId = firstNonEmpty(line?.product_id, line?.id);
-    if (productId === undefined) continue;
-    const product = await findCachedRecord(STORES.products, productId);
-    if (!product) continue;
-    const quantity = toNumber(line.quantity) || 1;
-    await saveOfflineProduct({
-      ...product,
-      stock: Math.max(0, toNumber(product.stock) - quantity),
-    });
-  }
-}
-
-async function raiseCustomerDue(customerId, due) {
-  const customer = await findCachedRecord(STORES.customers, customerId);
-  if (customer) {
-    await saveOfflineCustomer({ ...customer, total_due: toNumber(customer.total_due) + due });
-  }
-}
 
 // Only cash takings move the drawer, as in the cloud: UPI, card and credit never do.
 export function cashTakings(order) {
@@ -68,9 +39,7 @@ async function checkout(request) {
     date: body.date || localDate(),
     time: body.time || localTimeHm(),
   });
-  if (Array.isArray(body.items)) await lowerStock(body.items);
-  const due = toNumber(body.due ?? body.due_amount ?? 0);
-  if (body.customer_id && due > 0) await raiseCustomerDue(body.customer_id, due);
+  await applySaleToCaches(body);
   addSaleToCashInHand(body);
   return { status: 'success', message: 'Order processed offline successfully.', order };
 }

@@ -18,9 +18,10 @@ export function upiPayload(request) {
   const upiName = store.upi_name || store.name || 'Merchant';
   const amount = request.query('amount') || '0';
   const invoiceNo = request.query('invoice_no') || 'POS';
+  // Every value is URI-encoded: none may add keys of its own to the payment link.
   const upiUri = upiId
     ? `upi://pay?pa=${encodeURIComponent(upiId)}&pn=${encodeURIComponent(upiName)}` +
-      `&am=${amount}&cu=INR&tn=Invoice-${invoiceNo}`
+      `&am=${encodeURIComponent(amount)}&cu=INR&tn=${encodeURIComponent(`Invoice-${invoiceNo}`)}`
     : '';
   return { status: 'success', upi_id: upiId, upi_name: upiName, upi_uri: upiUri };
 }
