@@ -26,7 +26,7 @@ const WRITE_TIME_LIMIT_MS = 30000;
 
 export const NOT_KEPT_MESSAGE =
   'This change could not be saved on this terminal, so nothing was saved. Please try again.';
-const REFUSED_MESSAGE = 'The cloud refused this change.';
+export const REFUSED_MESSAGE = 'The cloud refused this change.';
 export const SESSION_ENDED_MESSAGE = 'Your session has ended. Please sign in again.';
 
 function refusal(response) {
