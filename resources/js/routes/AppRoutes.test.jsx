@@ -21,6 +21,12 @@ vi.mock('../core/session/RegisterCompanyPage.jsx', () => ({ default: () => <h1>R
 vi.mock('../pos/counter/PosCounterPage.jsx', () => ({ default: () => <h1>POS Counter</h1> }));
 vi.mock('../store/help/HelpCenterPage.jsx', () => ({ default: () => <h1>Help Center</h1> }));
 vi.mock('../store/about/AboutPage.jsx', () => ({ default: () => <h1>About</h1> }));
+vi.mock('../store/categories/CategoriesBrandsPage.jsx', () => ({
+  default: () => <h1>Categories & Brands</h1>,
+}));
+vi.mock('../store/products/ProductCatalogPage.jsx', () => ({
+  default: () => <h1>Product Catalogue</h1>,
+}));
 
 const storeUser = { id: 7, name: 'Cashier', rank: 'Staff', store_id: 3 };
 const superAdmin = { id: 1, name: 'Operator', rank: 'Super Admin' };
