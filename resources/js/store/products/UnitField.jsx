@@ -25,7 +25,7 @@ export default function UnitField({ unit, customMode, onUnitChange, onCustomMode
         </label>
         <button
           type="button"
-          className={linkButton}
+          className={`${linkButton} whitespace-nowrap`}
           onClick={() => onCustomModeChange(!customMode)}
         >
           {customMode ? '← Choose standard unit' : '+ Custom Unit'}

@@ -134,8 +134,10 @@ export function useProductCatalogue() {
   useEffect(() => {
     let active = true;
     const state = current.current;
-    readCaches().then(([cachedProducts, cachedCategories, cachedBrands]) => {
+    Promise.all([readCaches(), unsentChanges('products')]).then(([lists, waiting]) => {
+      const [cachedProducts, cachedCategories, cachedBrands] = lists;
       if (!active) return;
+      setUnsent(waiting);
       if (!device.current.fromCloud) {
         const changedByCloud = device.current.catalogue.products;
         const catalogue = withRecords(deviceCatalogue(cachedProducts), changedByCloud);
