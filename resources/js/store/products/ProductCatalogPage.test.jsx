@@ -280,8 +280,14 @@ describe('saving a new product', { timeout: 60000 }, () => {
       errors: { barcode: ['The barcode 890100000099 is already used by "Old Honey".'] },
     },
   };
-  const created = (r) => ok({ product: { ...r.body, id: 501, price: 150 } }, 201);
-  // [outcome, cloud answer, total-offline, message, form open, product first, queued writes]
+  let cloudProducts;
+  // The cloud keeps what it takes, so the list loaded after the save has it (on page 1 here).
+  const created = (r) => {
+    const stored = { ...r.body, id: 501, price: 150 };
+    cloudProducts.unshift(stored);
+    return ok({ product: stored }, 201);
+  };
+  // [outcome, cloud answer, total-offline, message, form open, product listed, queued writes]
   it.each([
     ['the cloud takes it', created, false, 'Product created successfully.', false, true, 0],
     ['the cloud refuses it', () => barcodeTaken, false, null, true, false, 0],
@@ -305,7 +311,8 @@ describe('saving a new product', { timeout: 60000 }, () => {
     ],
     ['total-offline mode', created, true, 'Product created successfully.', false, true, 0],
   ])('when %s', async (_outcome, answer, totalOffline, message, formOpen, listed, queued) => {
-    await fakeCloud(storeCloud({ onWrite: answer }));
+    cloudProducts = [...PRODUCTS];
+    await fakeCloud(storeCloud({ products: cloudProducts, onWrite: answer }));
     const user = await openPage();
     if (totalOffline) localStorage.setItem('vesk_operating_mode', 'total_offline');
     await user.click(screen.getByRole('button', { name: 'Add New Product' }));
@@ -323,7 +330,7 @@ describe('saving a new product', { timeout: 60000 }, () => {
       expect(await screen.findByText(message)).toBeInTheDocument();
       expect(screen.queryByRole('dialog')).toBeNull();
     }
-    expect(rowNames()[0].startsWith('Honey')).toBe(listed);
+    await waitFor(() => expect(rowNames().some((n) => n.startsWith('Honey'))).toBe(listed));
     expect((await getCachedProducts()).some((p) => p.name === 'Honey')).toBe(listed);
     expect(await getPendingOfflineMutations()).toHaveLength(queued);
     if (queued) expect(rowNames()[0]).toBe('HoneySync pending');
