@@ -113,11 +113,14 @@ bool delete_product(Connection &c, int64_t store, int64_t id) {
   return c.run("DELETE FROM products WHERE id = ? AND store_id = ?", {id, store}) > 0;
 }
 
-bool barcode_taken(Connection &c, int64_t store, const std::string &barcode, int64_t except_id) {
-  return c
-      .query("SELECT 1 AS taken FROM products WHERE store_id = ? AND barcode = ? AND id != ?",
-             {store, barcode, except_id})
-      .next();
+std::optional<std::string> barcode_holder(Connection &c, int64_t store, const std::string &barcode,
+                                          int64_t except_id) {
+  auto row = c.query("SELECT name FROM products WHERE store_id = ? AND barcode = ? AND id != ? "
+                     "ORDER BY id LIMIT 1",
+                     {store, barcode, except_id});
+  if (!row.next())
+    return std::nullopt;
+  return row.text("name");
 }
 
 } // namespace vesk::cloud::storage

@@ -388,7 +388,7 @@ describe('deleting a product', { timeout: 60000 }, () => {
       storeCloud({
         onWrite: () => ({
           status: 403,
-          data: { status: 'error', message: 'Only an Admin of the store can delete products.' },
+          data: { status: 'error', message: "Only the store's administrator may do this." },
         }),
       }),
     );
@@ -397,7 +397,7 @@ describe('deleting a product', { timeout: 60000 }, () => {
     vi.spyOn(window, 'alert').mockImplementation(() => {});
     await user.click(within(rowOf('Mouse Pad')).getByRole('button', { name: 'Delete' }));
     await waitFor(() =>
-      expect(window.alert).toHaveBeenCalledWith('Only an Admin of the store can delete products.'),
+      expect(window.alert).toHaveBeenCalledWith("Only the store's administrator may do this."),
     );
     expect(rowOf('Mouse Pad')).not.toHaveTextContent('pending');
     expect(await getPendingOfflineMutations()).toEqual([]);

@@ -8,7 +8,9 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import apiClient from '../../core/api/apiClient.js';
 import { API } from '../../core/api/apiPaths.js';
+import { shouldRouteOffline } from '../../core/api/operatingMode.js';
 import { productMatcher } from '../../core/offline/emulator/productFilter.js';
+import { MAX_LOGGED_CHANGES } from '../../core/offline/productListChanges.js';
 import {
   cacheProducts,
   getCachedBrands,
@@ -36,6 +38,7 @@ import {
   withUnsent,
 } from './unsentChanges.js';
 
+const DEVICE_ANSWER = { data: { products: [] }, answeredLocally: true };
 const isCancel = (error) => error?.name === 'CanceledError' || error?.code === 'ERR_CANCELED';
 
 async function readCaches() {
@@ -73,7 +76,9 @@ export function useProductCatalogue() {
       const whole = !hasFilters(forFilters);
       const { catalogue } = device.current;
       const { changed, dropped } = cloudChanges(catalogue, list, waiting, whole);
-      if (whole && dropped) cacheProducts(list, true);
+      // The whole catalogue is written anew when it dropped records or changed many (a first
+      // load): that also writes the cache's compact copy, which many single edits would spoil.
+      if (whole && (dropped || changed.length > MAX_LOGGED_CHANGES)) cacheProducts(list, true);
       else if (changed.length) cacheProducts(changed);
       device.current = whole
         ? {
@@ -96,8 +101,10 @@ export function useProductCatalogue() {
       const options = { signal: cancel.signal };
       if (current.current.shown.length === 0) setLoading(true);
       try {
+        // While the terminal works offline the device's answer is the narrowing already shown.
+        const askCloud = !shouldRouteOffline();
         const answers = await Promise.all([
-          apiClient.get(productListUrl(forFilters), options),
+          askCloud ? apiClient.get(productListUrl(forFilters), options) : DEVICE_ANSWER,
           apiClient.get(API.categories, options),
           apiClient.get(API.brands, options),
         ]);
@@ -106,8 +113,8 @@ export function useProductCatalogue() {
           listOf(answers[1], 'categories'),
           listOf(answers[2], 'brands'),
         ];
-        // A device answer comes from the caches the page has already narrowed itself (keeping
-        // the rows whose delete waits in the queue); only the cloud's lists are adopted.
+        // A device answer comes from the caches the page has narrowed itself (keeping the rows
+        // whose delete waits in the queue); only the cloud's lists are adopted.
         const fromCloud = !answers[0].answeredLocally;
         if (fromCloud) {
           [categoryList, brandList] = await adoptCloudClassifications(categoryList, brandList);

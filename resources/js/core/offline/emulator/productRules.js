@@ -19,9 +19,17 @@ import { segmentAfter } from './request.js';
 import { productMatcher } from './productFilter.js';
 
 const PATH = API.products;
-const NAME_LIMIT = 255;
-const NOT_NEGATIVE_FIELDS = ['price', 'cost_price', 'tax_percent', 'stock'];
-export const DELETE_NOT_ALLOWED_MESSAGE = 'Only an Admin of the store can delete products.';
+const TEXT_LIMIT = 255;
+const MAX_AMOUNT = 1e12;
+// Number fields, each with its largest value and how the cloud words a value out of range.
+const NUMBER_FIELDS = [
+  ['price', MAX_AMOUNT, 'must be an amount from 0 to 1e12.'],
+  ['cost_price', MAX_AMOUNT, 'must be an amount from 0 to 1e12.'],
+  ['tax_percent', 100, 'must be a number from 0 to 100.'],
+  ['stock', MAX_AMOUNT, 'must be a number from 0 to 1e12.'],
+];
+const CODE_FIELDS = ['sku', 'barcode', 'hsn_code', 'unit', 'status'];
+export const DELETE_NOT_ALLOWED_MESSAGE = "Only the store's administrator may do this.";
 
 function randomBarcode() {
   return String(100000000000 + Math.floor(Math.random() * 900000000000));
@@ -62,15 +70,17 @@ async function productErrors(body, id) {
   if (id === null || 'name' in body) {
     const name = text(body.name);
     if (!name) add('name', 'The name field is required.');
-    else if (name.length > NAME_LIMIT)
-      add('name', `The name may not be longer than ${NAME_LIMIT} characters.`);
+    else if (name.length > TEXT_LIMIT)
+      add('name', `The name may not be longer than ${TEXT_LIMIT} characters.`);
   }
+  for (const field of CODE_FIELDS)
+    if (text(body[field]).length > TEXT_LIMIT) add(field, 'This field is too long.');
   if (id === null && text(body.price) === '') add('price', 'The price field is required.');
-  for (const field of NOT_NEGATIVE_FIELDS) {
+  for (const [field, highest, wording] of NUMBER_FIELDS) {
     if (text(body[field]) === '') continue;
     const value = Number(text(body[field]));
-    if (!Number.isFinite(value) || value < 0)
-      add(field, `The ${field} must be a number of at least 0.`);
+    if (!Number.isFinite(value) || value < 0 || value > highest)
+      add(field, `The ${field} ${wording}`);
   }
   const barcode = text(body.barcode);
   if (barcode) {
