@@ -41,8 +41,10 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
   std::string sql = std::string(kSelect) + " WHERE p.store_id = ?";
   Params params{store};
   if (!filter.search.empty()) {
-    sql += " AND (lower(p.name) LIKE lower(?) ESCAPE '\\' OR lower(p.barcode) LIKE lower(?) ESCAPE "
-           "'\\' OR lower(p.sku) LIKE lower(?) ESCAPE '\\')";
+    // LIKE already ignores the case of ASCII letters (as lower() would); leaving lower() out
+    // halves the work of a search over a large catalogue.
+    sql += " AND (p.name LIKE ? ESCAPE '\\' OR p.barcode LIKE ? ESCAPE '\\' OR p.sku LIKE ? "
+           "ESCAPE '\\')";
     std::string pattern = contains_pattern(filter.search);
     params.insert(params.end(), {pattern, pattern, pattern});
   }

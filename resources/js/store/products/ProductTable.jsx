@@ -1,6 +1,7 @@
 // The product table: only the rows of the current page are drawn.
 import { isLowStock } from '../../core/offline/emulator/productFilter.js';
 import { toNumber } from '../../core/offline/normalize.js';
+import ListTable, { RecordRow } from './ListTable.jsx';
 import PendingTag from './PendingTag.jsx';
 import RowActions from './RowActions.jsx';
 import { pendingState } from './unsentChanges.js';
@@ -36,16 +37,6 @@ function StockBadge({ product }) {
   );
 }
 
-function MessageRow({ text }) {
-  return (
-    <tr>
-      <td colSpan={COLUMNS.length} className="px-4 py-10 text-center text-sm text-slate-500">
-        {text}
-      </td>
-    </tr>
-  );
-}
-
 export default function ProductTable({
   rows,
   firstNumber,
@@ -57,67 +48,47 @@ export default function ProductTable({
   onEdit,
   onDelete,
 }) {
-  let body;
-  if (loading) body = <MessageRow text="Loading catalog..." />;
-  else if (rows.length === 0) body = <MessageRow text="No products found." />;
-  else
-    body = rows.map((product, position) => {
-      const pending = pendingState(unsent, product);
-      const category = nameOf(categoriesById, product.category_id, product.category);
-      const brand = nameOf(brandsById, product.brand_id, product.brand);
-      return (
-        <tr
-          key={product.id}
-          className={`border-t border-slate-100 ${pending === 'delete' ? 'bg-red-50/40 text-slate-400' : 'hover:bg-slate-50'}`}
-        >
-          <td className="px-4 py-3 text-slate-500">{firstNumber + position}</td>
-          <td className="px-4 py-3 font-medium text-slate-900">
-            {product.name}
-            <PendingTag state={pending} />
-          </td>
-          <td className="px-4 py-3">
-            <div className="font-mono text-xs text-slate-700">{product.barcode || '-'}</div>
-            {product.sku && <div className="text-xs text-slate-500">SKU: {product.sku}</div>}
-          </td>
-          <td className="px-4 py-3">
-            <div className="text-slate-700">{category ?? 'Uncategorized'}</div>
-            {brand && <div className="text-xs text-slate-500">{brand}</div>}
-          </td>
-          <td className="px-4 py-3 font-semibold whitespace-nowrap text-slate-900">
-            {`${currency} ${toNumber(product.price).toFixed(2)}`}
-          </td>
-          <td className="px-4 py-3 text-slate-700">{`${product.tax_percent ?? 0}%`}</td>
-          <td className="px-4 py-3">
-            <StockBadge product={product} />
-          </td>
-          <td className="px-4 py-3">
-            <RowActions
-              disabled={pending === 'delete'}
-              onEdit={() => onEdit(product)}
-              onDelete={() => onDelete(product)}
-            />
-          </td>
-        </tr>
-      );
-    });
+  let message = null;
+  if (loading) message = 'Loading catalog...';
+  else if (rows.length === 0) message = 'No products found.';
   return (
-    <div className="overflow-x-auto">
-      <table className="w-full text-left text-sm">
-        <thead className="bg-slate-50 text-xs font-semibold tracking-wide text-slate-500 uppercase">
-          <tr>
-            {COLUMNS.map((column) => (
-              <th
-                key={column}
-                scope="col"
-                className={`px-4 py-3 ${column === 'Actions' ? 'text-right' : ''}`}
-              >
-                {column}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>{body}</tbody>
-      </table>
-    </div>
+    <ListTable columns={COLUMNS} message={message}>
+      {rows.map((product, position) => {
+        const pending = pendingState(unsent, product);
+        const category = nameOf(categoriesById, product.category_id, product.category);
+        const brand = nameOf(brandsById, product.brand_id, product.brand);
+        return (
+          <RecordRow key={product.id} pending={pending}>
+            <td className="px-4 py-3 text-slate-500">{firstNumber + position}</td>
+            <td className="px-4 py-3 font-medium text-slate-900">
+              {product.name}
+              <PendingTag state={pending} />
+            </td>
+            <td className="px-4 py-3">
+              <div className="font-mono text-xs text-slate-700">{product.barcode || '-'}</div>
+              {product.sku && <div className="text-xs text-slate-500">SKU: {product.sku}</div>}
+            </td>
+            <td className="px-4 py-3">
+              <div className="text-slate-700">{category ?? 'Uncategorized'}</div>
+              {brand && <div className="text-xs text-slate-500">{brand}</div>}
+            </td>
+            <td className="px-4 py-3 font-semibold whitespace-nowrap text-slate-900">
+              {`${currency} ${toNumber(product.price).toFixed(2)}`}
+            </td>
+            <td className="px-4 py-3 text-slate-700">{`${product.tax_percent ?? 0}%`}</td>
+            <td className="px-4 py-3">
+              <StockBadge product={product} />
+            </td>
+            <td className="px-4 py-3">
+              <RowActions
+                disabled={pending === 'delete'}
+                onEdit={() => onEdit(product)}
+                onDelete={() => onDelete(product)}
+              />
+            </td>
+          </RecordRow>
+        );
+      })}
+    </ListTable>
   );
 }
