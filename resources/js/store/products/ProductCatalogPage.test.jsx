@@ -136,15 +136,13 @@ describe('product list', { timeout: 60000 }, () => {
     expect(screen.getByText('Page 2 of 2')).toBeInTheDocument();
 
     await user.type(screen.getByRole('searchbox', { name: 'Search products' }), 'mouse');
+    // The cloud is asked once the typing pauses, not for every letter.
+    await waitFor(() => expect(listRequests(requests)).toHaveLength(2));
     await user.selectOptions(screen.getByLabelText('Filter by category'), 'Electronics');
     await user.click(screen.getByLabelText('Low Stock Only (≤ 5)'));
     await waitFor(() => expect(rowNames()).toEqual(['Wireless Mouse']));
     expect(listRequests(requests).map((r) => r.query)).toEqual([
       '',
-      'search=m',
-      'search=mo',
-      'search=mou',
-      'search=mous',
       'search=mouse',
       'search=mouse&category_id=1',
       'search=mouse&category_id=1&low_stock=1',

@@ -39,6 +39,9 @@ import {
 } from './unsentChanges.js';
 
 const DEVICE_ANSWER = { data: { products: [] }, answeredLocally: true };
+// The cloud is asked once typing pauses this long; the device narrows the rows at every key.
+// Asking at every key sends the cloud a whole-catalogue search for the first letter typed.
+const SEARCH_PAUSE_MS = 250;
 const isCancel = (error) => error?.name === 'CanceledError' || error?.code === 'ERR_CANCELED';
 
 async function readCaches() {
@@ -61,7 +64,13 @@ export function useProductCatalogue() {
   // caches, with what filtered cloud answers changed).
   const device = useRef({ catalogue: EMPTY_CATALOGUE, fromCloud: false });
   const cloudShown = useRef({ products: false, categories: false, brands: false });
-  const current = useRef({ filters: NO_FILTERS, ticket: 0, cancel: null, shown: [] });
+  const current = useRef({
+    filters: NO_FILTERS,
+    ticket: 0,
+    cancel: null,
+    pause: null,
+    shown: [],
+  });
   const syncRuns = useSyncRuns();
 
   const show = useCallback((list) => {
@@ -159,6 +168,7 @@ export function useProductCatalogue() {
     return () => {
       active = false;
       state.cancel?.abort();
+      clearTimeout(state.pause);
     };
   }, [show]);
 
@@ -173,7 +183,13 @@ export function useProductCatalogue() {
       current.current.filters = next;
       setFilters(next);
       show(filterOnDevice(device.current.catalogue, next));
-      fetchLists(next);
+      // An answer still coming for the previous filters must not replace the rows just narrowed.
+      const state = current.current;
+      state.ticket += 1;
+      state.cancel?.abort();
+      clearTimeout(state.pause);
+      if ('search' in change) state.pause = setTimeout(() => fetchLists(next), SEARCH_PAUSE_MS);
+      else fetchLists(next);
     },
     [fetchLists, show],
   );
