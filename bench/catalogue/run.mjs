@@ -105,7 +105,7 @@ async function medianFirstRows(context, serveUrl, options) {
 }
 
 // Types every search letter by letter with the cloud answering; answers the key-to-paint
-// samples and the time each product request took in the browser.
+// samples and how long the cloud's answer to each whole word took in the browser.
 async function typing(context, serveUrl) {
   const page = await context.newPage();
   await page.addInitScript(probes);
@@ -114,16 +114,22 @@ async function typing(context, serveUrl) {
   await screen.rows.first().waitFor({ timeout: LOAD_TIMEOUT_MS });
   // The whole list from the cloud is in and mirrored before typing starts.
   await page.waitForLoadState('networkidle', { timeout: LOAD_TIMEOUT_MS });
+  // The answer for each whole word: the requests for its first letters are cancelled by the
+  // next key press, so only the last one is awaited and timed.
+  const wordAnswer = (word) =>
+    page.waitForResponse(
+      (response) => new URL(response.url()).searchParams.get('search') === word,
+      { timeout: LOAD_TIMEOUT_MS },
+    );
   const requestTimes = [];
-  page.on('requestfinished', (request) => {
-    if (!request.url().includes('/v1/vendor/products?search=')) return;
-    const timing = request.timing();
-    requestTimes.push(timing.responseEnd);
-  });
   await screen.search.click();
   await page.evaluate(() => (window.__catalogueProbe.measuring = true));
   for (const word of TYPED) {
+    const answered = wordAnswer(word);
     for (const ch of word) await page.keyboard.press(ch === ' ' ? 'Space' : ch);
+    const response = await answered;
+    await response.finished();
+    requestTimes.push(response.request().timing().responseEnd);
     await page.waitForTimeout(300);
     for (let i = 0; i < word.length; i += 1) await page.keyboard.press('Backspace');
     await page.waitForTimeout(300);
@@ -166,10 +172,9 @@ async function benchmark(productCount, browser) {
       `  first rows from the caches, cloud asked at once (median of ${LOADS}): ${ms(online)}`,
     );
     console.log(`  keystroke to rows on screen, ${keys.length} keys: ${spread(keys)}`);
-    if (requestTimes.length)
-      console.log(
-        `  cloud answer to each search in the page, ${requestTimes.length} answers: ${spread(requestTimes)}`,
-      );
+    console.log(
+      `  cloud answer to each typed word in the page, ${requestTimes.length} words: ${spread(requestTimes)}`,
+    );
   } finally {
     await stack.close();
   }
