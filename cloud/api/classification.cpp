@@ -84,15 +84,26 @@ Handler update(const Kind &k) {
   };
 }
 
+// The answer says how many products were left without the deleted record.
+json removal_answer(const Kind &k, int64_t unlinked) {
+  std::string message = std::string(k.title) + " deleted successfully";
+  if (unlinked > 0)
+    message += ". " + std::to_string(unlinked) +
+               (unlinked == 1 ? " product no longer has" : " products no longer have") + " a " +
+               k.singular + ".";
+  return {{"message", message}, {"products_unlinked", unlinked}};
+}
+
 Handler remove(const Kind &k) {
   return [&k](Call &call) -> http::Response {
     auto id = call.path_id();
     if (!id)
       return not_found(k.title);
     return call.db.write([&](storage::Connection &c) -> http::Response {
-      if (!storage::delete_class(c, k.storage, call.store_id(), *id))
+      auto unlinked = storage::delete_class(c, k.storage, call.store_id(), *id);
+      if (!unlinked)
         return not_found(k.title);
-      return ok({{"message", std::string(k.title) + " deleted successfully"}});
+      return ok(removal_answer(k, *unlinked));
     });
   };
 }

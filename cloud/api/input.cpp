@@ -5,8 +5,6 @@
 
 namespace vesk::cloud::api::input {
 
-namespace {
-
 std::string trim(const std::string &s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos)
@@ -14,8 +12,6 @@ std::string trim(const std::string &s) {
   size_t e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
 }
-
-} // namespace
 
 bool given(const json &body, const std::string &key) {
   if (!body.is_object() || !body.contains(key))

@@ -9,6 +9,9 @@
 
 namespace vesk::cloud::api::input {
 
+// The text without the blanks (spaces, tabs, line ends) it starts or ends with.
+std::string trim(const std::string &s);
+
 using json = nlohmann::json;
 
 // True when the key holds something other than null or blank text.

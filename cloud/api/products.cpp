@@ -48,7 +48,7 @@ void write_product(JsonText &w, const storage::Product &p) {
 // row by row instead of being built as a document first.
 http::Response list(Call &call) {
   storage::ProductFilter filter;
-  filter.search = call.query("search");
+  filter.search = input::trim(call.query("search"));
   for (auto [key, target] :
        {std::pair{"category_id", &filter.category_id}, std::pair{"brand_id", &filter.brand_id}}) {
     std::string value = call.query(key);
@@ -169,17 +169,26 @@ ProductInput read_input(const json &b, const ProductInput *current, storage::Con
 std::string new_barcode(storage::Connection &conn, int64_t store) {
   for (;;) {
     std::string code = std::to_string(security::random_between(100000000000ULL, 999999999999ULL));
-    if (!storage::barcode_taken(conn, store, code, 0))
+    if (!storage::barcode_holder(conn, store, code, 0))
       return code;
   }
+}
+
+// A barcode is what the counter scans, so two products of a store never share one; the refusal
+// names the product that has it, so the person can find it.
+void check_barcode(storage::Connection &c, int64_t store, const std::string &barcode,
+                   int64_t except_id, Errors &errors) {
+  if (barcode.empty())
+    return;
+  if (auto holder = storage::barcode_holder(c, store, barcode, except_id))
+    errors.add("barcode", "The barcode " + barcode + " is already used by \"" + *holder + "\".");
 }
 
 http::Response create(Call &call) {
   return call.db.write([&](storage::Connection &c) -> http::Response {
     Errors errors;
     ProductInput in = read_input(call.body, nullptr, c, call.store_id(), errors);
-    if (!in.barcode.empty() && storage::barcode_taken(c, call.store_id(), in.barcode, 0))
-      errors.add("barcode", "The barcode has already been taken.");
+    check_barcode(c, call.store_id(), in.barcode, 0, errors);
     if (!errors.empty())
       return invalid(errors);
     // Scanning needs a code on every item; one is made when the form gave neither code.
@@ -201,8 +210,7 @@ http::Response update(Call &call) {
       return not_found("Product");
     Errors errors;
     ProductInput in = read_input(call.body, &*current, c, call.store_id(), errors);
-    if (!in.barcode.empty() && storage::barcode_taken(c, call.store_id(), in.barcode, *id))
-      errors.add("barcode", "The barcode has already been taken.");
+    check_barcode(c, call.store_id(), in.barcode, *id, errors);
     if (!errors.empty())
       return invalid(errors);
     storage::update_product(c, call.store_id(), *id, in, clock::now_iso());

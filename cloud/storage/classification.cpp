@@ -59,9 +59,18 @@ bool update_class(Connection &c, Classification kind, int64_t store, int64_t id,
                {name, description, id, store}) > 0;
 }
 
-bool delete_class(Connection &c, Classification kind, int64_t store, int64_t id) {
-  return c.run(std::string("DELETE FROM ") + names(kind).table + " WHERE id = ? AND store_id = ?",
-               {id, store}) > 0;
+// The products are unlinked before the delete so they can be counted: the delete would unlink them
+// too (the foreign key sets them to null). A store's products only point to its own records, so
+// nothing is unlinked when the record is not the store's.
+std::optional<int64_t> delete_class(Connection &c, Classification kind, int64_t store, int64_t id) {
+  Names n = names(kind);
+  int64_t unlinked = c.run(std::string("UPDATE products SET ") + n.reference + " = NULL WHERE " +
+                               n.reference + " = ? AND store_id = ?",
+                           {id, store});
+  if (c.run(std::string("DELETE FROM ") + n.table + " WHERE id = ? AND store_id = ?",
+            {id, store}) == 0)
+    return std::nullopt;
+  return unlinked;
 }
 
 } // namespace vesk::cloud::storage

@@ -25,7 +25,8 @@ int64_t insert_class(Connection &c, Classification kind, int64_t store, const st
                      const std::string &description, const std::string &now);
 bool update_class(Connection &c, Classification kind, int64_t store, int64_t id,
                   const std::string &name, const std::string &description);
-// Products keep existing without the deleted classification.
-bool delete_class(Connection &c, Classification kind, int64_t store, int64_t id);
+// Deletes the record; the store's products that had it keep existing without it. Answers how many
+// products that were, or nullopt when the store has no such record (nothing changes then).
+std::optional<int64_t> delete_class(Connection &c, Classification kind, int64_t store, int64_t id);
 
 } // namespace vesk::cloud::storage

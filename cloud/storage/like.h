@@ -5,7 +5,7 @@
 
 namespace vesk::cloud::storage {
 
-// Escapes % _ and \ so the text matches itself inside `lower(col) LIKE lower(?) ESCAPE '\'`.
+// Escapes % _ and \ so the text matches itself inside `col LIKE ? ESCAPE '\'`.
 inline std::string contains_pattern(const std::string &text) {
   std::string out = "%";
   for (char c : text) {

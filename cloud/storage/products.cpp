@@ -41,8 +41,10 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
   std::string sql = std::string(kSelect) + " WHERE p.store_id = ?";
   Params params{store};
   if (!filter.search.empty()) {
-    sql += " AND (lower(p.name) LIKE lower(?) ESCAPE '\\' OR lower(p.barcode) LIKE lower(?) ESCAPE "
-           "'\\' OR lower(p.sku) LIKE lower(?) ESCAPE '\\')";
+    // LIKE already ignores the case of ASCII letters (as lower() would); leaving lower() out
+    // halves the work of a search over a large catalogue.
+    sql += " AND (p.name LIKE ? ESCAPE '\\' OR p.barcode LIKE ? ESCAPE '\\' OR p.sku LIKE ? "
+           "ESCAPE '\\')";
     std::string pattern = contains_pattern(filter.search);
     params.insert(params.end(), {pattern, pattern, pattern});
   }
@@ -113,11 +115,14 @@ bool delete_product(Connection &c, int64_t store, int64_t id) {
   return c.run("DELETE FROM products WHERE id = ? AND store_id = ?", {id, store}) > 0;
 }
 
-bool barcode_taken(Connection &c, int64_t store, const std::string &barcode, int64_t except_id) {
-  return c
-      .query("SELECT 1 AS taken FROM products WHERE store_id = ? AND barcode = ? AND id != ?",
-             {store, barcode, except_id})
-      .next();
+std::optional<std::string> barcode_holder(Connection &c, int64_t store, const std::string &barcode,
+                                          int64_t except_id) {
+  auto row = c.query("SELECT name FROM products WHERE store_id = ? AND barcode = ? AND id != ? "
+                     "ORDER BY id LIMIT 1",
+                     {store, barcode, except_id});
+  if (!row.next())
+    return std::nullopt;
+  return row.text("name");
 }
 
 } // namespace vesk::cloud::storage

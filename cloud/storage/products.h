@@ -45,6 +45,8 @@ bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
 // Lowers the stock by a sold quantity, never below zero; products of other stores are untouched.
 void take_stock(Connection &c, int64_t store, int64_t id, double quantity, const std::string &now);
 bool delete_product(Connection &c, int64_t store, int64_t id);
-bool barcode_taken(Connection &c, int64_t store, const std::string &barcode, int64_t except_id);
+// The name of the store's product, other than `except_id`, whose barcode is `barcode`.
+std::optional<std::string> barcode_holder(Connection &c, int64_t store, const std::string &barcode,
+                                          int64_t except_id);
 
 } // namespace vesk::cloud::storage

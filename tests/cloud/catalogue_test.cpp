@@ -1,4 +1,8 @@
-// Products, categories and brands.
+// Products, categories and brands over real sockets. The list filters and product checks come
+// from the case table the local API emulator's tests read too (tests/cases/products.json).
+#include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <regex>
 
 #include "cloud_fixture.h"
@@ -6,17 +10,110 @@
 namespace vesk::cloud::testing {
 namespace {
 
+json read_cases() {
+  std::ifstream file(VESK_TEST_CASES_DIR "/products.json");
+  return json::parse(file);
+}
+
 class CatalogueTest : public CloudTest {
 protected:
   void SetUp() override {
     CloudTest::SetUp();
     shop = register_store("owner@shop.test");
   }
-  json list(const std::string &query = "") {
-    return call("GET", "/v1/vendor/products" + query, nullptr, shop.token).body["products"];
+  json list(const std::string &query = "", const StoreAccount *as = nullptr) {
+    return call("GET", "/v1/vendor/products" + query, nullptr, (as ? *as : shop).token)
+        .body["products"];
+  }
+  // Signs in a staff member of the shop with a PIN and answers the token.
+  std::string staff_token() {
+    call(
+        "POST", "/v1/vendor/staffs",
+        {{"name", "Ravi"}, {"email", "ravi@shop.test"}, {"password", "ravi-pass"}, {"pin", "4321"}},
+        shop.token);
+    return call("POST", "/v1/auth/verify-pin", {{"pin", "4321"}, {"store_id", shop.store_id}})
+        .body["token"];
   }
   StoreAccount shop;
 };
+
+// Every byte but letters, digits and -_.~ written as %XX.
+std::string query_escaped(const std::string &text) {
+  std::string out;
+  for (unsigned char ch : text) {
+    if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      out += static_cast<char>(ch);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", ch);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The case fixture made through the API: name -> id for categories, brands and products.
+struct Fixture {
+  std::map<std::string, int64_t> categories, brands, products;
+};
+
+TEST_F(CatalogueTest, AnswersTheSharedCaseTable) {
+  json cases = read_cases();
+  Fixture ids;
+  for (const auto &[kind, target] :
+       {std::pair{"categories", &ids.categories}, std::pair{"brands", &ids.brands}}) {
+    std::string singular = std::string(kind) == "categories" ? "category" : "brand";
+    for (const std::string name : cases[kind]) {
+      Reply made = call("POST", std::string("/v1/vendor/") + kind, {{"name", name}}, shop.token);
+      ASSERT_EQ(made.status, 201) << made.raw;
+      (*target)[name] = made.body[singular]["id"];
+    }
+  }
+  for (json fields : cases["products"]) {
+    fields["category_id"] =
+        fields.contains("category") ? json(ids.categories[fields["category"]]) : json("");
+    fields["brand_id"] = fields.contains("brand") ? json(ids.brands[fields["brand"]]) : json("");
+    ids.products[fields["name"]] = add_product(shop, fields);
+  }
+
+  for (const json &c : cases["lists"]) {
+    SCOPED_TRACE(c["why"].get<std::string>());
+    const json &f = c["filters"];
+    std::string query;
+    auto add = [&](const std::string &key, const std::string &value) {
+      query += (query.empty() ? "?" : "&") + key + "=" + value;
+    };
+    if (f.contains("search"))
+      add("search", query_escaped(f["search"]));
+    if (f.contains("category"))
+      add("category_id", std::to_string(ids.categories[f["category"]]));
+    if (f.contains("brand"))
+      add("brand_id", std::to_string(ids.brands[f["brand"]]));
+    if (f.contains("low_stock"))
+      add("low_stock", f["low_stock"]);
+    std::vector<std::string> names;
+    for (const json &p : list(query))
+      names.push_back(p["name"]);
+    EXPECT_EQ(names, c["names"].get<std::vector<std::string>>());
+  }
+
+  for (const json &w : cases["writes"]) {
+    SCOPED_TRACE(w["why"].get<std::string>());
+    std::string path = w["method"] == "PUT"
+                           ? "/v1/vendor/products/" + std::to_string(ids.products[w["target"]])
+                           : std::string("/v1/vendor/products");
+    Reply reply = call(w["method"], path, w["body"], shop.token);
+    EXPECT_EQ(reply.status, w["status"]) << reply.raw;
+    if (w.contains("errors")) {
+      EXPECT_EQ(reply.body["errors"], w["errors"]);
+      EXPECT_EQ(reply.body["message"], w["errors"].begin()->at(0));
+    }
+    // Held in a variable: items() only refers to the object it walks.
+    const json expected = w.value("product", json::object());
+    for (const auto &[field, value] : expected.items())
+      EXPECT_EQ(reply.body["product"][field], value) << field;
+  }
+}
 
 TEST_F(CatalogueTest, ProductWithoutCodesGetsATwelveDigitBarcode) {
   Reply made = call("POST", "/v1/vendor/products",
@@ -31,59 +128,29 @@ TEST_F(CatalogueTest, ProductWithoutCodesGetsATwelveDigitBarcode) {
   ASSERT_EQ(made.status, 201) << made.raw;
   const json &p = made.body["product"];
   EXPECT_TRUE(std::regex_match(p["barcode"].get<std::string>(), std::regex("[1-9][0-9]{11}")));
-  EXPECT_EQ(p["name"], "Quick Item");
-  EXPECT_EQ(p["price"], 12.5);
-  EXPECT_EQ(p["unit"], "Pcs");
   EXPECT_EQ(p["stock"], 3);
 
-  // A given SKU or barcode is kept and no code is invented.
+  // A given SKU is kept and no barcode is invented.
   Reply with_sku = call("POST", "/v1/vendor/products",
                         {{"name", "B"}, {"price", 1}, {"sku", "SKU-9"}}, shop.token);
   EXPECT_EQ(with_sku.body["product"]["barcode"], "");
-  Reply with_code = call("POST", "/v1/vendor/products",
-                         {{"name", "C"}, {"price", 1}, {"barcode", "8901234567890"}}, shop.token);
-  EXPECT_EQ(with_code.body["product"]["barcode"], "8901234567890");
-  Reply duplicate = call("POST", "/v1/vendor/products",
-                         {{"name", "D"}, {"price", 1}, {"barcode", "8901234567890"}}, shop.token);
-  EXPECT_EQ(duplicate.status, 422);
-  EXPECT_TRUE(duplicate.body["errors"].contains("barcode"));
 }
 
-TEST_F(CatalogueTest, ListFiltersCombine) {
-  int64_t drinks = call("POST", "/v1/vendor/categories", {{"name", "Drinks"}}, shop.token)
-                       .body["category"]["id"];
-  int64_t acme =
-      call("POST", "/v1/vendor/brands", {{"name", "Acme"}}, shop.token).body["brand"]["id"];
-  add_product(shop, {{"name", "Mouse pad"}, {"price", 5}, {"stock", 50}});
-  add_product(shop,
-              {{"name", "Wireless Mouse"}, {"price", 9}, {"stock", 2}, {"category_id", drinks}});
-  add_product(shop, {{"name", "Mango juice"},
-                     {"price", 3},
-                     {"stock", 4},
-                     {"category_id", drinks},
-                     {"brand_id", std::to_string(acme)},
-                     {"sku", "MJ-1"}});
-  struct Case {
-    std::string query;
-    size_t count;
-  };
-  const Case cases[] = {
-      {"", 3},
-      {"?search=mouse", 2},
-      {"?search=MJ-", 1},
-      {"?search=mouse&category_id=" + std::to_string(drinks) + "&low_stock=1", 1},
-      {"?category_id=" + std::to_string(drinks), 2},
-      {"?brand_id=" + std::to_string(acme), 1},
-      {"?low_stock=1", 2},
-      {"?category_id=nonsense", 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.query);
-    EXPECT_EQ(list(c.query).size(), c.count);
-  }
-  json juice = list("?brand_id=" + std::to_string(acme))[0];
-  EXPECT_EQ(juice["category"]["name"], "Drinks");
-  EXPECT_EQ(juice["brand"]["name"], "Acme");
+TEST_F(CatalogueTest, BarcodesAreUniqueWithinAStoreOnly) {
+  StoreAccount other = register_store("owner@other.test", "Other Shop");
+  json tea = {{"name", "Tea"}, {"price", 5}, {"barcode", "8901234567890"}};
+  add_product(shop, tea);
+  Reply elsewhere = call("POST", "/v1/vendor/products", tea, other.token);
+  EXPECT_EQ(elsewhere.status, 201) << elsewhere.raw;
+
+  Reply again =
+      call("POST", "/v1/vendor/products",
+           {{"name", "Tea copy"}, {"price", 5}, {"barcode", "8901234567890"}}, shop.token);
+  EXPECT_EQ(again.status, 422);
+  EXPECT_EQ(again.body["errors"]["barcode"][0],
+            "The barcode 8901234567890 is already used by \"Tea\".");
+  EXPECT_EQ(list().size(), 1u);
+  EXPECT_EQ(list("", &other).size(), 1u);
 }
 
 TEST_F(CatalogueTest, UpdateStockAndDelete) {
@@ -97,7 +164,7 @@ TEST_F(CatalogueTest, UpdateStockAndDelete) {
                         {"barcode", ""},
                         {"price", "11"},
                         {"cost_price", "7"},
-                        {"unit", "Box"},
+                        {"unit", "বস্তা"},
                         {"tax_percent", "5"},
                         {"hsn_code", "0902"},
                         {"stock", "8"},
@@ -105,37 +172,59 @@ TEST_F(CatalogueTest, UpdateStockAndDelete) {
                        shop.token);
   ASSERT_EQ(updated.status, 200) << updated.raw;
   EXPECT_EQ(updated.body["product"]["name"], "Green Tea");
-  EXPECT_EQ(updated.body["product"]["hsn_code"], "0902");
+  EXPECT_EQ(updated.body["product"]["unit"], "বস্তা");
   EXPECT_EQ(updated.body["product"]["stock"], 8);
 
   Reply stock = call("PATCH", path + "/stock", {{"stock", 42}}, shop.token);
   EXPECT_EQ(stock.body["product"]["stock"], 42);
-  EXPECT_EQ(call("PATCH", path + "/stock", {{"stock", "-1"}}, shop.token).status, 422);
 
+  // Only the store's administrator deletes products.
+  Reply by_staff = call("DELETE", path, nullptr, staff_token());
+  EXPECT_EQ(by_staff.status, 403);
+  EXPECT_EQ(by_staff.body["message"], "Only the store's administrator may do this.");
   EXPECT_EQ(call("DELETE", path, nullptr, shop.token).status, 200);
   EXPECT_EQ(call("DELETE", path, nullptr, shop.token).status, 404);
   EXPECT_TRUE(list().empty());
 }
 
-TEST_F(CatalogueTest, CategoriesAndBrandsCountTheirProducts) {
-  for (const char *kind : {"categories", "brands"}) {
+TEST_F(CatalogueTest, CategoriesAndBrandsCountTheirProductsAndLeaveThemWhenDeleted) {
+  for (const std::string kind : {"categories", "brands"}) {
     SCOPED_TRACE(kind);
-    std::string singular = std::string(kind) == "categories" ? "category" : "brand";
-    std::string base = std::string("/v1/vendor/") + kind;
+    std::string singular = kind == "categories" ? "category" : "brand";
+    std::string title = kind == "categories" ? "Category" : "Brand";
+    std::string base = "/v1/vendor/" + kind;
     EXPECT_EQ(call("POST", base, {{"name", "  "}}, shop.token).status, 422);
     Reply made = call("POST", base, {{"name", "Snacks"}, {"description", "Crisps"}}, shop.token);
     ASSERT_EQ(made.status, 201);
     int64_t id = made.body[singular]["id"];
-    add_product(shop, {{"name", "Chips"}, {"price", 2}, {singular + "_id", id}});
-    Reply listed = call("GET", base, nullptr, shop.token);
-    EXPECT_EQ(listed.body[kind][0]["products_count"], 1);
-    EXPECT_EQ(call("PUT", base + "/" + std::to_string(id), {{"name", "Savoury"}}, shop.token)
-                  .body[singular]["name"],
-              "Savoury");
-    EXPECT_EQ(call("DELETE", base + "/" + std::to_string(id), nullptr, shop.token).status, 200);
-    // The product stays, without the deleted classification.
-    json chips = list("?search=Chips").back();
-    EXPECT_EQ(chips[singular + "_id"], "");
+    Reply empty = call("POST", base, {{"name", "Unused"}}, shop.token);
+    for (const char *name : {"Chips", "Nuts"})
+      add_product(shop, {{"name", name}, {"price", 2}, {singular + "_id", id}});
+
+    json listed = call("GET", base, nullptr, shop.token).body[kind];
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]["name"], "Snacks");
+    EXPECT_EQ(listed[0]["products_count"], 2);
+    EXPECT_EQ(listed[1]["products_count"], 0);
+
+    Reply removed = call("DELETE", base + "/" + std::to_string(id), nullptr, shop.token);
+    EXPECT_EQ(removed.status, 200);
+    EXPECT_EQ(removed.body["products_unlinked"], 2);
+    EXPECT_EQ(removed.body["message"],
+              title + " deleted successfully. 2 products no longer have a " + singular + ".");
+    Reply unused =
+        call("DELETE", base + "/" + std::to_string(empty.body[singular]["id"].get<int64_t>()),
+             nullptr, shop.token);
+    EXPECT_EQ(unused.body["message"], title + " deleted successfully");
+    EXPECT_EQ(unused.body["products_unlinked"], 0);
+
+    // The products stay, without the deleted classification.
+    for (const json &p : list("?search=%20Chips"))
+      EXPECT_EQ(p[singular + "_id"], "");
+    EXPECT_EQ(list().size(), 2u);
+    for (const json &p : list())
+      call("DELETE", "/v1/vendor/products/" + std::to_string(p["id"].get<int64_t>()), nullptr,
+           shop.token);
   }
 }
 

@@ -30,6 +30,12 @@ vi.mock('../store/whatsapp/WhatsAppAutomationPage.jsx', () => ({
 vi.mock('../store/settings/StoreSettingsPage.jsx', () => ({
   default: () => <h1>Store Settings</h1>,
 }));
+vi.mock('../store/categories/CategoriesBrandsPage.jsx', () => ({
+  default: () => <h1>Categories & Brands</h1>,
+}));
+vi.mock('../store/products/ProductCatalogPage.jsx', () => ({
+  default: () => <h1>Product Catalogue</h1>,
+}));
 
 const storeUser = { id: 7, name: 'Cashier', rank: 'Staff', store_id: 3 };
 const superAdmin = { id: 1, name: 'Operator', rank: 'Super Admin' };

@@ -16,8 +16,12 @@ export const StoreLayout = lazyDefault(() => import('../core/layouts/StoreLayout
 export const ConsoleLayout = lazyDefault(() => import('../core/layouts/ConsoleLayout.jsx'));
 
 export const StoreDashboardPage = placeholderPage('Store Dashboard');
-export const CategoriesBrandsPage = placeholderPage('Categories & Brands');
-export const ProductCatalogPage = placeholderPage('Product Catalogue');
+export const CategoriesBrandsPage = lazyDefault(
+  () => import('../store/categories/CategoriesBrandsPage.jsx'),
+);
+export const ProductCatalogPage = lazyDefault(
+  () => import('../store/products/ProductCatalogPage.jsx'),
+);
 export const SalesInvoicesPage = placeholderPage('Sales & Invoices');
 export const CustomerDuesPage = placeholderPage('Customers & Dues');
 export const CashTransactionsPage = placeholderPage('Cash Transactions');

@@ -72,7 +72,7 @@ const STORE = {
   upi_id: 'corner mart@upi',
   upi_name: 'Corner Mart',
 };
-const USER = { id: 7, name: 'Cashier', rank: 'Staff', store_id: 3 };
+const USER = { id: 7, name: 'Owner', rank: 'Admin', store_id: 3 };
 
 const call = (method, url, data, params) =>
   offlineApiRouter({
@@ -185,17 +185,8 @@ const WRITES = [
     {
       method: 'post',
       url: '/v1/vendor/products',
-      data: {
-        name: 'Lentils',
-        price: 80,
-        cost_price: 0,
-        sku: 'DAL-1',
-        stock: 12,
-        tax_percent: 5,
-        barcode: '',
-        unit: 'Pcs',
-        status: 'Active',
-      },
+      // Queued as it came: a replay under the same reference is the same request.
+      data: { name: 'Lentils', price: '80', sku: 'DAL-1', stock: '12.7', tax_percent: '5' },
       localId: LOCAL_ID,
     },
     async () => expect(await store.getCachedProducts()).toHaveLength(7),
@@ -644,7 +635,10 @@ describe('edge cases', () => {
   });
 
   it('a new product without barcode or SKU gets a random 12-digit barcode', async () => {
-    const { product } = await call('post', '/v1/vendor/products', { name: 'Loose Sugar' });
+    const { product } = await call('post', '/v1/vendor/products', {
+      name: 'Loose Sugar',
+      price: 40,
+    });
     expect(product.barcode).toMatch(/^[1-9]\d{11}$/);
   });
 
