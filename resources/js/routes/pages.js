@@ -18,9 +18,11 @@ export const ConsoleLayout = lazyDefault(() => import('../core/layouts/ConsoleLa
 export const StoreDashboardPage = placeholderPage('Store Dashboard');
 export const CategoriesBrandsPage = placeholderPage('Categories & Brands');
 export const ProductCatalogPage = placeholderPage('Product Catalogue');
-export const SalesInvoicesPage = placeholderPage('Sales & Invoices');
-export const CustomerDuesPage = placeholderPage('Customers & Dues');
-export const CashTransactionsPage = placeholderPage('Cash Transactions');
+export const SalesInvoicesPage = lazyDefault(() => import('../pos/sales/SalesInvoicesPage.jsx'));
+export const CustomerDuesPage = lazyDefault(() => import('../pos/customers/CustomerDuesPage.jsx'));
+export const CashTransactionsPage = lazyDefault(
+  () => import('../pos/cash/CashTransactionsPage.jsx'),
+);
 export const PaymentGatewayPage = placeholderPage('Payment Gateway');
 export const WhatsAppAutomationPage = placeholderPage('WhatsApp Automation');
 export const StoreSettingsPage = placeholderPage('Store Settings');

@@ -77,6 +77,9 @@ async function sendDuePayments(client, store, payments) {
           amount: payment.amount,
           payment_method: payment.payment_method || 'Cash',
           note: payment.note ?? '',
+          // The reference made when the payment was recorded: the cloud applies it once, also
+          // when the page's own online call reached it and only its answer was lost.
+          client_ref: payment.client_ref ?? payment.id,
         },
       );
       await store.removeOfflineDuePayment(payment.id);

@@ -137,7 +137,12 @@ describe('syncNow', () => {
       'GET /v1/vendor/customers',
     ]);
     expect(client.calls[2].data.orders.map((o) => o.offline_id)).toEqual(['OFF-1', 'OFF-2']);
-    expect(client.calls[3].data).toEqual({ amount: 100, payment_method: 'UPI', note: 'part' });
+    expect(client.calls[3].data).toEqual({
+      amount: 100,
+      payment_method: 'UPI',
+      note: 'part',
+      client_ref: 'DUE-1',
+    });
     expect(store.mutations).toEqual([]);
     expect(store.orders).toEqual([]);
     expect(store.payments).toEqual([]);
@@ -264,7 +269,12 @@ describe('syncNow', () => {
     });
     await expect(runner(client, store).syncNow()).resolves.toEqual({ synced: 1 });
     expect(store.payments.map((p) => p.id)).toEqual(['DUE-1']);
-    expect(client.calls[0].data).toEqual({ amount: 10, payment_method: 'Cash', note: '' });
+    expect(client.calls[0].data).toEqual({
+      amount: 10,
+      payment_method: 'Cash',
+      note: '',
+      client_ref: 'DUE-1',
+    });
   });
 
   it.each([
