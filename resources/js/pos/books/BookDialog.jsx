@@ -32,8 +32,8 @@ export default function BookDialog({ title, subtitle, width = 'max-w-lg', onClos
           <button
             type="button"
             onClick={onClose}
-            title="Close"
-            aria-label="Close"
+            title="Close dialog"
+            aria-label="Close dialog"
             className="rounded-md p-1.5 text-slate-500 hover:bg-slate-100 hover:text-slate-900"
           >
             <X className="h-5 w-5" aria-hidden="true" />

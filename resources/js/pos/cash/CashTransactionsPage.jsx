@@ -74,7 +74,7 @@ export default function CashTransactionsPage() {
       outcome.queued ? `${successText(entry, cur)} ${QUEUED_TEXT}` : successText(entry, cur),
     );
     setEntryOpen(false);
-    updateStoreState({ balance: outcome.currentBalance });
+    updateStoreState({ balance: toAmount(outcome.currentBalance) });
     book.reload();
   };
 

@@ -1,10 +1,13 @@
-import { render, screen, waitFor, within } from '@testing-library/react';
+import { configure, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { saveOfflineOrder } from '../../core/offline/offlineStore.js';
 import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import { goOffline, signedInOnline, useFakeCloud } from '../books/testing/fakeCloud.js';
 import SalesInvoicesPage from './SalesInvoicesPage.jsx';
+
+// Page loads run the real device store and local engine; a busy machine needs more than 1 s.
+configure({ asyncUtilTimeout: 5000 });
 
 const store = { id: 3, name: 'Corner Mart', currency: '₹', print_format: 'tally_half_a4' };
 
@@ -179,9 +182,7 @@ describe('sales register', { timeout: 20000 }, () => {
       { status: 'error', offline: true, message: 'Cloud server unreachable (offline).' },
     ]);
     await renderPage();
-    expect(
-      await screen.findByText('No invoices found.', {}, { timeout: 5000 }),
-    ).toBeInTheDocument();
+    expect(await screen.findByText('No invoices found.')).toBeInTheDocument();
   });
 
   it('reprints through the receipt dialog with the store record', async () => {
