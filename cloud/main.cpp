@@ -1,7 +1,11 @@
 // vesk-cloud: the reference cloud service of the point-of-sale suite.
+#include <sys/stat.h>
+
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -32,7 +36,42 @@ std::optional<std::string> read_file(const std::string &path) {
   return out.str();
 }
 
+// Whole numbers from the environment, each within its bounds; the error text when one is not.
+std::optional<std::string> read_settings(api::Settings &settings) {
+  struct Number {
+    const char *name;
+    int64_t scale, low, high;
+    std::function<void(int64_t)> set;
+  };
+  const Number numbers[] = {
+      {"VESK_CLOUD_TOKEN_IDLE_HOURS", 3600, 1, 24 * 365,
+       [&](int64_t v) { settings.token_idle_seconds = v; }},
+      {"VESK_CLOUD_TOKEN_MAX_AGE_HOURS", 3600, 1, 24 * 3650,
+       [&](int64_t v) { settings.token_max_age_seconds = v; }},
+      {"VESK_CLOUD_SIGNIN_MAX_FAILURES", 1, 1, 1000,
+       [&](int64_t v) { settings.sign_in_max_failures = static_cast<int>(v); }},
+      {"VESK_CLOUD_SIGNIN_ADDRESS_MAX_FAILURES", 1, 1, 100000,
+       [&](int64_t v) { settings.sign_in_address_max_failures = static_cast<int>(v); }},
+      {"VESK_CLOUD_SIGNIN_WINDOW_MINUTES", 60, 1, 24 * 60,
+       [&](int64_t v) { settings.sign_in_window_seconds = v; }},
+  };
+  for (const Number &n : numbers) {
+    auto text = env(n.name);
+    if (!text)
+      continue;
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size() || value < n.low || value > n.high)
+      return std::string(n.name) + " must be a whole number from " + std::to_string(n.low) +
+             " to " + std::to_string(n.high);
+    n.set(value * n.scale);
+  }
+  return std::nullopt;
+}
+
 int run(const Options &options) {
+  // Everything the service creates (data directory, database, key file) is its user's alone.
+  umask(077);
   if (!security::initialise()) {
     std::cerr << "vesk-cloud: libsodium could not start\n";
     return 1;
@@ -62,7 +101,8 @@ int run(const Options &options) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
-    storage::Database db(db_path);
+    auto database = storage::open_database(db_path);
+    storage::Database &db = *database;
     seed::ensure_operator(
         db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"), env("VESK_ADMIN_PASSWORD")},
         std::cerr);
@@ -71,17 +111,22 @@ int run(const Options &options) {
           db, {env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"), env("VESK_DEMO_PASSWORD")},
           *options.seed_demo, std::cerr);
     api::Settings settings;
-    auto box = security::SecretBox::load(db_path + ".key");
+    if (auto error = read_settings(settings)) {
+      std::cerr << "vesk-cloud: " << *error << '\n';
+      return 1;
+    }
+    std::string key_error;
+    auto box = security::SecretBox::load(db_path + ".key", &key_error);
     if (!box) {
-      std::cerr << "vesk-cloud: no usable secret key (VESK_CLOUD_SECRET_KEY or " << db_path
-                << ".key)\n";
+      std::cerr << "vesk-cloud: no usable secret key: " << key_error << '\n';
       return 1;
     }
     settings.secret_box = std::make_shared<const security::SecretBox>(*box);
     if (auto chat = env("VESK_WHATSAPP_CHAT_URL"))
       settings.whatsapp_chat_url = *chat;
     api::Service service(db, settings);
-    http::Server server([&service](const http::Request &r) { return service.handle(r); });
+    http::Server server([&service](http::Request &r) { return service.handle(r); },
+                        [&service](http::Request &r) { return service.admit(r); });
     if (auto error = server.start(server_options)) {
       std::cerr << "vesk-cloud: " << *error << '\n';
       return 1;

@@ -1,4 +1,6 @@
 // Sign-in calls: login, verify-pin, register-company, me, logout.
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 #include "api/clock.h"
@@ -6,6 +8,9 @@
 #include "api/input.h"
 #include "api/records.h"
 #include "security/credentials.h"
+#include "storage/stores.h"
+#include "storage/tokens.h"
+#include "storage/users.h"
 
 namespace vesk::cloud::api {
 
@@ -19,77 +24,118 @@ bool email_form(const std::string &email) {
   return email.size() <= kMaxField && std::regex_match(email, form);
 }
 
+// The limits a sign-in must be under before any hash is computed: the caller's address and the
+// account (or, for PINs, the store) it tries.
+struct Attempt {
+  Call &call;
+  std::string subject; // "account:<e-mail>" or "store:<id>"
+
+  std::string address_key() const { return "address:" + call.request.remote_address; }
+  int64_t now() const { return call.settings.now_seconds(); }
+
+  std::optional<http::Response> refused() const {
+    const Settings &s = call.settings;
+    auto wait = s.sign_in_limits->blocked(address_key(), s.sign_in_address_max_failures, now());
+    if (!wait)
+      wait = s.sign_in_limits->blocked(subject, s.sign_in_max_failures, now());
+    if (wait)
+      return too_many_attempts(*wait);
+    return std::nullopt;
+  }
+  void failed() const {
+    call.settings.sign_in_limits->failed(address_key(), call.settings.sign_in_window_seconds,
+                                         now());
+    call.settings.sign_in_limits->failed(subject, call.settings.sign_in_window_seconds, now());
+  }
+};
+
+// A user whose account or store is not active signs in no more; told only after the right secret.
+std::optional<http::Response> inactive(storage::Connection &conn, const storage::User &user) {
+  if (user.status != "Active")
+    return fail(403, "This account is not active.");
+  if (user.store_id) {
+    auto store = storage::find_store(conn, *user.store_id);
+    if (!store || store->status != "Active")
+      return fail(403, "This store is not active.");
+  }
+  return std::nullopt;
+}
+
+http::Response signed_in(Call &call, storage::Connection &conn, int64_t user_id,
+                         const char *message) {
+  std::string token =
+      call.db.write([&](storage::Connection &c) { return issue_token(c, user_id, call.settings); });
+  json answer = session_answer(conn, user_id, token);
+  answer["message"] = message;
+  return ok(std::move(answer));
+}
+
 http::Response login(Call &call) {
   std::string email = input::text(call.body, "email");
   std::string password = call.body.value("password", json()).is_string()
                              ? call.body["password"].get<std::string>()
                              : std::string();
   Errors errors;
-  if (email.empty())
+  if (email.empty() || email.size() > kMaxField)
     errors.add("email", "The email field is required.");
-  if (password.empty())
+  if (password.empty() || password.size() > kMaxField)
     errors.add("password", "The password field is required.");
   if (!errors.empty())
     return invalid(errors);
 
+  std::string lowered = email;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  Attempt attempt{call, "account:" + lowered};
+  if (auto refusal = attempt.refused())
+    return *refusal;
   auto conn = call.db.connection();
-  std::optional<int64_t> user_id;
-  std::string hash;
-  {
-    auto row = conn->query(
-        "SELECT id, password_hash FROM users WHERE email = ? AND status = 'Active'", {email});
-    if (row.next()) {
-      user_id = row.integer(0);
-      hash = row.text(1);
-    }
-  }
-  bool good = user_id ? security::verify_password(hash, password)
-                      : (security::verify_dummy(password), false);
+  auto user = storage::find_user_by_email(*conn, email);
+  // An unknown account costs the same hash as a known one.
+  bool good = user ? security::verify_password(user->password_hash, password)
+                   : (security::verify_dummy(password), false);
   if (!good) {
+    attempt.failed();
     errors.add("email", "These credentials do not match our records.");
     return invalid(errors, "Invalid email or password.");
   }
-  std::string token =
-      call.db.write([&](storage::Connection &c) { return issue_token(c, *user_id); });
-  json answer = session_answer(*conn, *user_id, token);
-  answer["message"] = "Login successful";
-  return ok(std::move(answer));
+  call.settings.sign_in_limits->forget(attempt.subject);
+  if (auto refusal = inactive(*conn, *user))
+    return *refusal;
+  return signed_in(call, *conn, user->id, "Login successful");
 }
 
+// A PIN is tried within one store only, found by its keyed digest: one hash per attempt.
 http::Response verify_pin(Call &call) {
   std::string pin = input::text(call.body, "pin");
   input::Reference store = input::reference(call.body, "store_id");
   Errors errors;
   if (pin.size() < 4 || pin.size() > 8 || pin.find_first_not_of("0123456789") != std::string::npos)
     errors.add("pin", "The PIN must be 4 to 8 digits.");
-  if (store.present && !store.valid)
+  if (!store.present)
+    errors.add("store_id", "The store is required for a PIN sign-in.");
+  else if (!store.valid)
     errors.add("store_id", "The store id is not valid.");
   if (!errors.empty())
     return invalid(errors);
+  if (!call.settings.secret_box)
+    return fail(500, "PIN sign-in is not available.");
 
+  Attempt attempt{call, "store:" + std::to_string(store.id)};
+  if (auto refusal = attempt.refused())
+    return *refusal;
   auto conn = call.db.connection();
-  std::vector<std::pair<int64_t, std::string>> candidates;
-  {
-    // Without a store id every PIN holder is a candidate; a store id narrows it to that store.
-    auto rows =
-        conn->query("SELECT id, pin_hash FROM users WHERE pin_hash IS NOT NULL AND status = "
-                    "'Active' AND (? IS NULL OR store_id = ?) LIMIT 50",
-                    {store.present ? storage::Value(store.id) : storage::Value(nullptr), store.id});
-    while (rows.next())
-      candidates.emplace_back(rows.integer(0), rows.text(1));
+  auto user = storage::find_user_by_pin(*conn, store.id, pin_lookup(call.settings, store.id, pin));
+  bool good = user && user->pin_hash ? security::verify_password(*user->pin_hash, pin)
+                                     : (security::verify_dummy(pin), false);
+  if (!good) {
+    attempt.failed();
+    errors.add("pin", "The PIN is not correct.");
+    return invalid(errors);
   }
-  for (auto &[id, hash] : candidates) {
-    if (!security::verify_password(hash, pin))
-      continue;
-    std::string token = call.db.write([&](storage::Connection &c) { return issue_token(c, id); });
-    json answer = session_answer(*conn, id, token);
-    answer["message"] = "PIN verified";
-    return ok(std::move(answer));
-  }
-  if (candidates.empty())
-    security::verify_dummy(pin);
-  errors.add("pin", "The PIN is not correct.");
-  return invalid(errors);
+  if (auto refusal = inactive(*conn, *user))
+    return *refusal;
+  return signed_in(call, *conn, user->id, "PIN verified");
 }
 
 http::Response register_company(Call &call) {
@@ -127,7 +173,7 @@ http::Response register_company(Call &call) {
       errors.add(field, "This field is too long.");
   if (errors.empty()) {
     auto conn = call.db.connection();
-    if (conn->query("SELECT 1 FROM users WHERE email = ?", {email}).next())
+    if (storage::email_taken(*conn, email))
       errors.add("email", "The email has already been taken.");
   }
   if (!errors.empty())
@@ -137,30 +183,28 @@ http::Response register_company(Call &call) {
   std::string hash = security::hash_password(password);
   if (hash.empty())
     return fail(500, "Internal server error.");
-  std::optional<int64_t> user_id = call.db.write([&](storage::Connection &c)
-                                                     -> std::optional<int64_t> {
-    if (c.query("SELECT 1 FROM users WHERE email = ?", {email}).next())
-      return std::nullopt;
-    std::string now = clock::now_iso();
-    c.run("INSERT INTO stores (name, email, phone, address, currency, created_at) VALUES (?, ?, ?, "
-          "?, ?, ?)",
-          {company, email, phone, address, currency, now});
-    int64_t store_id = c.last_insert_id();
-    c.run("INSERT INTO users (store_id, name, email, phone, password_hash, rank, role, created_at) "
-          "VALUES (?, ?, ?, ?, ?, 'Admin', 'Owner', ?)",
-          {store_id, name, email, phone, hash, now});
-    return c.last_insert_id();
-  });
+  std::optional<int64_t> user_id =
+      call.db.write([&](storage::Connection &c) -> std::optional<int64_t> {
+        if (storage::email_taken(c, email))
+          return std::nullopt;
+        std::string now = clock::now_iso();
+        storage::Store store;
+        store.name = company, store.email = email, store.phone = phone, store.address = address;
+        store.currency = currency, store.created_at = now;
+        storage::User owner;
+        owner.store_id = storage::insert_store(c, store);
+        owner.name = name, owner.email = email, owner.phone = phone, owner.password_hash = hash;
+        owner.rank = "Admin", owner.role = "Owner", owner.created_at = now;
+        return storage::insert_user(c, owner);
+      });
   if (!user_id) {
     errors.add("email", "The email has already been taken.");
     return invalid(errors);
   }
-  std::string token =
-      call.db.write([&](storage::Connection &c) { return issue_token(c, *user_id); });
   auto conn = call.db.connection();
-  json answer = session_answer(*conn, *user_id, token);
-  answer["message"] = "Company registered successfully";
-  return created(std::move(answer));
+  http::Response answer = signed_in(call, *conn, *user_id, "Company registered successfully");
+  answer.status = 201;
+  return answer;
 }
 
 http::Response me(Call &call) {
@@ -172,18 +216,16 @@ http::Response me(Call &call) {
 }
 
 http::Response logout(Call &call) {
-  call.db.write([&](storage::Connection &c) {
-    c.run("DELETE FROM tokens WHERE hash = ?", {call.who.token_digest});
-  });
+  call.db.write([&](storage::Connection &c) { storage::delete_token(c, call.who.token_digest); });
   return ok({{"message", "Logged out successfully"}});
 }
 
 } // namespace
 
 void add_auth_routes(RouteTable &routes) {
-  routes.add("POST", "/v1/auth/login", {Access::Anyone, login});
-  routes.add("POST", "/v1/auth/verify-pin", {Access::Anyone, verify_pin});
-  routes.add("POST", "/v1/auth/register-company", {Access::Anyone, register_company});
+  routes.add("POST", "/v1/auth/login", {Access::Anyone, login, kSignInBody});
+  routes.add("POST", "/v1/auth/verify-pin", {Access::Anyone, verify_pin, kSignInBody});
+  routes.add("POST", "/v1/auth/register-company", {Access::Anyone, register_company, kSignInBody});
   routes.add("GET", "/v1/auth/me", {Access::SignedIn, me});
   routes.add("POST", "/v1/auth/logout", {Access::SignedIn, logout});
 }

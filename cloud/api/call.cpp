@@ -49,4 +49,14 @@ http::Response invalid(const Errors &errors, const std::string &message) {
 
 http::Response not_found(const std::string &what) { return fail(404, what + " not found."); }
 
+http::Response too_many_attempts(int64_t retry_after_seconds) {
+  int64_t minutes = (retry_after_seconds + 59) / 60;
+  http::Response response =
+      fail(429, "Too many failed sign-in attempts. Try again in " + std::to_string(minutes) +
+                    (minutes == 1 ? " minute." : " minutes."));
+  response.body["retry_after"] = retry_after_seconds;
+  response.headers.emplace_back("Retry-After", std::to_string(retry_after_seconds));
+  return response;
+}
+
 } // namespace vesk::cloud::api

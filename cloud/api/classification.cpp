@@ -1,4 +1,5 @@
 // Categories and brands: two lists of the same shape that products point to.
+#include "storage/classification.h"
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
@@ -8,32 +9,26 @@ namespace vesk::cloud::api {
 namespace {
 
 struct Kind {
-  const char *table;     // categories or brands
-  const char *singular;  // answer key of one record
-  const char *title;     // for messages
-  const char *reference; // products column pointing here
+  storage::Classification storage;
+  const char *plural;   // answer key of the list, and the path
+  const char *singular; // answer key of one record
+  const char *title;    // for messages
 };
 
-constexpr Kind kCategory{"categories", "category", "Category", "category_id"};
-constexpr Kind kBrand{"brands", "brand", "Brand", "brand_id"};
+constexpr Kind kCategory{storage::Classification::Category, "categories", "category", "Category"};
+constexpr Kind kBrand{storage::Classification::Brand, "brands", "brand", "Brand"};
 
-std::string select_sql(const Kind &k) {
-  return std::string("SELECT t.id, t.name, t.description, t.created_at, (SELECT COUNT(*) FROM "
-                     "products p WHERE p.") +
-         k.reference + " = t.id) FROM " + k.table + " t WHERE t.store_id = ?";
-}
-
-json record_from(const storage::Statement &row) {
-  return {{"id", row.integer(0)},
-          {"name", row.text(1)},
-          {"description", row.text(2)},
-          {"created_at", row.text(3)},
-          {"products_count", row.integer(4)}};
+json record_json(const storage::ClassRecord &r) {
+  return {{"id", r.id},
+          {"name", r.name},
+          {"description", r.description},
+          {"created_at", r.created_at},
+          {"products_count", r.products_count}};
 }
 
 json load(storage::Connection &c, const Kind &k, int64_t store, int64_t id) {
-  auto row = c.query(select_sql(k) + " AND t.id = ?", {store, id});
-  return row.next() ? record_from(row) : json(nullptr);
+  auto record = storage::find_class(c, k.storage, store, id);
+  return record ? record_json(*record) : json(nullptr);
 }
 
 bool read_fields(const json &body, std::string &name, std::string &description, Errors &errors) {
@@ -50,11 +45,9 @@ Handler list(const Kind &k) {
   return [&k](Call &call) {
     json out = json::array();
     auto conn = call.db.connection();
-    auto rows =
-        conn->query(select_sql(k) + " ORDER BY t.name COLLATE NOCASE, t.id", {call.store_id()});
-    while (rows.next())
-      out.push_back(record_from(rows));
-    return ok({{k.table, std::move(out)}});
+    for (const storage::ClassRecord &r : storage::list_classes(*conn, k.storage, call.store_id()))
+      out.push_back(record_json(r));
+    return ok({{k.plural, std::move(out)}});
   };
 }
 
@@ -65,12 +58,10 @@ Handler create(const Kind &k) {
     if (!read_fields(call.body, name, description, errors))
       return invalid(errors);
     return call.db.write([&](storage::Connection &c) -> http::Response {
-      c.run(std::string("INSERT INTO ") + k.table +
-                " (store_id, name, description, created_at) VALUES (?, ?, ?, ?)",
-            {call.store_id(), name, description, clock::now_iso()});
-      json record = load(c, k, call.store_id(), c.last_insert_id());
-      return created(
-          {{k.singular, record}, {"message", std::string(k.title) + " created successfully"}});
+      int64_t id =
+          storage::insert_class(c, k.storage, call.store_id(), name, description, clock::now_iso());
+      return created({{k.singular, load(c, k, call.store_id(), id)},
+                      {"message", std::string(k.title) + " created successfully"}});
     });
   };
 }
@@ -85,9 +76,7 @@ Handler update(const Kind &k) {
     if (!read_fields(call.body, name, description, errors))
       return invalid(errors);
     return call.db.write([&](storage::Connection &c) -> http::Response {
-      if (c.run(std::string("UPDATE ") + k.table +
-                    " SET name = ?, description = ? WHERE id = ? AND store_id = ?",
-                {name, description, *id, call.store_id()}) == 0)
+      if (!storage::update_class(c, k.storage, call.store_id(), *id, name, description))
         return not_found(k.title);
       return ok({{k.singular, load(c, k, call.store_id(), *id)},
                  {"message", std::string(k.title) + " updated successfully"}});
@@ -101,9 +90,7 @@ Handler remove(const Kind &k) {
     if (!id)
       return not_found(k.title);
     return call.db.write([&](storage::Connection &c) -> http::Response {
-      // Products keep existing without the classification (the foreign key sets it to null).
-      if (c.run(std::string("DELETE FROM ") + k.table + " WHERE id = ? AND store_id = ?",
-                {*id, call.store_id()}) == 0)
+      if (!storage::delete_class(c, k.storage, call.store_id(), *id))
         return not_found(k.title);
       return ok({{"message", std::string(k.title) + " deleted successfully"}});
     });
@@ -111,7 +98,7 @@ Handler remove(const Kind &k) {
 }
 
 void add_kind(RouteTable &routes, const Kind &k) {
-  std::string base = std::string("/v1/vendor/") + k.table;
+  std::string base = std::string("/v1/vendor/") + k.plural;
   routes.add("GET", base, {Access::StoreUser, list(k)});
   routes.add("POST", base, {Access::StoreUser, create(k)});
   routes.add("PUT", base + "/:id", {Access::StoreUser, update(k)});

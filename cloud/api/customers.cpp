@@ -7,59 +7,41 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/messages.h"
+#include "api/money.h"
 #include "api/records.h"
+#include "storage/customers.h"
+#include "storage/orders.h"
+#include "storage/stores.h"
 
 namespace vesk::cloud::api {
 
 namespace {
 
-constexpr const char *kSelect = "SELECT id, name, phone, email, address, total_due, total_spent, "
-                                "created_at FROM customers WHERE store_id = ?";
-
-json customer_from(const storage::Statement &row) {
-  return {{"id", row.integer(0)},       {"name", row.text(1)},      {"phone", row.text(2)},
-          {"email", row.text(3)},       {"address", row.text(4)},   {"total_due", row.real(5)},
-          {"total_spent", row.real(6)}, {"created_at", row.text(7)}};
-}
-
 http::Response list(Call &call) {
-  std::string sql = kSelect;
-  std::vector<storage::Value> params{call.store_id()};
-  if (std::string search = call.query("search"); !search.empty()) {
-    sql += " AND (name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR email LIKE ? ESCAPE '\\')";
-    std::string pattern = input::like_pattern(search);
-    params.insert(params.end(), {pattern, pattern, pattern});
-  }
+  storage::CustomerFilter filter;
+  filter.search = call.query("search");
   std::string has_due = call.query("has_due");
-  if (!has_due.empty() && has_due != "0" && has_due != "false")
-    sql += " AND total_due > 0";
-  sql += " ORDER BY name COLLATE NOCASE, id";
+  filter.with_due_only = !has_due.empty() && has_due != "0" && has_due != "false";
 
   json customers = json::array();
-  double outstanding = 0;
+  int64_t outstanding = 0;
   int with_due = 0;
   auto conn = call.db.connection();
-  auto rows = conn->query(sql, params);
-  while (rows.next()) {
-    json customer = customer_from(rows);
-    double due = customer["total_due"];
-    outstanding += due;
-    if (due > 0)
+  for (const storage::Customer &c : storage::list_customers(*conn, call.store_id(), filter)) {
+    outstanding += c.total_due;
+    if (c.total_due > 0)
       ++with_due;
-    customers.push_back(std::move(customer));
+    customers.push_back(customer_json(c));
   }
-  outstanding = input::cents(outstanding);
-  json summary = {{"total_outstanding_due", outstanding},
-                  {"total_due", messages::money(outstanding)},
+  json summary = {{"total_outstanding_due", money::to_json(outstanding)},
+                  {"total_due", money::text(outstanding)},
                   {"customers_with_due", with_due},
                   {"total_customers", customers.size()},
                   {"active_customers", customers.size()}};
   return ok({{"customers", std::move(customers)}, {"summary", std::move(summary)}});
 }
 
-struct CustomerInput {
-  std::string name, phone, email, address;
-};
+using CustomerInput = storage::CustomerFields;
 
 CustomerInput read_input(const json &b, const json &current, Errors &errors) {
   auto field = [&](const char *key) {
@@ -85,10 +67,8 @@ http::Response create(Call &call) {
   if (!errors.empty())
     return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    c.run("INSERT INTO customers (store_id, name, phone, email, address, created_at) VALUES (?, ?, "
-          "?, ?, ?, ?)",
-          {call.store_id(), in.name, in.phone, in.email, in.address, clock::now_iso()});
-    json customer = load_customer(c, call.store_id(), c.last_insert_id());
+    int64_t id = storage::insert_customer(c, call.store_id(), in, clock::now_iso());
+    json customer = load_customer(c, call.store_id(), id);
     return created({{"customer", customer}, {"message", "Customer created successfully"}});
   });
 }
@@ -105,9 +85,7 @@ http::Response update(Call &call) {
     CustomerInput in = read_input(call.body, current, errors);
     if (!errors.empty())
       return invalid(errors);
-    c.run("UPDATE customers SET name = ?, phone = ?, email = ?, address = ? WHERE id = ? AND "
-          "store_id = ?",
-          {in.name, in.phone, in.email, in.address, *id, call.store_id()});
+    storage::update_customer(c, call.store_id(), *id, in);
     return ok({{"customer", load_customer(c, call.store_id(), *id)},
                {"message", "Customer updated successfully"}});
   });
@@ -118,11 +96,12 @@ http::Response remove(Call &call) {
   if (!id)
     return not_found("Customer");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (c.run("DELETE FROM customers WHERE id = ? AND store_id = ?", {*id, call.store_id()}) == 0)
+    if (!storage::find_customer(c, call.store_id(), *id))
       return not_found("Customer");
-    // Past orders keep the name and phone they were sold under.
-    c.run("UPDATE orders SET customer_id = NULL WHERE customer_id = ? AND store_id = ?",
-          {*id, call.store_id()});
+    // The ledger needs the customer while anything is owed or any sale names them.
+    if (storage::customer_in_books(c, call.store_id(), *id))
+      return fail(409, "This customer has dues or sales and cannot be deleted.");
+    storage::delete_customer(c, call.store_id(), *id);
     return ok({{"message", "Customer deleted successfully"}});
   });
 }
@@ -131,43 +110,40 @@ http::Response collect_due(Call &call) {
   auto id = call.path_id();
   if (!id)
     return not_found("Customer");
-  auto amount = input::number(call.body, "amount");
+  auto amount = money::field(call.body, "amount");
   std::string method = input::text(call.body, "payment_method");
   if (method.empty())
     method = "Cash";
   std::string note = input::text(call.body, "note");
   Errors errors;
   if (!amount || *amount <= 0)
-    errors.add("amount", "The amount must be a number above 0.");
+    errors.add("amount", "The amount must be a number above 0 and at most 1e12.");
   if (method.size() > 64)
     errors.add("payment_method", "The payment method is too long.");
   if (!errors.empty())
     return invalid(errors);
-  double paid = input::cents(*amount);
+  int64_t paid = *amount;
 
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    json customer = load_customer(c, call.store_id(), *id);
-    if (customer.is_null())
+    auto customer = storage::find_customer(c, call.store_id(), *id);
+    if (!customer)
       return not_found("Customer");
-    double due = input::cents(std::max(0.0, customer["total_due"].get<double>() - paid));
-    c.run("UPDATE customers SET total_due = ? WHERE id = ?", {due, *id});
-    c.run("INSERT INTO due_payments (store_id, customer_id, amount, payment_method, note, user_id, "
-          "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-          {call.store_id(), *id, paid, method, note, call.who.user_id, clock::now_iso()});
+    customer->total_due = std::max<int64_t>(0, customer->total_due - paid);
+    storage::set_customer_due(c, call.store_id(), *id, customer->total_due);
+    storage::insert_due_payment(c, call.store_id(),
+                                {0, *id, paid, method, note, call.who.user_id, clock::now_iso()});
     if (method == "Cash")
       drawer::record(c, call.store_id(), call.who.user_id, "in",
-                     "Due collected from " + customer["name"].get<std::string>(), paid,
-                     clock::today());
-    customer["total_due"] = due;
-    json store = store_record(c, call.store_id());
-    std::string cur = store["currency"];
-    std::string text = "Payment of " + cur + " " + messages::money(paid) + " received by " +
-                       store["name"].get<std::string>() + ". Remaining due: " + cur + " " +
-                       messages::money(due) + ". Thank you!";
+                     "Due collected from " + customer->name, paid, clock::today());
+    auto store = storage::find_store(c, call.store_id());
+    std::string cur = store ? store->currency : "";
+    std::string text = "Payment of " + cur + " " + money::text(paid) + " received by " +
+                       (store ? store->name : "") + ". Remaining due: " + cur + " " +
+                       money::text(customer->total_due) + ". Thank you!";
     return ok({{"message", "Due collected successfully"},
-               {"customer", customer},
+               {"customer", customer_json(*customer)},
                {"whatsapp_url",
-                messages::chat_link(call.settings.whatsapp_chat_url, customer["phone"], text)}});
+                messages::chat_link(call.settings.whatsapp_chat_url, customer->phone, text)}});
   });
 }
 
@@ -184,27 +160,19 @@ http::Response ledger(Call &call) {
     return not_found("Customer");
   const int64_t id = customer["id"].get<int64_t>();
   json orders = json::array(), payments = json::array();
-  {
-    auto rows = conn->query("SELECT id, date, inv_id, amount, paid, due FROM orders WHERE store_id "
-                            "= ? AND customer_id = ? ORDER BY created_at DESC, id DESC",
-                            {call.store_id(), id});
-    while (rows.next())
-      orders.push_back({{"id", rows.integer(0)},
-                        {"date", rows.text(1)},
-                        {"inv_id", rows.text(2)},
-                        {"amount", messages::money(rows.real(3))},
-                        {"paid", messages::money(rows.real(4))},
-                        {"due", messages::money(rows.real(5))}});
-  }
-  auto rows = conn->query("SELECT id, substr(created_at, 1, 10), payment_method, note, amount FROM "
-                          "due_payments WHERE store_id = ? AND customer_id = ? ORDER BY id DESC",
-                          {call.store_id(), id});
-  while (rows.next())
-    payments.push_back({{"id", rows.integer(0)},
-                        {"date", rows.text(1)},
-                        {"payment_method", rows.text(2)},
-                        {"note", rows.text(3)},
-                        {"amount", messages::money(rows.real(4))}});
+  for (const storage::Order &o : storage::customer_orders(*conn, call.store_id(), id))
+    orders.push_back({{"id", o.id},
+                      {"date", o.date},
+                      {"inv_id", o.inv_id},
+                      {"amount", money::text(o.amount)},
+                      {"paid", money::text(o.paid)},
+                      {"due", money::text(o.due)}});
+  for (const storage::DuePayment &p : storage::customer_payments(*conn, call.store_id(), id))
+    payments.push_back({{"id", p.id},
+                        {"date", p.created_at.substr(0, 10)},
+                        {"payment_method", p.payment_method},
+                        {"note", p.note},
+                        {"amount", money::text(p.amount)}});
   return ok(
       {{"customer", customer}, {"orders", std::move(orders)}, {"payments", std::move(payments)}});
 }
@@ -223,16 +191,27 @@ http::Response reminder(Call &call) {
 
 } // namespace
 
+json customer_json(const storage::Customer &c) {
+  return {{"id", c.id},
+          {"name", c.name},
+          {"phone", c.phone},
+          {"email", c.email},
+          {"address", c.address},
+          {"total_due", money::to_json(c.total_due)},
+          {"total_spent", money::to_json(c.total_spent)},
+          {"created_at", c.created_at}};
+}
+
 json load_customer(storage::Connection &c, int64_t store, int64_t id) {
-  auto row = c.query(std::string(kSelect) + " AND id = ?", {store, id});
-  return row.next() ? customer_from(row) : json(nullptr);
+  auto customer = storage::find_customer(c, store, id);
+  return customer ? customer_json(*customer) : json(nullptr);
 }
 
 void add_customer_routes(RouteTable &routes) {
   routes.add("GET", "/v1/vendor/customers", {Access::StoreUser, list});
   routes.add("POST", "/v1/vendor/customers", {Access::StoreUser, create});
   routes.add("PUT", "/v1/vendor/customers/:id", {Access::StoreUser, update});
-  routes.add("DELETE", "/v1/vendor/customers/:id", {Access::StoreUser, remove});
+  routes.add("DELETE", "/v1/vendor/customers/:id", {Access::StoreAdmin, remove});
   routes.add("POST", "/v1/vendor/customers/:id/collect-due", {Access::StoreUser, collect_due});
   routes.add("GET", "/v1/vendor/customers/:id/ledger", {Access::StoreUser, ledger});
   routes.add("GET", "/v1/vendor/customers/:id/whatsapp-reminder", {Access::StoreUser, reminder});

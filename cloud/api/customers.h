@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/database.h"
+#include "storage/customers.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::api {
 
+nlohmann::json customer_json(const storage::Customer &customer);
 // One customer of the store, or null.
 nlohmann::json load_customer(storage::Connection &c, int64_t store, int64_t id);
 

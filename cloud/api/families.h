@@ -14,5 +14,6 @@ void add_cash_routes(RouteTable &routes);
 void add_dashboard_routes(RouteTable &routes);
 void add_settings_routes(RouteTable &routes);
 void add_staff_routes(RouteTable &routes);
+void add_terminal_routes(RouteTable &routes);
 
 } // namespace vesk::cloud::api

@@ -97,16 +97,4 @@ Reference reference(const json &body, const std::string &key) {
   return ref;
 }
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
-
-std::string like_pattern(const std::string &text) {
-  std::string out = "%";
-  for (char c : text) {
-    if (c == '%' || c == '_' || c == '\\')
-      out += '\\';
-    out += c;
-  }
-  return out + "%";
-}
-
 } // namespace vesk::cloud::api::input

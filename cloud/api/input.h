@@ -29,10 +29,4 @@ struct Reference {
 };
 Reference reference(const json &body, const std::string &key);
 
-// Rounds to whole cents, halves away from zero.
-double cents(double value);
-
-// Escapes % _ and \ so the text matches itself inside LIKE ... ESCAPE '\'.
-std::string like_pattern(const std::string &text);
-
 } // namespace vesk::cloud::api::input

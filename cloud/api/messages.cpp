@@ -1,7 +1,7 @@
 #include "api/messages.h"
 
+#include "api/money.h"
 #include <cctype>
-#include <cstdio>
 
 namespace vesk::cloud::api::messages {
 
@@ -28,10 +28,11 @@ std::string text_of(const json &record, const char *key) {
   return v.is_string() ? v.get<std::string>() : "";
 }
 
-double number_of(const json &record, const char *key) {
+// An amount of an answer record as text with two decimals.
+std::string amount_of(const json &record, const char *key) {
   if (!record.is_object() || !record.contains(key) || !record[key].is_number())
-    return 0;
-  return record[key].get<double>();
+    return money::text(0);
+  return money::text(money::from_number(record[key].get<double>()).value_or(0));
 }
 
 std::string template_of(const json &store, const char *key, const char *fallback) {
@@ -55,12 +56,6 @@ std::string uri_encode(const std::string &text) {
     }
   }
   return out;
-}
-
-std::string money(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", value);
-  return buf;
 }
 
 std::string fill(const std::string &tmpl, const std::map<std::string, std::string> &values) {
@@ -98,15 +93,15 @@ std::string invoice_message(const json &store, const json &order) {
                {"inv_id", text_of(order, "inv_id")},
                {"date", text_of(order, "date")},
                {"currency", text_of(store, "currency")},
-               {"total", money(number_of(order, "amount"))},
-               {"paid", money(number_of(order, "paid"))},
-               {"due", money(number_of(order, "due"))},
-               {"due_amount", money(number_of(order, "due"))},
+               {"total", amount_of(order, "amount")},
+               {"paid", amount_of(order, "paid")},
+               {"due", amount_of(order, "due")},
+               {"due_amount", amount_of(order, "due")},
                {"upi_id", text_of(store, "upi_id")}});
 }
 
 std::string reminder_message(const json &store, const json &customer) {
-  std::string due = money(number_of(customer, "total_due"));
+  std::string due = amount_of(customer, "total_due");
   return fill(template_of(store, "whatsapp_reminder_msg", kDefaultReminderTemplate),
               {{"store_name", text_of(store, "name")},
                {"customer_name", text_of(customer, "name")},

@@ -12,8 +12,6 @@ extern const char *const kDefaultInvoiceTemplate;
 extern const char *const kDefaultReminderTemplate;
 
 std::string uri_encode(const std::string &text);
-// Money as text with two decimals.
-std::string money(double value);
 // Replaces every {tag} whose name is in `values`; unknown tags stay as written.
 std::string fill(const std::string &tmpl, const std::map<std::string, std::string> &values);
 // The click-to-chat address for a phone (digits only) and text; empty when the phone has no digit.

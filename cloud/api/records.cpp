@@ -1,51 +1,50 @@
 #include "api/records.h"
 
 #include "api/clock.h"
+#include "api/money.h"
 #include "security/credentials.h"
+#include "storage/tokens.h"
 
 namespace vesk::cloud::api {
 
 using json = nlohmann::json;
 
-json user_record(storage::Connection &conn, int64_t user_id) {
-  auto row = conn.query("SELECT id, store_id, name, email, phone, rank, role, status, created_at, "
-                        "pin_hash IS NOT NULL FROM users WHERE id = ?",
-                        {user_id});
-  if (!row.next())
-    return nullptr;
-  return {{"id", row.integer(0)},
-          {"store_id", row.is_null(1) ? json(nullptr) : json(row.integer(1))},
-          {"name", row.text(2)},
-          {"email", row.text(3)},
-          {"phone", row.text(4)},
-          {"rank", row.text(5)},
-          {"role", row.text(6)},
-          {"status", row.text(7)},
-          {"has_pin", row.integer(9) != 0},
-          {"created_at", row.text(8)}};
+json user_record(const storage::User &u) {
+  return {{"id", u.id},
+          {"store_id", u.store_id ? json(*u.store_id) : json(nullptr)},
+          {"name", u.name},
+          {"email", u.email},
+          {"phone", u.phone},
+          {"rank", u.rank},
+          {"role", u.role},
+          {"status", u.status},
+          {"has_pin", u.pin_hash.has_value()},
+          {"created_at", u.created_at}};
 }
 
-json store_record(storage::Connection &conn, int64_t store_id) {
-  auto row = conn.query("SELECT id, name, email, phone, address, currency, balance, settings, "
-                        "secrets, status, created_at FROM stores WHERE id = ?",
-                        {store_id});
-  if (!row.next())
-    return nullptr;
-  json store = json::parse(row.text(7), nullptr, false);
+json user_record(storage::Connection &conn, int64_t user_id) {
+  auto user = storage::find_user(conn, user_id);
+  return user ? user_record(*user) : json(nullptr);
+}
+
+json store_record(const storage::Store &s) {
+  json store = json::parse(s.settings, nullptr, false);
   if (!store.is_object())
     store = json::object();
-  store.update(json{{"id", row.integer(0)},
-                    {"name", row.text(1)},
-                    {"email", row.text(2)},
-                    {"phone", row.text(3)},
-                    {"address", row.text(4)},
-                    {"currency", row.text(5)},
-                    {"balance", row.real(6)},
-                    {"status", row.text(9)},
-                    {"created_at", row.text(10)}});
-  json secrets = json::parse(row.text(8), nullptr, false);
+  if (!store.contains("auto_print_receipt"))
+    store["auto_print_receipt"] = false;
+  store.update(json{{"id", s.id},
+                    {"name", s.name},
+                    {"email", s.email},
+                    {"phone", s.phone},
+                    {"address", s.address},
+                    {"currency", s.currency},
+                    {"balance", money::to_json(s.balance)},
+                    {"status", s.status},
+                    {"created_at", s.created_at}});
+  json secrets = json::parse(s.secrets, nullptr, false);
   for (const char *field : kSecretFields) {
-    bool set = secrets.is_object() && secrets.contains(field) &&
+    bool set = secrets.is_object() && secrets.contains(field) && secrets[field].is_string() &&
                !secrets[field].get_ref<const std::string &>().empty();
     store[field] = "";
     store[std::string(field) + "_set"] = set;
@@ -53,11 +52,22 @@ json store_record(storage::Connection &conn, int64_t store_id) {
   return store;
 }
 
-std::string issue_token(storage::Connection &conn, int64_t user_id) {
+json store_record(storage::Connection &conn, int64_t store_id) {
+  auto store = storage::find_store(conn, store_id);
+  return store ? store_record(*store) : json(nullptr);
+}
+
+std::string issue_token(storage::Connection &conn, int64_t user_id, const Settings &settings) {
+  int64_t now = settings.now_seconds();
+  storage::delete_expired_tokens(conn, now - settings.token_max_age_seconds,
+                                 now - settings.token_idle_seconds);
   std::string token = security::new_token();
-  conn.run("INSERT INTO tokens (hash, user_id, created_at) VALUES (?, ?, ?)",
-           {security::token_digest(token), user_id, clock::now_iso()});
+  storage::insert_token(conn, security::token_digest(token), user_id, clock::now_iso(), now);
   return token;
+}
+
+std::string pin_lookup(const Settings &settings, int64_t store, const std::string &pin) {
+  return settings.secret_box->lookup_digest("pin:" + std::to_string(store) + ":" + pin);
 }
 
 json session_answer(storage::Connection &conn, int64_t user_id, const std::string &token) {

@@ -1,5 +1,6 @@
 #include "api/sale.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <regex>
@@ -8,6 +9,11 @@
 #include "api/customers.h"
 #include "api/drawer.h"
 #include "api/input.h"
+#include "api/money.h"
+#include "security/credentials.h"
+#include "storage/customers.h"
+#include "storage/orders.h"
+#include "storage/products.h"
 
 namespace vesk::cloud::api::sale {
 
@@ -24,37 +30,84 @@ std::string first_text(const json &body, std::initializer_list<const char *> key
   return "";
 }
 
-// A money field: absent counts as 0; present must be a number of at least 0.
-double money_field(const json &body, const char *key, Errors &errors) {
-  if (!input::given(body, key))
-    return 0;
+// Reads a number of a line or of the sale into `out`: finite, from 0 to the money bound; absent
+// is 0. False when the value is not such a number.
+bool bounded(const json &body, const char *key, double &out) {
+  out = 0;
+  if (!body.is_object() || !input::given(body, key))
+    return true;
   auto value = input::number(body, key);
-  if (!value || *value < 0) {
-    errors.add(key, std::string("The ") + key + " must be a number of at least 0.");
-    return 0;
-  }
-  return input::cents(*value);
+  if (!value || *value < 0 || *value > money::kMaxAmount)
+    return false;
+  out = *value;
+  return true;
 }
 
-void check_items(const json &items, Errors &errors) {
+// The cart lines' sum of price x quantity and the tax on it; errors for a line that is not one.
+struct LineTotals {
+  double subtotal = 0, tax = 0;
+};
+
+LineTotals check_items(const json &items, Errors &errors) {
+  LineTotals totals;
   if (!items.is_array() || items.empty()) {
     errors.add("items", "The sale has no items.");
-    return;
+    return totals;
   }
-  if (items.size() > kMaxItems)
+  if (items.size() > kMaxItems) {
     errors.add("items", "The sale has too many items.");
-  for (const json &item : items) {
-    auto quantity = input::number(item, "quantity");
-    auto price = input::number(item, "price");
-    if (!item.is_object() || !quantity || *quantity <= 0 || (price && *price < 0) ||
-        (input::given(item, "price") && !price)) {
-      errors.add("items", "Every item needs a quantity above 0 and a price of at least 0.");
-      return;
-    }
+    return totals;
   }
+  for (const json &item : items) {
+    double quantity = 0, price = 0, tax = 0;
+    if (!item.is_object() || !bounded(item, "quantity", quantity) ||
+        !bounded(item, "price", price) || !bounded(item, "tax_percent", tax) || quantity <= 0 ||
+        tax > 100) {
+      errors.add("items", "Every item needs a quantity above 0 and a price of at least 0.");
+      return totals;
+    }
+    totals.subtotal += price * quantity;
+    totals.tax += price * quantity * tax / 100;
+  }
+  return totals;
 }
 
-std::string order_status(double due) { return due > 0 ? "Due" : "Paid"; }
+// The amounts of a sale must agree with its lines and with each other, within half a minor unit
+// (per line for the lines' sum). Amounts are then kept as minor units with paid + due = amount.
+void check_money(const json &body, const LineTotals &lines, size_t line_count, Sale &s,
+                 Errors &errors) {
+  const char *due_key = input::given(body, "due") ? "due" : "due_amount";
+  if (!input::given(body, "amount"))
+    errors.add("amount", "The amount field is required.");
+  double bill = 0, discount = 0, amount = 0, paid = 0, due = 0;
+  for (auto [key, target] : {std::pair{"bill_amount", &bill},
+                             {"discount", &discount},
+                             {"amount", &amount},
+                             {"paid", &paid},
+                             {due_key, &due}}) {
+    if (!bounded(body, key, *target))
+      errors.add(key, std::string("The ") + key + " must be an amount from 0 to 1e12.");
+  }
+  if (!errors.empty())
+    return;
+  constexpr double kHalfMinor = 0.005 + 1e-9;
+  if (std::abs(lines.subtotal - bill) > kHalfMinor * static_cast<double>(line_count))
+    errors.add("bill_amount", "The items do not add up to the bill amount.");
+  // The counter takes its discount off the bill with tax, so the tax is allowed for.
+  if (discount > bill + lines.tax + kHalfMinor)
+    errors.add("discount", "The discount is larger than the bill.");
+  if (std::abs(paid + due - amount) > kHalfMinor)
+    errors.add("paid", "The paid and due amounts must add up to the amount.");
+  if (due > amount + kHalfMinor)
+    errors.add("due", "The due cannot be larger than the amount.");
+  s.bill_amount = *money::from_number(bill);
+  s.discount = *money::from_number(discount);
+  s.amount = *money::from_number(amount);
+  s.due = std::clamp<int64_t>(*money::from_number(due), 0, s.amount);
+  s.paid = s.amount - s.due;
+}
+
+std::string order_status(int64_t due) { return due > 0 ? "Due" : "Paid"; }
 
 // The store's product id of a cart line, when the line names one that can be ours.
 std::optional<int64_t> product_of(const json &item) {
@@ -66,51 +119,39 @@ std::optional<int64_t> product_of(const json &item) {
   return ref.id;
 }
 
-std::optional<int64_t> find_duplicate(storage::Connection &c, int64_t store, const Sale &s) {
-  auto rows =
-      c.query("SELECT id, amount, date, time FROM orders WHERE store_id = ? AND client_inv_id = ?",
-              {store, s.invoice});
-  while (rows.next())
-    if (std::llround(rows.real(1) * 100) == std::llround(s.amount * 100) &&
-        rows.text(2) == s.date && rows.text(3) == s.time)
-      return rows.integer(0);
-  return std::nullopt;
-}
-
 std::string free_invoice(storage::Connection &c, int64_t store, const std::string &invoice) {
   auto taken = [&](const std::string &candidate) {
-    return c.query("SELECT 1 FROM orders WHERE store_id = ? AND inv_id = ?", {store, candidate})
-        .next();
+    return storage::invoice_taken(c, store, candidate);
   };
   if (!taken(invoice))
     return invoice;
-  for (int n = 2;; ++n)
-    if (std::string candidate = invoice + "-" + std::to_string(n); !taken(candidate))
-      return candidate;
+  std::string candidate =
+      invoice + "-" + std::to_string(storage::next_invoice_suffix(c, store, invoice));
+  // Only a number sent with such a suffix by a terminal can hold it; a random suffix is then as
+  // good as free. The work stays constant whatever was sent before.
+  for (int attempt = 0; attempt < 4 && taken(candidate); ++attempt)
+    candidate = invoice + "-R" + security::new_token().substr(0, 8);
+  return candidate;
 }
 
 // The customer a sale belongs to: the store's own customer by id, else by phone; a customer who
 // owes money and is not known yet (for example one registered at an offline counter) is created.
 std::optional<int64_t> resolve_customer(storage::Connection &c, int64_t store, const Sale &s) {
   input::Reference ref = input::reference(json{{"id", s.customer_id}}, "id");
-  if (ref.present && ref.valid && !load_customer(c, store, ref.id).is_null())
+  if (ref.present && ref.valid && storage::customer_store(c, ref.id) == store)
     return ref.id;
   std::string phone = s.customer_phone.value_or("");
-  if (!phone.empty()) {
-    auto row =
-        c.query("SELECT id FROM customers WHERE store_id = ? AND phone = ? ORDER BY id LIMIT 1",
-                {store, phone});
-    if (row.next())
-      return row.integer(0);
-  }
+  if (!phone.empty())
+    if (auto found = storage::customer_with_phone(c, store, phone))
+      return found;
   // Without a phone only a credit sale needs a customer: its due must land on someone.
   if (phone.empty() && s.due <= 0)
     return std::nullopt;
   bool named = s.customer_name != "Walk-in Customer";
-  c.run("INSERT INTO customers (store_id, name, phone, created_at) VALUES (?, ?, ?, ?)",
-        {store, named ? s.customer_name : (phone.empty() ? "Walk-in Customer" : phone), phone,
-         clock::now_iso()});
-  return c.last_insert_id();
+  storage::CustomerFields fields;
+  fields.name = named ? s.customer_name : (phone.empty() ? "Walk-in Customer" : phone);
+  fields.phone = phone;
+  return storage::insert_customer(c, store, fields, clock::now_iso());
 }
 
 } // namespace
@@ -131,14 +172,9 @@ std::variant<Sale, Errors> read(const json &body) {
   if (s.invoice.size() > 64)
     errors.add("inv_id", "The invoice number is too long.");
   s.items = body.contains("items") ? body["items"] : json();
-  check_items(s.items, errors);
-  s.bill_amount = money_field(body, "bill_amount", errors);
-  s.discount = money_field(body, "discount", errors);
-  if (!input::given(body, "amount"))
-    errors.add("amount", "The amount field is required.");
-  s.amount = money_field(body, "amount", errors);
-  s.paid = money_field(body, "paid", errors);
-  s.due = money_field(body, input::given(body, "due") ? "due" : "due_amount", errors);
+  LineTotals lines = check_items(s.items, errors);
+  if (errors.empty())
+    check_money(body, lines, s.items.size(), s, errors);
   s.payment_method = input::text(body, "payment_method");
   if (s.payment_method.empty())
     s.payment_method = "Cash";
@@ -168,66 +204,72 @@ std::variant<Sale, Errors> read(const json &body) {
   return s;
 }
 
-Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &s) {
-  if (auto existing = find_duplicate(c, store, s))
-    return {load_order(c, store, *existing), true};
+std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
+                                    const Sale &s) {
+  if (auto existing = storage::find_same_sale(c, store, s.invoice, s.amount, s.date, s.time))
+    return Applied{load_order(c, store, *existing), true};
+  input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
+  if (named.present && named.valid) {
+    auto owner = storage::customer_store(c, named.id);
+    if (owner && *owner != store) {
+      Errors errors;
+      errors.add("customer_id", "The customer does not belong to this store.");
+      return errors;
+    }
+  }
 
   std::string invoice = free_invoice(c, store, s.invoice);
   std::optional<int64_t> customer = resolve_customer(c, store, s);
-  c.run("INSERT INTO orders (store_id, inv_id, client_inv_id, offline_id, customer_id, "
-        "customer_name, customer_phone, items, bill_amount, discount, amount, paid, due, "
-        "payment_method, date, time, status, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {store, invoice, s.invoice, s.offline_id, customer, s.customer_name, s.customer_phone,
-         s.items.dump(), s.bill_amount, s.discount, s.amount, s.paid, s.due, s.payment_method,
-         s.date, s.time, order_status(s.due), user, s.created_at});
-  int64_t order_id = c.last_insert_id();
+  storage::Order order;
+  order.inv_id = invoice, order.client_inv_id = s.invoice, order.offline_id = s.offline_id;
+  order.customer_id = customer, order.customer_name = s.customer_name;
+  order.customer_phone = s.customer_phone, order.items = s.items.dump();
+  order.bill_amount = s.bill_amount, order.discount = s.discount, order.amount = s.amount;
+  order.paid = s.paid, order.due = s.due, order.payment_method = s.payment_method;
+  order.date = s.date, order.time = s.time, order.status = order_status(s.due);
+  order.user_id = user, order.created_at = s.created_at;
+  int64_t order_id = storage::insert_order(c, store, order);
 
   for (const json &item : s.items) {
     auto product = product_of(item);
     if (!product)
       continue;
     double quantity = input::number(item, "quantity").value_or(1);
-    c.run("UPDATE products SET stock = MAX(0, stock - ?), updated_at = ? WHERE id = ? AND store_id "
-          "= ?",
-          {quantity, clock::now_iso(), *product, store});
+    storage::take_stock(c, store, *product, quantity, clock::now_iso());
   }
   if (customer)
-    c.run("UPDATE customers SET total_due = ROUND(total_due + ?, 2), total_spent = "
-          "ROUND(total_spent + ?, 2) WHERE id = ?",
-          {s.due, s.amount, *customer});
+    storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
     drawer::record(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
-  return {load_order(c, store, order_id), false};
+  return Applied{load_order(c, store, order_id), false};
+}
+
+json order_json(const storage::Order &o) {
+  json items = json::parse(o.items, nullptr, false);
+  return {{"id", o.id},
+          {"inv_id", o.inv_id},
+          {"offline_id", o.offline_id},
+          {"client_inv_id", o.client_inv_id},
+          {"customer_id", o.customer_id ? json(*o.customer_id) : json(nullptr)},
+          {"customer_name", o.customer_name},
+          {"customer_phone", o.customer_phone ? json(*o.customer_phone) : json(nullptr)},
+          {"items", items.is_discarded() ? json::array() : items},
+          {"bill_amount", money::to_json(o.bill_amount)},
+          {"discount", money::to_json(o.discount)},
+          {"amount", money::to_json(o.amount)},
+          {"paid", money::to_json(o.paid)},
+          {"due", money::to_json(o.due)},
+          {"due_amount", money::to_json(o.due)},
+          {"payment_method", o.payment_method},
+          {"date", o.date},
+          {"time", o.time},
+          {"status", o.status},
+          {"created_at", o.created_at}};
 }
 
 json load_order(storage::Connection &c, int64_t store, int64_t id) {
-  auto row = c.query("SELECT id, inv_id, offline_id, customer_id, customer_name, customer_phone, "
-                     "items, bill_amount, discount, amount, paid, due, payment_method, date, time, "
-                     "status, created_at, client_inv_id FROM orders WHERE id = ? AND store_id = ?",
-                     {id, store});
-  if (!row.next())
-    return nullptr;
-  json items = json::parse(row.text(6), nullptr, false);
-  return {{"id", row.integer(0)},
-          {"inv_id", row.text(1)},
-          {"offline_id", row.text(2)},
-          {"client_inv_id", row.text(17)},
-          {"customer_id", row.is_null(3) ? json(nullptr) : json(row.integer(3))},
-          {"customer_name", row.text(4)},
-          {"customer_phone", row.is_null(5) ? json(nullptr) : json(row.text(5))},
-          {"items", items.is_discarded() ? json::array() : items},
-          {"bill_amount", row.real(7)},
-          {"discount", row.real(8)},
-          {"amount", row.real(9)},
-          {"paid", row.real(10)},
-          {"due", row.real(11)},
-          {"due_amount", row.real(11)},
-          {"payment_method", row.text(12)},
-          {"date", row.text(13)},
-          {"time", row.text(14)},
-          {"status", row.text(15)},
-          {"created_at", row.text(16)}};
+  auto order = storage::find_order(c, store, id);
+  return order ? order_json(*order) : json(nullptr);
 }
 
 } // namespace vesk::cloud::api::sale

@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "api/call.h"
-#include "storage/database.h"
+#include "storage/engine.h"
+#include "storage/orders.h"
 
 namespace vesk::cloud::api::sale {
 
@@ -17,7 +18,7 @@ struct Sale {
   std::string invoice; // the terminal's invoice number (inv_id, else offline_id, else id)
   std::string offline_id;
   nlohmann::json items;
-  double bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0;
+  int64_t bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0; // minor units
   std::string payment_method;
   nlohmann::json customer_id; // as sent: a cloud id, a device-made "local_..." id, or null
   std::string customer_name;
@@ -36,9 +37,12 @@ struct Applied {
 // Stores the sale and applies it to stock, the customer's due and the cash drawer, inside the
 // caller's transaction. A sale already stored (same invoice number, amount, date and time) is
 // answered with its stored order. A different sale whose invoice number is taken is stored under
-// the number with a suffix ("-2", "-3", ...).
-Applied apply(storage::Connection &c, int64_t store, int64_t user, const Sale &sale);
+// the number with a suffix ("-2", "-3", ...), found in constant work.
+// A sale naming another store's customer is refused with errors.
+std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
+                                    const Sale &sale);
 
+nlohmann::json order_json(const storage::Order &order);
 nlohmann::json load_order(storage::Connection &c, int64_t store, int64_t id);
 
 } // namespace vesk::cloud::api::sale

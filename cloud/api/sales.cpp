@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kDefaultPerPage = 500;
 constexpr int kMaxPerPage = 1000;
+constexpr size_t kMaxUploadOrders = 200;
 
 std::string whatsapp_for(Call &call, storage::Connection &c, const json &order) {
   if (!order["customer_phone"].is_string())
@@ -26,8 +27,11 @@ http::Response checkout(Call &call) {
   if (auto *errors = std::get_if<Errors>(&parsed))
     return invalid(*errors);
   const sale::Sale &s = std::get<sale::Sale>(parsed);
-  sale::Applied applied = call.db.write(
+  auto outcome = call.db.write(
       [&](storage::Connection &c) { return sale::apply(c, call.store_id(), call.who.user_id, s); });
+  if (auto *errors = std::get_if<Errors>(&outcome))
+    return invalid(*errors);
+  const sale::Applied &applied = std::get<sale::Applied>(outcome);
   auto conn = call.db.connection();
   std::string link = whatsapp_for(call, *conn, applied.order);
   return ok({{"message",
@@ -45,40 +49,49 @@ http::Response sync_offline(Call &call) {
     errors.add("orders", "The orders field must be a list.");
     return invalid(errors);
   }
+  if (call.body["orders"].size() > kMaxUploadOrders)
+    return fail(413, "At most 200 orders can be uploaded in one request.");
   json synced = json::array(), failed = json::array();
   int created = 0;
   for (const json &order : call.body["orders"]) {
-    json sent_ids = {
-        {"offline_id", order.is_object() ? order.value("offline_id", json(nullptr)) : json()},
-        {"inv_id", order.is_object() ? order.value("inv_id", json(nullptr)) : json()}};
+    json sent = order.is_object() ? order : json::object();
+    json offline_id = sent.value("offline_id", json(nullptr));
+    auto refuse = [&](const Errors &errors) {
+      failed.push_back({{"offline_id", offline_id},
+                        {"inv_id", sent.value("inv_id", json(nullptr))},
+                        {"message", invalid(errors).body["message"]},
+                        {"errors", errors.fields()}});
+    };
     if (!order.is_object()) {
-      failed.push_back(
-          {{"offline_id", nullptr}, {"inv_id", nullptr}, {"message", "Not an order."}});
+      Errors errors;
+      errors.add("order", "This is not an order.");
+      refuse(errors);
       continue;
     }
     auto parsed = sale::read(order);
     if (auto *errors = std::get_if<Errors>(&parsed)) {
-      json entry = sent_ids;
-      entry["message"] = invalid(*errors).body["message"];
-      entry["errors"] = errors->fields();
-      failed.push_back(std::move(entry));
+      refuse(*errors);
       continue;
     }
     try {
-      sale::Applied applied = call.db.write([&](storage::Connection &c) {
+      auto outcome = call.db.write([&](storage::Connection &c) {
         return sale::apply(c, call.store_id(), call.who.user_id, std::get<sale::Sale>(parsed));
       });
-      json entry = sent_ids;
-      entry["id"] = applied.order["id"];
-      entry["stored_inv_id"] = applied.order["inv_id"];
-      entry["duplicate"] = applied.duplicate;
-      synced.push_back(std::move(entry));
+      if (auto *errors = std::get_if<Errors>(&outcome)) {
+        refuse(*errors);
+        continue;
+      }
+      const sale::Applied &applied = std::get<sale::Applied>(outcome);
+      synced.push_back({{"offline_id", offline_id},
+                        {"inv_id", applied.order["inv_id"]},
+                        {"id", applied.order["id"]},
+                        {"duplicate", applied.duplicate}});
       if (!applied.duplicate)
         ++created;
-    } catch (const storage::StorageError &e) {
-      json entry = sent_ids;
-      entry["message"] = "The order could not be stored.";
-      failed.push_back(std::move(entry));
+    } catch (const storage::StorageError &) {
+      Errors errors;
+      errors.add("order", "The order could not be stored.");
+      refuse(errors);
     }
   }
   std::string message = std::to_string(synced.size()) + " offline orders synced";
@@ -89,61 +102,35 @@ http::Response sync_offline(Call &call) {
 }
 
 http::Response orders(Call &call) {
-  std::string where = " WHERE store_id = ?";
-  std::vector<storage::Value> params{call.store_id()};
-  if (std::string search = call.query("search"); !search.empty()) {
-    where +=
-        " AND (inv_id LIKE ? ESCAPE '\\' OR customer_name LIKE ? ESCAPE '\\' OR customer_phone "
-        "LIKE ? ESCAPE '\\')";
-    std::string pattern = input::like_pattern(search);
-    params.insert(params.end(), {pattern, pattern, pattern});
-  }
-  if (std::string status = call.query("status"); !status.empty()) {
-    where += " AND status = ?";
-    params.emplace_back(status);
-  }
-  if (std::string date = call.query("date"); !date.empty()) {
-    where += " AND date = ?";
-    params.emplace_back(date);
-  }
+  storage::OrderFilter filter;
+  filter.search = call.query("search");
+  filter.status = call.query("status");
+  filter.date = call.query("date");
   int page = std::max(1, static_cast<int>(input::number(call.query("page")).value_or(1)));
   int per_page = static_cast<int>(input::number(call.query("per_page")).value_or(kDefaultPerPage));
   per_page = std::clamp(per_page, 1, kMaxPerPage);
+  filter.limit = per_page;
+  filter.offset = static_cast<int64_t>(page - 1) * per_page;
 
   auto conn = call.db.connection();
-  int64_t total = 0;
-  {
-    auto row = conn->query("SELECT COUNT(*) FROM orders" + where, params);
-    if (row.next())
-      total = row.integer(0);
-  }
-  std::vector<int64_t> ids;
-  {
-    auto paged = params;
-    paged.emplace_back(per_page);
-    paged.emplace_back(static_cast<int64_t>(page - 1) * per_page);
-    auto rows = conn->query("SELECT id FROM orders" + where +
-                                " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?",
-                            paged);
-    while (rows.next())
-      ids.push_back(rows.integer(0));
-  }
+  storage::OrderPage found = storage::list_orders(*conn, call.store_id(), filter);
   json data = json::array();
-  for (int64_t id : ids)
-    data.push_back(sale::load_order(*conn, call.store_id(), id));
+  for (const storage::Order &o : found.orders)
+    data.push_back(sale::order_json(o));
   json paged = {{"data", data},
-                {"total", total},
+                {"total", found.total},
                 {"page", page},
                 {"per_page", per_page},
-                {"last_page", std::max<int64_t>(1, (total + per_page - 1) / per_page)}};
+                {"last_page", std::max<int64_t>(1, (found.total + per_page - 1) / per_page)}};
   return ok({{"orders", std::move(paged)}});
 }
 
 } // namespace
 
 void add_sales_routes(RouteTable &routes) {
-  routes.add("POST", "/v1/vendor/pos/checkout", {Access::StoreUser, checkout});
-  routes.add("POST", "/v1/vendor/pos/sync-offline", {Access::StoreUser, sync_offline});
+  routes.add("POST", "/v1/vendor/pos/checkout", {Access::StoreUser, checkout, kCheckoutBody, true});
+  routes.add("POST", "/v1/vendor/pos/sync-offline",
+             {Access::StoreUser, sync_offline, kUploadBody, true});
   routes.add("GET", "/v1/vendor/orders", {Access::StoreUser, orders});
 }
 

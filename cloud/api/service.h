@@ -1,21 +1,36 @@
-// The cloud API: turns a parsed HTTP request into an answer, checking the bearer token and the
-// caller's rights before the route's handler runs.
+// The cloud API: turns a parsed HTTP request into an answer. What can be checked before the body
+// is read (the route, its body limit, the caller's token and rights) is checked by admit(); the
+// body is then bounded, parsed and handed to the route.
 #pragma once
+
+#include <optional>
+#include <variant>
 
 #include "api/call.h"
 #include "http/message.h"
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::api {
 
 class Service {
 public:
   Service(storage::Database &db, Settings settings = {});
-  http::Response handle(const http::Request &request);
+
+  // A refusal to send without reading the body, or nothing when the request may go on.
+  std::optional<http::Response> admit(http::Request &request);
+  // Answers a request; one not admitted yet is admitted first.
+  http::Response handle(http::Request &request);
 
 private:
-  http::Response dispatch(const http::Request &request);
-  std::optional<Identity> identify(const std::string &authorization);
+  struct Admitted {
+    const Route *route = nullptr;
+    http::Params params;
+    Identity who;
+  };
+
+  http::Response dispatch(http::Request &request);
+  std::variant<Identity, http::Response> identify(const std::string &authorization);
+  http::Response run_once(Call &call, const Route &route, const std::string &client_ref);
 
   storage::Database &db_;
   Settings settings_;

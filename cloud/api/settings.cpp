@@ -7,7 +7,9 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/messages.h"
+#include "api/money.h"
 #include "api/records.h"
+#include "storage/stores.h"
 
 namespace vesk::cloud::api {
 
@@ -34,6 +36,7 @@ const std::vector<Field> kProfileFields{
     {"default_theme", Type::Text, {"web", "csharp"}},
     {"print_format", Type::Text, {"thermal", "tally_half_a4"}},
     {"pos_quick_add_item", Type::Flag},
+    {"auto_print_receipt", Type::Flag},
     {"thermal_settings", Type::Object},
     {"receipt_header", Type::LongText},
     {"receipt_footer", Type::LongText},
@@ -136,22 +139,20 @@ void read_changes(const json &body, const std::vector<Field> &fields, json &colu
   }
 }
 
-// Overwrites the given top-level keys of a store's JSON column and keeps the others.
-void merge_document(storage::Connection &c, int64_t store, const std::string &column,
-                    const json &changes) {
-  if (changes.empty())
-    return;
-  json document;
-  {
-    auto row = c.query("SELECT " + column + " FROM stores WHERE id = ?", {store});
-    if (row.next())
-      document = json::parse(row.text(0), nullptr, false);
-  }
+// The stored document text with the given top-level keys overwritten and the others kept.
+std::string merged(const std::string &stored, const json &changes) {
+  json document = json::parse(stored, nullptr, false);
   if (!document.is_object())
     document = json::object();
   for (auto &[key, value] : changes.items())
     document[key] = value;
-  c.run("UPDATE stores SET " + column + " = ? WHERE id = ?", {document.dump(), store});
+  return document.dump();
+}
+
+std::optional<std::string> column_change(const json &columns, const char *name) {
+  if (!columns.contains(name))
+    return std::nullopt;
+  return columns[name].get<std::string>();
 }
 
 http::Response save(Call &call, const std::vector<const std::vector<Field> *> &groups,
@@ -171,11 +172,18 @@ http::Response save(Call &call, const std::vector<const std::vector<Field> *> &g
     value = call.settings.secret_box->seal(value.get<std::string>());
 
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    for (auto &[name, value] : columns.items())
-      c.run("UPDATE stores SET " + name + " = ? WHERE id = ?",
-            {value.get<std::string>(), call.store_id()});
-    merge_document(c, call.store_id(), "settings", document);
-    merge_document(c, call.store_id(), "secrets", secrets);
+    auto stored = storage::find_store(c, call.store_id());
+    if (!stored)
+      return not_found("Store");
+    storage::update_store_profile(c, call.store_id(),
+                                  {column_change(columns, "name"), column_change(columns, "email"),
+                                   column_change(columns, "phone"),
+                                   column_change(columns, "address"),
+                                   column_change(columns, "currency")});
+    if (!document.empty())
+      storage::set_store_settings(c, call.store_id(), merged(stored->settings, document));
+    if (!secrets.empty())
+      storage::set_store_secrets(c, call.store_id(), merged(stored->secrets, secrets));
     return ok({{"store", store_record(c, call.store_id())}, {"message", message}});
   });
 }
@@ -203,15 +211,18 @@ http::Response upi_payload(Call &call) {
   std::string amount = call.query("amount");
   if (amount.empty())
     amount = "0";
-  auto value = input::number(amount);
-  if (!value || *value < 0) {
-    Errors errors;
-    errors.add("amount", "The amount must be a number of at least 0.");
-    return invalid(errors);
-  }
+  auto number = input::number(amount);
+  auto value = number ? money::from_number(*number) : std::nullopt;
   std::string invoice = call.query("invoice_no");
   if (invoice.empty())
     invoice = "POS";
+  Errors errors;
+  if (!value)
+    errors.add("amount", "The amount must be a number from 0 to 1e12.");
+  if (invoice.size() > 64)
+    errors.add("invoice_no", "The invoice number is too long.");
+  if (!errors.empty())
+    return invalid(errors);
   auto conn = call.db.connection();
   json store = store_record(*conn, call.store_id());
   std::string upi_id = store.value("upi_id", "");
@@ -220,7 +231,7 @@ http::Response upi_payload(Call &call) {
     upi_name = store.value("name", "");
   if (upi_name.empty())
     upi_name = "Merchant";
-  std::string plain = messages::money(*value);
+  std::string plain = money::text(*value);
   return ok({{"upi_id", upi_id},
              {"upi_name", upi_name},
              {"amount", plain},

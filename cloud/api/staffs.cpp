@@ -6,23 +6,17 @@
 #include "api/input.h"
 #include "api/records.h"
 #include "security/credentials.h"
+#include "storage/users.h"
 
 namespace vesk::cloud::api {
 
 namespace {
 
 http::Response list(Call &call) {
-  std::vector<int64_t> ids;
   auto conn = call.db.connection();
-  {
-    auto rows =
-        conn->query("SELECT id FROM users WHERE store_id = ? ORDER BY id", {call.store_id()});
-    while (rows.next())
-      ids.push_back(rows.integer(0));
-  }
   json staffs = json::array();
-  for (int64_t id : ids)
-    staffs.push_back(user_record(*conn, id));
+  for (const storage::User &user : storage::store_users(*conn, call.store_id()))
+    staffs.push_back(user_record(user));
   return ok({{"staffs", std::move(staffs)}});
 }
 
@@ -52,19 +46,27 @@ http::Response create(Call &call) {
     return invalid(errors);
 
   std::string hash = security::hash_password(password);
-  std::optional<std::string> pin_hash;
-  if (!pin.empty())
+  std::optional<std::string> pin_hash, lookup;
+  if (!pin.empty()) {
+    if (!call.settings.secret_box)
+      return fail(500, "PINs cannot be stored.");
     pin_hash = security::hash_password(pin);
+    lookup = pin_lookup(call.settings, call.store_id(), pin);
+  }
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (c.query("SELECT 1 FROM users WHERE email = ?", {email}).next()) {
-      Errors taken;
+    Errors taken;
+    if (storage::email_taken(c, email))
       taken.add("email", "The email has already been taken.");
+    if (lookup && storage::find_user_by_pin(c, call.store_id(), *lookup))
+      taken.add("pin", "This PIN is already used by someone in this store.");
+    if (!taken.empty())
       return invalid(taken);
-    }
-    c.run("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, rank, role, "
-          "created_at) VALUES (?, ?, ?, ?, ?, ?, 'Staff', ?, ?)",
-          {call.store_id(), name, email, phone, hash, pin_hash, role, clock::now_iso()});
-    return created({{"staff", user_record(c, c.last_insert_id())},
+    storage::User staff;
+    staff.store_id = call.store_id();
+    staff.name = name, staff.email = email, staff.phone = phone, staff.password_hash = hash;
+    staff.pin_hash = pin_hash, staff.pin_lookup = lookup, staff.rank = "Staff", staff.role = role;
+    staff.created_at = clock::now_iso();
+    return created({{"staff", user_record(c, storage::insert_user(c, staff))},
                     {"message", "Staff member created successfully"}});
   });
 }
@@ -76,8 +78,7 @@ http::Response remove(Call &call) {
   if (*id == call.who.user_id)
     return fail(422, "You cannot remove your own account.");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (c.run("DELETE FROM users WHERE id = ? AND store_id = ? AND rank = 'Staff'",
-              {*id, call.store_id()}) == 0)
+    if (!storage::delete_staff(c, call.store_id(), *id))
       return not_found("Staff member");
     return ok({{"message", "Staff member removed"}});
   });

@@ -53,16 +53,43 @@ ssize_t read_body(void *cls, uint64_t pos, char *buf, size_t max) {
 void free_body(void *cls) { delete static_cast<std::string *>(cls); }
 
 // The body is handed over, not copied: large answers (a full catalogue) are streamed from it.
-MHD_Result send(MHD_Connection *connection, int status, std::string body) {
+MHD_Result send(MHD_Connection *connection, int status, std::string body,
+                const std::vector<std::pair<std::string, std::string>> &headers = {}) {
   auto *owned = new std::string(std::move(body));
   MHD_Response *response =
       MHD_create_response_from_callback(owned->size(), 256 * 1024, read_body, owned, free_body);
   add_common_headers(response);
+  for (const auto &[name, value] : headers)
+    MHD_add_response_header(response, name.c_str(), value.c_str());
   if (!owned->empty())
     MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
   MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(status), response);
   MHD_destroy_response(response);
   return result;
+}
+
+MHD_Result send(MHD_Connection *connection, Response response) {
+  std::string text =
+      !response.text.empty()
+          ? std::move(response.text)
+          : response.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return send(connection, response.status, std::move(text), response.headers);
+}
+
+std::string peer_address(MHD_Connection *connection) {
+  const MHD_ConnectionInfo *info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr)
+    return "";
+  char text[INET6_ADDRSTRLEN] = "";
+  const sockaddr *address = info->client_addr;
+  if (address->sa_family == AF_INET)
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(address)->sin_addr, text,
+              sizeof text);
+  else if (address->sa_family == AF_INET6)
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr, text,
+              sizeof text);
+  return text;
 }
 
 MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const char *method,
@@ -76,37 +103,47 @@ MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const 
     if (const char *auth =
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION))
       pending->request.authorization = auth;
+    pending->request.remote_address = peer_address(connection);
+    Request &request = pending->request;
+    *con_cls = pending.release();
+    if (request.method == "OPTIONS")
+      return MHD_YES;
+    // Refusals that need no body (unknown route, bad token, declared size over the route's
+    // limit) are answered before any of the body is read.
+    if (server->admit()) {
+      Server::InFlight guard(*server);
+      if (auto refusal = server->admit()(request))
+        return send(connection, std::move(*refusal));
+    }
     if (const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
                                                          MHD_HTTP_HEADER_CONTENT_LENGTH)) {
-      if (std::strtoull(length, nullptr, 10) > server->max_body())
-        pending->request.body_too_large = true;
+      if (std::strtoull(length, nullptr, 10) > request.max_body) {
+        request.body_too_large = true;
+        Server::InFlight guard(*server);
+        return send(connection, server->handler()(request));
+      }
     }
-    *con_cls = pending.release();
     return MHD_YES;
   }
   auto *pending = static_cast<Pending *>(*con_cls);
+  Request &request = pending->request;
   if (*upload_data_size > 0) {
-    Request &request = pending->request;
-    if (!request.body_too_large) {
-      if (request.body.size() + *upload_data_size > server->max_body()) {
-        request.body_too_large = true;
-        request.body.clear();
-        request.body.shrink_to_fit();
-      } else {
-        request.body.append(upload_data, *upload_data_size);
-      }
+    // A body without a declared length that grows over the limit is dropped as it arrives (the
+    // connection's time limit ends a slow one) and answered with 413 at its end.
+    if (!request.body_too_large && request.body.size() + *upload_data_size > request.max_body) {
+      request.body_too_large = true;
+      request.body.clear();
+      request.body.shrink_to_fit();
     }
+    if (!request.body_too_large)
+      request.body.append(upload_data, *upload_data_size);
     *upload_data_size = 0;
     return MHD_YES;
   }
-  if (pending->request.method == "OPTIONS")
+  if (request.method == "OPTIONS")
     return send(connection, 204, "");
   Server::InFlight guard(*server);
-  Response response = server->handler()(pending->request);
-  if (!response.text.empty())
-    return send(connection, response.status, std::move(response.text));
-  return send(connection, response.status,
-              response.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return send(connection, server->handler()(request));
 }
 
 void finished(void *, MHD_Connection *, void **con_cls, MHD_RequestTerminationCode) {
@@ -117,7 +154,6 @@ void finished(void *, MHD_Connection *, void **con_cls, MHD_RequestTerminationCo
 } // namespace
 
 std::optional<std::string> Server::start(const ServerOptions &options) {
-  max_body_ = options.max_body;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(options.port);

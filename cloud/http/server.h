@@ -14,20 +14,23 @@ struct MHD_Daemon;
 
 namespace vesk::cloud::http {
 
-using Handler = std::function<Response(const Request &)>;
+using Handler = std::function<Response(Request &)>;
+// Called once the request line and headers are in, before any body byte is read: an answer to
+// send at once instead of reading the body, or nothing to go on. It may set request.max_body.
+using Admit = std::function<std::optional<Response>(Request &)>;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
   uint16_t port = 8787; // 0 picks a free port
   unsigned threads = 8;
-  size_t max_body = 16 * 1024 * 1024;
   std::string tls_cert_pem; // both empty: plain HTTP
   std::string tls_key_pem;
 };
 
 class Server {
 public:
-  explicit Server(Handler handler) : handler_(std::move(handler)) {}
+  explicit Server(Handler handler, Admit admit = {})
+      : handler_(std::move(handler)), admit_(std::move(admit)) {}
   ~Server() { stop(); }
   Server(const Server &) = delete;
 
@@ -39,7 +42,7 @@ public:
 
   // Called by libmicrohttpd's callbacks.
   const Handler &handler() const { return handler_; }
-  size_t max_body() const { return max_body_; }
+  const Admit &admit() const { return admit_; }
   struct InFlight {
     explicit InFlight(Server &s) : server(s) { ++server.in_flight_; }
     ~InFlight() { --server.in_flight_; }
@@ -48,9 +51,9 @@ public:
 
 private:
   Handler handler_;
+  Admit admit_;
   MHD_Daemon *daemon_ = nullptr;
   uint16_t port_ = 0;
-  size_t max_body_ = 0;
   std::atomic<int> in_flight_{0};
 };
 

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -21,44 +23,78 @@ bool from_hex(std::string_view hex, unsigned char *out, size_t size) {
 }
 
 std::optional<std::array<unsigned char, SecretBox::kKeyBytes>>
-read_key_file(const std::string &path) {
+read_key_file(const std::string &path, std::string &error) {
   std::array<unsigned char, SecretBox::kKeyBytes> key{};
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
+      ::close(fd);
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(info.st_mode & 0777));
+      error = "the key file " + path + " may be read by other users (mode " + mode +
+              "); make it private with: chmod 600 " + path;
+      return std::nullopt;
+    }
     char hex[SecretBox::kKeyBytes * 2];
     ssize_t n = ::read(fd, hex, sizeof hex);
     ::close(fd);
     if (n == sizeof hex && from_hex(std::string_view(hex, sizeof hex), key.data(), key.size()))
       return key;
+    error = "the key file " + path + " does not hold a key of 64 hex digits";
     return std::nullopt;
   }
   // No key yet: make one, readable by the service's user only; O_EXCL keeps a racing start's key.
   fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0)
+  if (fd < 0) {
+    error = "cannot create the key file " + path;
     return std::nullopt;
+  }
   crypto_secretbox_keygen(key.data());
   char hex[SecretBox::kKeyBytes * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, key.data(), key.size());
   bool written = ::write(fd, hex, sizeof hex - 1) == static_cast<ssize_t>(sizeof hex - 1);
   ::close(fd);
-  if (!written)
+  if (!written) {
+    error = "cannot write the key file " + path;
     return std::nullopt;
+  }
   return key;
 }
 
 } // namespace
 
-std::optional<SecretBox> SecretBox::load(const std::string &key_file) {
+std::optional<SecretBox> SecretBox::load(const std::string &key_file, std::string *error) {
+  std::string reason;
+  std::optional<std::array<unsigned char, kKeyBytes>> key;
   if (const char *env = std::getenv("VESK_CLOUD_SECRET_KEY"); env && *env) {
-    std::array<unsigned char, kKeyBytes> key{};
-    if (!from_hex(env, key.data(), key.size()))
-      return std::nullopt;
-    return SecretBox(key);
+    key.emplace();
+    if (!from_hex(env, key->data(), key->size())) {
+      key.reset();
+      reason = "VESK_CLOUD_SECRET_KEY is not 64 hex digits";
+    }
+  } else {
+    key = read_key_file(key_file, reason);
   }
-  auto key = read_key_file(key_file);
-  if (!key)
+  if (!key) {
+    if (error)
+      *error = reason;
     return std::nullopt;
+  }
   return SecretBox(*key);
+}
+
+std::string SecretBox::lookup_digest(std::string_view text) const {
+  // A subkey of its own, so the digest never reuses the sealing key directly.
+  std::array<unsigned char, crypto_generichash_KEYBYTES> subkey{};
+  crypto_kdf_derive_from_key(subkey.data(), subkey.size(), 1, "lookupky", key_.data());
+  std::array<unsigned char, crypto_generichash_BYTES> digest{};
+  crypto_generichash(digest.data(), digest.size(),
+                     reinterpret_cast<const unsigned char *>(text.data()), text.size(),
+                     subkey.data(), subkey.size());
+  std::array<char, crypto_generichash_BYTES * 2 + 1> hex{};
+  sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
+  return hex.data();
 }
 
 std::string SecretBox::seal(const std::string &plain) const {

@@ -3,15 +3,11 @@
 #include "api/clock.h"
 #include "security/credentials.h"
 #include "seed/demo_data.h"
+#include "storage/users.h"
 
 namespace vesk::cloud::seed {
 
 namespace {
-
-bool user_exists(storage::Database &db, const std::string &sql, storage::Value value) {
-  auto conn = db.connection();
-  return conn->query(sql, {std::move(value)}).next();
-}
 
 std::string password_for(const Account &account, const char *who, std::ostream &log) {
   if (account.password && !account.password->empty())
@@ -25,19 +21,20 @@ std::string password_for(const Account &account, const char *who, std::ostream &
 } // namespace
 
 void ensure_operator(storage::Database &db, const Account &account, std::ostream &log) {
-  if (user_exists(db, "SELECT 1 FROM users WHERE rank = ?", "Super Admin"))
+  if (storage::any_user_with_rank(*db.connection(), "Super Admin"))
     return;
   std::string hash = security::hash_password(password_for(account, "platform operator", log));
   db.write([&](storage::Connection &c) {
-    c.run("INSERT INTO users (store_id, name, email, password_hash, rank, role, created_at) VALUES "
-          "(NULL, 'Platform Operator', ?, ?, 'Super Admin', 'Operator', ?)",
-          {account.email, hash, api::clock::now_iso()});
+    storage::User op;
+    op.name = "Platform Operator", op.email = account.email, op.password_hash = hash;
+    op.rank = "Super Admin", op.role = "Operator", op.created_at = api::clock::now_iso();
+    storage::insert_user(c, op);
   });
 }
 
 void ensure_demo_store(storage::Database &db, const Account &owner, int products,
                        std::ostream &log) {
-  if (user_exists(db, "SELECT 1 FROM users WHERE email = ?", owner.email))
+  if (storage::email_taken(*db.connection(), owner.email))
     return;
   std::string hash = security::hash_password(password_for(owner, "demo store owner", log));
   db.write([&](storage::Connection &c) { write_demo_store(c, owner.email, hash, products); });

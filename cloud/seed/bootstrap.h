@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::seed {
 

@@ -1,12 +1,20 @@
 #include "seed/demo_data.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "api/clock.h"
-#include "api/input.h"
+#include "api/money.h"
+#include "storage/cash.h"
+#include "storage/classification.h"
+#include "storage/customers.h"
+#include "storage/orders.h"
+#include "storage/products.h"
+#include "storage/stores.h"
+#include "storage/users.h"
 
 namespace vesk::cloud::seed {
 
@@ -44,7 +52,7 @@ std::string ean13(int number) {
 struct DemoProduct {
   int64_t id;
   std::string name;
-  double price;
+  int64_t price; // minor units
   double tax;
 };
 
@@ -58,25 +66,24 @@ void write_demo_store(storage::Connection &c, const std::string &email,
                    {"upi_id", "demomart@upi"},      {"upi_name", "Demo Mart"},
                    {"receipt_header", "Demo Mart"}, {"receipt_footer", "Thank you! Visit again."},
                    {"whatsapp_enabled", true},      {"whatsapp_provider", "web"}};
-  c.run("INSERT INTO stores (name, email, phone, address, currency, settings, created_at) VALUES "
-        "('Demo Mart', ?, '+91 9876543210', '12 Market Street, Central City', '₹', ?, ?)",
-        {email, settings.dump(), now});
-  int64_t store = c.last_insert_id();
-  c.run("INSERT INTO users (store_id, name, email, phone, password_hash, rank, role, created_at) "
-        "VALUES (?, 'Demo Owner', ?, '+91 9876543210', ?, 'Admin', 'Owner', ?)",
-        {store, email, password_hash, now});
-  int64_t owner = c.last_insert_id();
+  storage::Store record;
+  record.name = "Demo Mart", record.email = email, record.phone = "+91 9876543210";
+  record.address = "12 Market Street, Central City", record.currency = "₹";
+  record.settings = settings.dump(), record.created_at = now;
+  int64_t store = storage::insert_store(c, record);
+  storage::User user;
+  user.store_id = store, user.name = "Demo Owner", user.email = email;
+  user.phone = "+91 9876543210", user.password_hash = password_hash;
+  user.rank = "Admin", user.role = "Owner", user.created_at = now;
+  int64_t owner = storage::insert_user(c, user);
 
   std::vector<int64_t> categories, brands;
-  for (const char *name : kCategories) {
-    c.run("INSERT INTO categories (store_id, name, created_at) VALUES (?, ?, ?)",
-          {store, name, now});
-    categories.push_back(c.last_insert_id());
-  }
-  for (const char *name : kBrands) {
-    c.run("INSERT INTO brands (store_id, name, created_at) VALUES (?, ?, ?)", {store, name, now});
-    brands.push_back(c.last_insert_id());
-  }
+  for (const char *name : kCategories)
+    categories.push_back(
+        storage::insert_class(c, storage::Classification::Category, store, name, "", now));
+  for (const char *name : kBrands)
+    brands.push_back(
+        storage::insert_class(c, storage::Classification::Brand, store, name, "", now));
 
   std::vector<DemoProduct> sold;
   for (int i = 0; i < products; ++i) {
@@ -85,40 +92,39 @@ void write_demo_store(storage::Connection &c, const std::string &email,
         std::string(kItems[kind]) + " " + kSizes[(i / kItems.size()) % kSizes.size()];
     if (i >= static_cast<int>(kItems.size() * kSizes.size()))
       name += " #" + std::to_string(i + 1);
-    double price = 10 + (i * 37 % 490) + (i % 4) * 0.25;
+    int64_t price = 1000 + (i * 37 % 490) * 100 + (i % 4) * 25;
     double tax = kTax[i % kTax.size()];
     char sku[16];
     std::snprintf(sku, sizeof sku, "DM-%06d", i + 1);
-    c.run("INSERT INTO products (store_id, name, category_id, brand_id, sku, barcode, price, "
-          "cost_price, tax_percent, stock, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-          "?, ?, ?, ?)",
-          {store, name, categories[kind], brands[i % brands.size()], sku, ean13(i + 1), price,
-           api::input::cents(price * 0.8), tax, static_cast<double>(i * 13 % 120), now, now});
+    storage::ProductFields product;
+    product.name = name, product.category_id = categories[kind];
+    product.brand_id = brands[i % brands.size()], product.sku = sku, product.barcode = ean13(i + 1);
+    product.price = price, product.cost_price = price * 4 / 5;
+    product.tax_percent = tax, product.stock = static_cast<double>(i * 13 % 120);
+    int64_t id = storage::insert_product(c, store, product, now);
     if (sold.size() < 12)
-      sold.push_back({c.last_insert_id(), name, price, tax});
+      sold.push_back({id, name, price, tax});
   }
 
   std::vector<int64_t> customers;
-  for (const DemoCustomer &customer : kCustomers) {
-    c.run("INSERT INTO customers (store_id, name, phone, created_at) VALUES (?, ?, ?, ?)",
-          {store, customer.name, customer.phone, now});
-    customers.push_back(c.last_insert_id());
-  }
+  for (const DemoCustomer &customer : kCustomers)
+    customers.push_back(
+        storage::insert_customer(c, store, {customer.name, customer.phone, "", ""}, now));
 
   // A week of orders, five a day, paid in turn by cash, UPI, card and on credit.
   static constexpr std::array kMethods{"Cash", "UPI", "Card", "Due", "Cash"};
-  double balance = 0;
+  int64_t balance = 0;
   int serial = 0;
   for (int day = 6; day >= 0 && !sold.empty(); --day) {
     std::string date = api::clock::days_ago(day);
     for (int k = 0; k < 5; ++k, ++serial) {
       const DemoProduct &p = sold[serial % sold.size()];
       int quantity = 1 + serial % 3;
-      double total = api::input::cents(p.price * quantity);
-      double amount = api::input::cents(total * (1 + p.tax / 100));
+      int64_t total = p.price * quantity;
+      int64_t amount = std::llround(static_cast<double>(total) * (1 + p.tax / 100));
       std::string method = kMethods[k];
       bool credit = method == "Due";
-      double paid = credit ? 0 : amount, due = credit ? amount : 0;
+      int64_t paid = credit ? 0 : amount, due = credit ? amount : 0;
       std::optional<int64_t> customer;
       std::string customer_name = "Walk-in Customer";
       std::optional<std::string> phone;
@@ -130,39 +136,37 @@ void write_demo_store(storage::Connection &c, const std::string &email,
       }
       json items = json::array({{{"product_id", p.id},
                                  {"name", p.name},
-                                 {"price", p.price},
+                                 {"price", api::money::to_json(p.price)},
                                  {"quantity", quantity},
                                  {"unit", "Pcs"},
                                  {"tax_percent", p.tax},
                                  {"hsn_code", ""},
                                  {"discount", 0},
-                                 {"total", total}}});
+                                 {"total", api::money::to_json(total)}}});
       char inv[32];
       std::snprintf(inv, sizeof inv, "INV-DEMO-%06d", 900000 + serial);
       char time[8];
       std::snprintf(time, sizeof time, "%02d:%02d", 9 + k * 2, (serial * 7) % 60);
-      c.run("INSERT INTO orders (store_id, inv_id, client_inv_id, offline_id, customer_id, "
-            "customer_name, customer_phone, items, bill_amount, discount, amount, paid, due, "
-            "payment_method, date, time, status, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {store, inv, inv, inv, customer, customer_name, phone, items.dump(), total, amount,
-             paid, due, method, date, time, credit ? "Due" : "Paid", owner,
-             date + "T" + time + ":00.000Z"});
+      storage::Order order;
+      order.inv_id = inv, order.client_inv_id = inv, order.offline_id = inv;
+      order.customer_id = customer, order.customer_name = customer_name;
+      order.customer_phone = phone, order.items = items.dump(), order.bill_amount = total;
+      order.amount = amount, order.paid = paid, order.due = due, order.payment_method = method;
+      order.date = date, order.time = time, order.status = credit ? "Due" : "Paid";
+      order.user_id = owner, order.created_at = date + "T" + time + ":00.000Z";
+      storage::insert_order(c, store, order);
       if (customer)
-        c.run("UPDATE customers SET total_due = total_due + ?, total_spent = total_spent + ? WHERE "
-              "id = ?",
-              {due, amount, *customer});
+        storage::add_sale_to_customer(c, store, *customer, due, amount);
       if (method == "Cash") {
-        balance = api::input::cents(balance + paid);
-        c.run("INSERT INTO cash_transactions (store_id, user_id, type, reason, amount, balance, "
-              "date, "
-              "created_at) VALUES (?, ?, 'in', ?, ?, ?, ?, ?)",
-              {store, owner, std::string("POS Sale ") + inv, paid, balance, date,
-               date + "T" + time + ":00.000Z"});
+        balance += paid;
+        storage::CashEntry entry;
+        entry.user_id = owner, entry.type = "in", entry.reason = std::string("POS Sale ") + inv;
+        entry.amount = paid, entry.balance = balance, entry.date = date;
+        entry.created_at = order.created_at;
+        storage::insert_cash_entry(c, store, entry);
       }
     }
   }
-  c.run("UPDATE stores SET balance = ? WHERE id = ?", {balance, store});
+  storage::set_store_balance(c, store, balance);
 }
-
 } // namespace vesk::cloud::seed

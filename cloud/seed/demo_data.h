@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::seed {
 

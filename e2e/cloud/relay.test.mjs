@@ -3,7 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { startStack } from '../support/stack.mjs';
+import { startServe } from '../shell/serve.mjs';
+import { freePort, startStack } from '../support/stack.mjs';
 import { apiClient, saleOrder } from './relayApi.mjs';
 
 describe('relay to vesk-cloud', () => {
@@ -88,5 +89,22 @@ describe('relay to vesk-cloud', () => {
 
     assert.equal((await again.post('/v1/auth/logout')).status, 200);
     assert.equal((await again.get('/v1/auth/me')).status, 401);
+  });
+});
+
+describe('relay without its cloud', () => {
+  test('vesk-serve names the cause on stderr once, without the credentials of the address', async () => {
+    const port = await freePort(); // nothing listens there: every connection is refused
+    const serve = await startServe({
+      cloudApiUrl: `http://vesk:secret-pass@127.0.0.1:${port}/api`,
+    });
+    const relay = apiClient(`${serve.url}/api`);
+    for (const path of ['/v1/auth/me', '/v1/vendor/products', '/v1/auth/me'])
+      assert.equal((await relay.get(path)).status, 503);
+    await serve.stop();
+    assert.equal(
+      serve.stderr(),
+      `Relay answers offline: connection refused (http://127.0.0.1:${port})\n`,
+    );
   });
 });

@@ -13,31 +13,35 @@ const USERS = {
   'platform operator': { id: 2, name: 'Platform Operator', rank: 'Super Admin' },
 };
 
+// The session keys a previous session of `user` would have left behind.
+function sessionKeys(user) {
+  const keys = {
+    auth_token: user.isOfflineMode ? 'offline_local' : 'cloud-token',
+    auth_user: JSON.stringify(user),
+    auth_store: JSON.stringify({ id: 1, name: 'Corner Mart' }),
+  };
+  if (user.isOfflineMode) keys.vesk_operating_mode = 'total_offline';
+  return Object.entries(keys).map(([name, value]) => ({ name, value }));
+}
+
 export class RoutedApp {
   constructor(page, baseUrl) {
     this.page = page;
     this.baseUrl = baseUrl;
   }
 
-  // A fresh browser context; with `as`, signed in as that user by seeding the session keys
-  // from the sign-in page, the way a previous session would have left them.
+  // A fresh browser context; with `as`, signed in as that user: the session keys are in the
+  // origin's storage before the first page loads.
   static async open(browser, baseUrl, { as } = {}) {
-    // The shell's service worker would answer /api requests itself, out of page.route's reach.
     const context = await browser.newContext({
       viewport: { width: 1280, height: 800 },
+      // The shell's service worker would answer /api requests itself, out of page.route's reach.
       serviceWorkers: 'block',
+      storageState: as
+        ? { cookies: [], origins: [{ origin: baseUrl, localStorage: sessionKeys(USERS[as]) }] }
+        : undefined,
     });
-    const app = new RoutedApp(await context.newPage(), baseUrl);
-    if (as) {
-      await app.goto('/login');
-      await app.page.evaluate((user) => {
-        localStorage.setItem('auth_token', user.isOfflineMode ? 'offline_local' : 'cloud-token');
-        localStorage.setItem('auth_user', JSON.stringify(user));
-        localStorage.setItem('auth_store', JSON.stringify({ id: 1, name: 'Corner Mart' }));
-        if (user.isOfflineMode) localStorage.setItem('vesk_operating_mode', 'total_offline');
-      }, USERS[as]);
-    }
-    return app;
+    return new RoutedApp(await context.newPage(), baseUrl);
   }
 
   // Holds the session check's GET /v1/auth/me until the returned function answers it.
@@ -55,9 +59,13 @@ export class RoutedApp {
     return this.page.getByRole('status', { name: 'Checking session' });
   }
 
-  async goto(path) {
-    await this.page.goto(this.baseUrl + path);
-    await this.page.waitForLoadState('networkidle');
+  // The counter's search box, shown once the counter is ready.
+  counterSearch() {
+    return this.page.getByRole('textbox', { name: 'Search products' });
+  }
+
+  goto(path) {
+    return this.page.goto(this.baseUrl + path);
   }
 
   path() {

@@ -1,38 +1,29 @@
-// The route table in a real browser: redirects replace history entries, guards and the home
-// redirect, over the built front-end served like the loopback server serves it.
+// The route table in a real browser against vesk-serve: redirects replace history entries, guards
+// and the home redirect.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from '../support/browser.mjs';
-import { serveBuiltFrontEnd } from './builtFrontEnd.mjs';
+import { startServe } from '../shell/serve.mjs';
 import { RoutedApp } from './RoutedApp.mjs';
 
-const repoRoot = path.resolve(import.meta.dirname, '../..');
 const screenshots = path.join(os.tmpdir(), 'vesk-e2e-routes');
 
 describe('route table in Chromium', () => {
-  let tmp;
   let server;
   let browser;
 
   before(async () => {
-    tmp = mkdtempSync(path.join(os.tmpdir(), 'vesk-routes-'));
-    execFileSync('npx', ['vite', 'build', '--outDir', path.join(tmp, 'build'), '--emptyOutDir'], {
-      cwd: repoRoot,
-      stdio: 'ignore',
-    });
-    server = await serveBuiltFrontEnd(path.join(tmp, 'build'));
+    server = await startServe();
     browser = await launchBrowser();
     mkdirSync(screenshots, { recursive: true });
   });
 
   after(async () => {
     await browser?.close();
-    server?.close();
-    if (tmp) rmSync(tmp, { recursive: true, force: true });
+    await server?.stop();
   });
 
   it('sends a visitor without a session from a store page to the sign-in page', async () => {
@@ -49,6 +40,7 @@ describe('route table in Chromium', () => {
     await app.heading('Vesk Desktop Suite').waitFor();
     await app.goto('/no/such/page');
     await app.waitForPath('/store/pos');
+    await app.counterSearch().waitFor();
     await app.screenshot(path.join(screenshots, 'counter-after-unknown-path.png'));
     await app.back();
     await app.waitForPath('/store/about');
@@ -66,7 +58,7 @@ describe('route table in Chromium', () => {
   it('shows only the spinner while the session check runs, then signs out on a 401', async () => {
     const app = await RoutedApp.open(browser, server.url, { as: 'store owner' });
     const answerSessionCheck = await app.holdSessionCheck();
-    await app.page.goto(server.url + '/store/sales');
+    await app.goto('/store/sales');
     await app.sessionSpinner().waitFor();
     assert.equal(await app.heading('Sales & Invoices').count(), 0);
     await app.screenshot(path.join(screenshots, 'session-check-spinner.png'));

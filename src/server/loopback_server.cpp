@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -295,8 +296,10 @@ std::shared_ptr<LoopbackServer> start_server(const ServerOptions &options) {
 
   RelayFunction relay = options.relay;
   if (!relay) {
-    relay = [config = relay::relay_config_from_environment()](const relay::RelayRequest &request) {
-      return relay::relay(config, request);
+    auto log = std::make_shared<relay::OfflineLog>(std::cerr);
+    relay = [config = relay::relay_config_from_environment(),
+             log](const relay::RelayRequest &request) {
+      return relay::relay(config, request, log.get());
     };
   }
   auto server = std::make_shared<LoopbackServer>(std::move(relay), options);

@@ -3,6 +3,7 @@
 
 #include "cloud_fixture.h"
 #include "seed/bootstrap.h"
+#include "storage/users.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -95,10 +96,10 @@ TEST_F(AuthTest, TokensAreStoredOnlyAsDigests) {
   auto conn = db_->connection();
   auto rows = conn->query("SELECT hash FROM tokens");
   while (rows.next())
-    EXPECT_NE(rows.text(0), shop.token);
-  auto users = conn->query("SELECT password_hash FROM users");
-  ASSERT_TRUE(users.next());
-  EXPECT_EQ(users.text(0).rfind("$argon2id$", 0), 0u);
+    EXPECT_NE(rows.text("hash"), shop.token);
+  auto owner = storage::find_user(*conn, shop.user_id);
+  ASSERT_TRUE(owner.has_value());
+  EXPECT_EQ(owner->password_hash.rfind("$argon2id$", 0), 0u);
 }
 
 TEST_F(AuthTest, FirstStartCreatesTheOperatorOnce) {

@@ -40,11 +40,46 @@ TEST_F(BadInputTest, MalformedRequestsAnswerTheEnvelope) {
   }
 }
 
-TEST_F(BadInputTest, BodyOverSixteenMebibytesIsRefused) {
-  std::string big = "{\"name\":\"" + std::string(16 * 1024 * 1024 + 10, 'a') + "\"}";
-  Reply r = send_raw("POST", "/v1/vendor/products", big, shop.token);
-  EXPECT_EQ(r.status, 413);
-  EXPECT_EQ(r.body.value("status", ""), "error");
+// Each route takes bodies up to its own limit, whether the length is declared or the body comes
+// in chunks; a bad token is refused before a large body is read at all.
+TEST_F(BadInputTest, BodiesOverTheRoutesLimitAre413) {
+  auto body_of = [](size_t size) { return "{\"name\":\"" + std::string(size, 'a') + "\"}"; };
+  struct Case {
+    const char *name, *path;
+    size_t size;
+    bool chunked;
+    std::string token;
+    long status;
+  };
+  const Case cases[] = {
+      {"sign-in over 8 KiB", "/v1/auth/login", 9 * 1024, false, "", 413},
+      {"registration over 8 KiB, chunked", "/v1/auth/register-company", 9 * 1024, true, "", 413},
+      {"product over 256 KiB", "/v1/vendor/products", 300 * 1024, false, shop.token, 413},
+      {"product over 256 KiB, chunked", "/v1/vendor/products", 300 * 1024, true, shop.token, 413},
+      {"checkout over 512 KiB", "/v1/vendor/pos/checkout", 600 * 1024, false, shop.token, 413},
+      {"upload over 16 MiB", "/v1/vendor/pos/sync-offline", 17 << 20, false, shop.token, 413},
+      {"10 MB with a bad token", "/v1/vendor/pos/sync-offline", 10 << 20, false, "bad", 401},
+      {"checkout under its limit", "/v1/vendor/pos/checkout", 400 * 1024, false, shop.token, 422},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Reply r = send_raw("POST", c.path, body_of(c.size), c.token, c.chunked);
+    EXPECT_EQ(r.status, c.status) << r.raw.substr(0, 200);
+    EXPECT_EQ(r.body.value("status", ""), "error");
+  }
+  EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, shop.token).status, 200);
+}
+
+TEST_F(BadInputTest, DeeplyNestedBodiesAreRefusedWhileParsing) {
+  for (int depth : {65, 100000}) {
+    SCOPED_TRACE(depth);
+    std::string nested = "{\"name\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    Reply r = send_raw("POST", "/v1/vendor/customers", nested, shop.token);
+    EXPECT_EQ(r.status, 400);
+  }
+  std::string fine =
+      "{\"name\":\"[[[[\",\"note\":" + std::string(60, '[') + std::string(60, ']') + "}";
+  EXPECT_EQ(send_raw("POST", "/v1/vendor/customers", fine, shop.token).status, 201);
 }
 
 TEST_F(BadInputTest, MissingOrBadTokenIs401) {

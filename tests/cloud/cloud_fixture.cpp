@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <string_view>
 
 #include "security/credentials.h"
 #include "security/secret_box.h"
@@ -40,14 +42,16 @@ void CloudTest::SetUp() {
   dir_ = std::filesystem::temp_directory_path() /
          ("vesk-cloud-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir_);
-  db_ = std::make_unique<storage::Database>((dir_ / "cloud.db").string());
+  db_ = storage::open_database((dir_ / "cloud.db").string());
   api::Settings settings{"https://chat.example/", nullptr};
   auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
   ASSERT_TRUE(box.has_value());
   settings.secret_box = std::make_shared<const security::SecretBox>(*box);
+  settings.now_seconds = [now = now_] { return now->load(); };
+  adjust(settings);
   service_ = std::make_unique<api::Service>(*db_, settings);
-  server_ = std::make_unique<http::Server>(
-      [this](const http::Request &r) { return service_->handle(r); });
+  server_ = std::make_unique<http::Server>([this](http::Request &r) { return service_->handle(r); },
+                                           [this](http::Request &r) { return service_->admit(r); });
   http::ServerOptions options;
   options.port = 0;
   options.threads = 4;
@@ -62,8 +66,17 @@ void CloudTest::TearDown() {
   std::filesystem::remove_all(dir_);
 }
 
-Reply CloudTest::send_raw(const std::string &method, const std::string &path,
-                          const std::string &raw, const std::string &token) {
+static size_t read_chunk(char *buffer, size_t size, size_t count, void *source) {
+  auto *rest = static_cast<std::string_view *>(source);
+  size_t n = std::min(size * count, rest->size());
+  std::memcpy(buffer, rest->data(), n);
+  rest->remove_prefix(n);
+  return n;
+}
+
+std::optional<Reply> CloudTest::try_send(const std::string &method, const std::string &path,
+                                         const std::string &raw, const std::string &token,
+                                         bool chunked) {
   Reply reply;
   CURL *curl = curl_easy_init();
   std::string url = path.rfind("http", 0) == 0 ? path : base_ + path;
@@ -73,8 +86,15 @@ Reply CloudTest::send_raw(const std::string &method, const std::string &path,
   headers = curl_slist_append(headers, "Expect:");
   if (!token.empty())
     headers = curl_slist_append(headers, ("Authorization: Bearer " + token).c_str());
+  std::string_view rest = raw;
+  if (chunked) {
+    headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, read_chunk);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &rest);
+  }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  if (!raw.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
+  if (!chunked && (!raw.empty() || method == "POST" || method == "PUT" || method == "PATCH")) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, raw.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(raw.size()));
   }
@@ -84,12 +104,20 @@ Reply CloudTest::send_raw(const std::string &method, const std::string &path,
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
   CURLcode rc = curl_easy_perform(curl);
-  EXPECT_EQ(rc, CURLE_OK) << curl_easy_strerror(rc);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
+  if (rc != CURLE_OK && reply.status == 0)
+    return std::nullopt;
   reply.body = json::parse(reply.raw, nullptr, false);
   return reply;
+}
+
+Reply CloudTest::send_raw(const std::string &method, const std::string &path,
+                          const std::string &raw, const std::string &token, bool chunked) {
+  auto reply = try_send(method, path, raw, token, chunked);
+  EXPECT_TRUE(reply.has_value()) << method << ' ' << path << " got no answer";
+  return reply.value_or(Reply{});
 }
 
 Reply CloudTest::call(const std::string &method, const std::string &path, const json &body,

@@ -3,16 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "api/service.h"
 #include "http/server.h"
-#include "storage/database.h"
+#include "storage/engine.h"
 
 namespace vesk::cloud::testing {
 
@@ -35,18 +37,28 @@ class CloudTest : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // Called before the service starts, to change its settings.
+  virtual void adjust(api::Settings &) {}
 
   // Sends a request under /api; `body` is sent as JSON unless it is a string, sent as it is.
   Reply call(const std::string &method, const std::string &path, const json &body = nullptr,
              const std::string &token = "");
+  // The reply, or nothing when no answer came (the server is down or closed the connection).
+  std::optional<Reply> try_send(const std::string &method, const std::string &path,
+                                const std::string &raw, const std::string &token = "",
+                                bool chunked = false);
+  // `chunked` sends the body without a declared length.
   Reply send_raw(const std::string &method, const std::string &path, const std::string &raw,
-                 const std::string &token = "");
+                 const std::string &token = "", bool chunked = false);
 
   // Registers a new company and answers its owner's token and ids.
   StoreAccount register_store(const std::string &email, const std::string &company = "Corner Shop");
   // Creates a product in the store and answers its id.
   int64_t add_product(const StoreAccount &store, const json &fields);
 
+  // The service's clock, in seconds since the epoch; tests move it.
+  std::shared_ptr<std::atomic<int64_t>> now_ =
+      std::make_shared<std::atomic<int64_t>>(1'800'000'000);
   std::filesystem::path dir_;
   std::unique_ptr<storage::Database> db_;
   std::unique_ptr<api::Service> service_;

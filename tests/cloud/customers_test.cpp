@@ -89,9 +89,49 @@ TEST_F(CustomersTest, ListSearchesAndSummarises) {
                 .size(),
             1u);
   EXPECT_EQ(call("POST", "/v1/vendor/customers", {{"phone", "1"}}, shop.token).status, 422);
-  EXPECT_EQ(call("DELETE", path, nullptr, shop.token).status, 200);
-  // The sale stays in the books after its customer is removed.
-  EXPECT_EQ(call("GET", "/v1/vendor/orders", nullptr, shop.token).body["orders"]["total"], 1);
+}
+
+// The ledger needs a customer who owes money or has sales; only the administrator deletes.
+TEST_F(CustomersTest, DeletingACustomerKeepsTheBooksWhole) {
+  int64_t paid_up =
+      call("POST", "/v1/vendor/customers", {{"name", "Ravi"}, {"phone", "9000000003"}}, shop.token)
+          .body["customer"]["id"];
+  call("POST", "/v1/vendor/pos/checkout",
+       sale("INV-0001-000011", 50, json::array({json::array({"0", 1, 50})}),
+            {{"customer_id", paid_up}}),
+       shop.token);
+  int64_t fresh =
+      call("POST", "/v1/vendor/customers", {{"name", "Meera"}}, shop.token).body["customer"]["id"];
+  Reply staff = call("POST", "/v1/vendor/staffs",
+                     {{"name", "Ravi"}, {"email", "cashier@shop.test"}, {"password", "cash-pass"}},
+                     shop.token);
+  std::string cashier =
+      call("POST", "/v1/auth/login", {{"email", "cashier@shop.test"}, {"password", "cash-pass"}})
+          .body["token"];
+  auto remove = [&](int64_t id, const std::string &token) {
+    return call("DELETE", "/v1/vendor/customers/" + std::to_string(id), nullptr, token);
+  };
+  struct Case {
+    const char *name;
+    int64_t id;
+    std::string token;
+    long status;
+  };
+  const Case cases[] = {{"owes money", customer, shop.token, 409},
+                        {"has a paid sale", paid_up, shop.token, 409},
+                        {"a cashier", fresh, cashier, 403},
+                        {"nothing in the books", fresh, shop.token, 200}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Reply r = remove(c.id, c.token);
+    EXPECT_EQ(r.status, c.status) << r.raw;
+    if (c.status == 409) {
+      EXPECT_EQ(r.body["message"], "This customer has dues or sales and cannot be deleted.");
+    }
+  }
+  EXPECT_EQ(call("GET", "/v1/vendor/customers", nullptr, shop.token).body["customers"].size(), 2u);
+  Reply ledger = call("GET", path + "/ledger", nullptr, shop.token);
+  EXPECT_EQ(ledger.body["orders"].size(), 1u);
 }
 
 TEST_F(CustomersTest, CashOutCannotTakeMoreThanTheDrawerHolds) {

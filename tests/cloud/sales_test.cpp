@@ -114,7 +114,7 @@ TEST_F(SalesTest, DifferentSaleWithATakenInvoiceNumberIsKeptUnderASuffix) {
   Reply r = sync(json::array({second}));
   ASSERT_EQ(r.body["synced"].size(), 1u) << r.raw;
   EXPECT_EQ(r.body["synced"][0]["offline_id"], "INV-0001-424242");
-  EXPECT_EQ(r.body["synced"][0]["stored_inv_id"], "INV-0001-424242-2");
+  EXPECT_EQ(r.body["synced"][0]["inv_id"], "INV-0001-424242-2");
   // Sent again, the suffixed sale is recognised and not stored a third time.
   EXPECT_EQ(sync(json::array({second})).body["synced"].size(), 1u);
   json orders = call("GET", "/v1/vendor/orders?search=424242", nullptr, shop.token).body["orders"];

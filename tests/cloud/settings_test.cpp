@@ -1,6 +1,7 @@
 // The store record: whole-form save, payment details with a write-only secret, UPI text.
 #include "cloud_fixture.h"
 #include "security/secret_box.h"
+#include "storage/stores.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -80,10 +81,9 @@ TEST_F(SettingsTest, GatewaySecretIsNeverReturnedAndAnEmptyOneKeepsIt) {
   }
   // Stored sealed: not readable in the database file, but recoverable with the service's key.
   auto conn = db_->connection();
-  auto row = conn->query(
-      "SELECT json_extract(secrets, '$.gateway_secret') FROM stores WHERE id = ?", {shop.store_id});
-  ASSERT_TRUE(row.next());
-  std::string sealed = row.text(0);
+  auto stored = storage::find_store(*conn, shop.store_id);
+  ASSERT_TRUE(stored.has_value());
+  std::string sealed = json::parse(stored->secrets).value("gateway_secret", "");
   EXPECT_EQ(sealed.find("very-secret"), std::string::npos);
   auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
   ASSERT_TRUE(box.has_value());

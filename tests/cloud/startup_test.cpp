@@ -6,6 +6,7 @@
 #include "cloud_fixture.h"
 #include "options.h"
 #include "seed/bootstrap.h"
+#include "storage/stores.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -32,15 +33,15 @@ TEST_F(CloudTest, MigrationsAreRecordedAndReopeningKeepsData) {
   server_.reset();
   service_.reset();
   db_.reset();
-  db_ = std::make_unique<storage::Database>((dir_ / "cloud.db").string());
+  db_ = storage::open_database((dir_ / "cloud.db").string());
   auto conn = db_->connection();
-  auto versions = conn->query("SELECT COUNT(*) FROM schema_migrations");
+  auto versions = conn->query("SELECT COUNT(*) AS n FROM schema_migrations");
   ASSERT_TRUE(versions.next());
-  EXPECT_GE(versions.integer(0), 1);
+  EXPECT_GE(versions.integer("n"), 1);
   auto journal = conn->query("PRAGMA journal_mode");
   ASSERT_TRUE(journal.next());
-  EXPECT_EQ(journal.text(0), "wal");
-  EXPECT_TRUE(conn->query("SELECT 1 FROM stores WHERE id = ?", {shop.store_id}).next());
+  EXPECT_EQ(journal.text("journal_mode"), "wal");
+  EXPECT_TRUE(storage::find_store(*conn, shop.store_id).has_value());
 }
 
 TEST_F(CloudTest, DemoStoreIsSeededOnceWithUniqueCodes) {

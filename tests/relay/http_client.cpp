@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace vesk::relay::testing {
 namespace {
@@ -30,6 +31,22 @@ size_t append_header(char *data, size_t size, size_t count, void *user) {
     headers->emplace_back(std::string(line.substr(0, colon)), std::string(value));
   }
   return size * count;
+}
+
+size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+
+struct UploadSource {
+  size_t remaining;
+  size_t sent = 0;
+};
+
+size_t fill_upload(char *buffer, size_t size, size_t count, void *user) {
+  auto *source = static_cast<UploadSource *>(user);
+  const size_t bytes = std::min(size * count, source->remaining);
+  std::memset(buffer, 'x', bytes);
+  source->remaining -= bytes;
+  source->sent += bytes;
+  return bytes;
 }
 
 } // namespace
@@ -72,6 +89,30 @@ HttpResult http_request(const std::string &url, const std::string &method, const
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
   if (curl_easy_perform(curl) == CURLE_OK)
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_slist_free_all(lines);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+UploadResult http_upload(const std::string &url, size_t size, bool chunked) {
+  UploadSource source{size};
+  CURL *curl = curl_easy_init();
+  curl_slist *lines = chunked ? curl_slist_append(nullptr, "Transfer-Encoding: chunked") : nullptr;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 60000L);
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, fill_upload);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &source);
+  if (!chunked)
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+  curl_easy_perform(curl);
+  UploadResult result{0, source.sent};
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  if (result.status < 200) // an interim "100 Continue" is no answer
+    result.status = 0;
   curl_slist_free_all(lines);
   curl_easy_cleanup(curl);
   return result;

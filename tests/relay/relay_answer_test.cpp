@@ -1,6 +1,7 @@
 // What the page receives when the cloud answered: status, body, content type, redirects.
 #include "relay_fixture.h"
 #include "scripted_server.h"
+#include "test_certificates.h"
 
 namespace vesk::relay::testing {
 namespace {
@@ -106,15 +107,40 @@ TEST_F(RelayTest, AuthorizationFollowsRedirectsOnlyWithinTheSameOrigin) {
             std::vector<std::string>{"application/json"});
 }
 
-TEST_F(RelayTest, RedirectToAnAddressTheRelayMayNotReachIsPassedOn) {
-  for (std::string location :
-       {"http://cloud.example.com/api", "ftp://127.0.0.1/x", "file:///etc/passwd"}) {
-    SCOPED_TRACE(location);
-    auto response = send(page_request("GET", "/api/redirect-to?location=" + location));
-    EXPECT_EQ(response.status, 302);
-    EXPECT_EQ(response.body, "moved");
+// A redirect is followed only to an address the relay may reach itself, and never from https to
+// plain http: a cloud must not steer the relay to a plain-HTTP service on this machine.
+TEST(RelayRedirect, IsFollowedOnlyToAReachableAddressWithoutLeavingHttps) {
+  const auto &certificates = test_certificates();
+  TestCloud tls_cloud(certificates.server);
+  TestCloud plain_cloud;
+  TestCloud local_service; // plain HTTP on loopback, as a printer bridge or a database UI would be
+  const std::string local = std::to_string(local_service.port());
+  struct Case {
+    const TestCloud &from;
+    std::string location;
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {plain_cloud, local_service.base_url() + "/v1/x", true},
+      {plain_cloud, "http://cloud.example.com/api", false},
+      {plain_cloud, "ftp://127.0.0.1/x", false},
+      {plain_cloud, "file:///etc/passwd", false},
+      {tls_cloud, tls_cloud.base_url() + "/v1/x", true},
+      {tls_cloud, local_service.base_url() + "/v1/x", false},
+      {tls_cloud, "http://localhost:" + local + "/api/v1/x", false},
+      {tls_cloud, "HTTP://127.0.0.1:" + local + "/api/v1/x", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.from.base_url() + " to " + c.location);
+    RelayConfig config = config_for(c.from.base_url());
+    config.ca_file = certificates.ca_file;
+    auto response = relay(config, page_request("GET", "/api/redirect-to?location=" + c.location));
+    EXPECT_EQ(response.status, c.followed ? 200 : 302);
+    if (!c.followed) {
+      EXPECT_EQ(response.body, "moved");
+    }
   }
-  EXPECT_EQ(cloud.received().size(), 3u);
+  EXPECT_EQ(local_service.received().size(), 1u) << "only the plain cloud may send the relay there";
 }
 
 TEST(RelayBrokenAnswer, CloudClosingMidBodyPassesOnWhatWasRead) {

@@ -1,6 +1,5 @@
 // The relay behind the real loopback server: what a page sees over the socket.
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "http_client.h"
@@ -26,10 +25,8 @@ std::string url_of(const server::LoopbackServer &loopback, const std::string &ta
 }
 
 TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
-  ScriptedServer silent("", /*hold_open=*/true);
-  RelayConfig config = config_for(silent.base_url());
-  config.total_timeout_ms = 5000; // long enough to outlast a slow start of the eight calls
-  auto loopback = serve_relaying_to(config);
+  ScriptedServer silent("", ScriptedServer::never);
+  auto loopback = serve_relaying_to(config_for(silent.base_url()));
   ASSERT_TRUE(loopback);
 
   std::atomic<int> finished = 0;
@@ -41,22 +38,58 @@ TEST(RelayBehindServer, EightHungCloudCallsLeaveTheStartPageAnswering) {
           http_request(url_of(*loopback, "/api/v1/vendor/products?page=" + std::to_string(i)));
       ++finished;
     });
-  // Wait until all eight workers sit in a call the cloud never answers.
-  for (int waited = 0; silent.accepted() < 8 && waited < 400; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(silent.accepted(), 8);
+  // All eight workers now sit in a call the cloud holds until released below.
+  EXPECT_TRUE(silent.wait_for_accepted(8));
 
   const HttpResult start_page = http_request(url_of(*loopback, "/login"));
   EXPECT_EQ(finished, 0) << "the start page must not wait for a relay worker";
   EXPECT_EQ(start_page.status, 200);
   EXPECT_EQ(start_page.header("Content-Type"), "text/html; charset=utf-8");
 
+  silent.release(); // closes every held call without an answer
   for (auto &page : pages)
     page.join();
   for (const auto &result : relayed) {
     EXPECT_EQ(result.status, 503);
     EXPECT_EQ(result.body, offline_answer().body);
     EXPECT_FALSE(result.has_header("Cache-Control"));
+  }
+}
+
+// The server reads at most 64 MiB of a request body: an announced length over it gets 413 at
+// once, a chunked body that grows over it is cut off. Neither reaches the cloud.
+TEST(RelayBehindServer, BodiesOver64MiBAreRefusedBeforeTheRelay) {
+  constexpr size_t limit = size_t{64} << 20;
+  struct Case {
+    const char *name;
+    const char *target;
+    size_t size;
+    bool chunked;
+    long status; // 0: the connection is closed without an answer
+  };
+  const Case cases[] = {
+      {"chunked, within the limit", "/api/v1/vendor/pos/sync-offline", 1 << 20, true, 200},
+      {"announced, one byte over", "/api/v1/vendor/pos/sync-offline", limit + 1, false, 413},
+      {"announced, to a file path", "/sw.js", limit + 1, false, 413},
+      {"chunked, twice the limit", "/api/v1/vendor/pos/sync-offline", 2 * limit, true, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCloud cloud;
+    auto loopback = serve_relaying_to(config_for(cloud.base_url()));
+    ASSERT_TRUE(loopback);
+    const UploadResult result = http_upload(url_of(*loopback, c.target), c.size, c.chunked);
+    EXPECT_EQ(result.status, c.status);
+    const auto received = cloud.received();
+    if (c.status == 200) {
+      ASSERT_EQ(received.size(), 1u);
+      EXPECT_EQ(received.front().body.size(), c.size);
+    } else {
+      EXPECT_TRUE(received.empty()) << "a refused body reached the cloud";
+    }
+    if (c.status == 0) {
+      EXPECT_LT(result.sent, c.size) << "the server kept reading past the limit";
+    }
   }
 }
 

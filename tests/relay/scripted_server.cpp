@@ -36,16 +36,35 @@ void read_request_head(int connection) {
 
 } // namespace
 
-ScriptedServer::ScriptedServer(std::string reply, bool hold_open)
-    : reply_(std::move(reply)), hold_open_(hold_open), listener_(listen_on_loopback(port_)),
+ScriptedServer::ScriptedServer(std::string reply, std::chrono::milliseconds delay)
+    : reply_(std::move(reply)), delay_(delay), listener_(listen_on_loopback(port_)),
       thread_([this] { serve(); }) {}
 
 ScriptedServer::~ScriptedServer() {
+  release();
   shutdown(listener_, SHUT_RDWR); // wakes the blocked accept()
   thread_.join();
+  for (std::thread &thread : answering_)
+    thread.join();
   close(listener_);
-  for (int fd : held_)
-    close(fd);
+}
+
+int ScriptedServer::accepted() const {
+  std::lock_guard lock(mutex_);
+  return accepted_;
+}
+
+bool ScriptedServer::wait_for_accepted(int count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return accepted_ >= count; });
+}
+
+void ScriptedServer::release() {
+  std::lock_guard lock(mutex_);
+  released_ = true;
+  for (int connection : open_)
+    shutdown(connection, SHUT_RDWR); // also wakes a thread still reading the head
+  changed_.notify_all();
 }
 
 void ScriptedServer::serve() {
@@ -53,19 +72,25 @@ void ScriptedServer::serve() {
     int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0)
       return;
+    std::lock_guard lock(mutex_);
     ++accepted_;
-    answer(connection);
+    open_.push_back(connection);
+    answering_.emplace_back([this, connection] { answer(connection); });
+    changed_.notify_all();
   }
 }
 
 void ScriptedServer::answer(int connection) {
-  if (hold_open_) {
-    std::lock_guard lock(mutex_);
-    held_.push_back(connection);
-    return;
-  }
   read_request_head(connection);
-  send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+  std::unique_lock lock(mutex_);
+  const auto released = [this] { return released_; };
+  if (delay_ == never)
+    changed_.wait(lock, released);
+  else
+    changed_.wait_for(lock, delay_, released);
+  if (!released_)
+    send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+  std::erase(open_, connection);
   close(connection);
 }
 

@@ -1,8 +1,10 @@
 // A raw TCP server on loopback for the failures an HTTP library would not produce: it reads each
-// request's head, writes fixed bytes and closes, or holds every connection open unanswered.
+// request's head, waits, writes fixed bytes and closes; or holds the connection unanswered until
+// the test releases it.
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -13,28 +15,37 @@ namespace vesk::relay::testing {
 
 class ScriptedServer {
 public:
-  // `reply` is written after each request head; with `hold_open` nothing is ever written and
-  // the connection stays open until the server is destroyed.
-  explicit ScriptedServer(std::string reply, bool hold_open = false);
+  static constexpr std::chrono::milliseconds never = std::chrono::milliseconds::max();
+
+  // `reply` is written `delay` after each request head arrived; with `never` nothing is written.
+  explicit ScriptedServer(std::string reply, std::chrono::milliseconds delay = {});
+  // Releases every connection, then stops.
   ~ScriptedServer();
   ScriptedServer(const ScriptedServer &) = delete;
   ScriptedServer &operator=(const ScriptedServer &) = delete;
 
   uint16_t port() const { return port_; }
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api"; }
-  int accepted() const { return accepted_; }
+  int accepted() const;
+  // Waits until `count` connections were accepted; false when `timeout` passed first.
+  bool wait_for_accepted(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Closes every connection that is still waiting, and each one still to come, without an answer.
+  void release();
 
 private:
   void serve();
   void answer(int connection);
 
   std::string reply_;
-  bool hold_open_;
+  std::chrono::milliseconds delay_;
   uint16_t port_ = 0; // set while listener_ is initialised, so declared before it
   int listener_ = -1;
-  std::atomic<int> accepted_ = 0;
-  std::mutex mutex_;
-  std::vector<int> held_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  int accepted_ = 0;
+  bool released_ = false;
+  std::vector<int> open_; // connections not yet closed
+  std::vector<std::thread> answering_;
   std::thread thread_;
 };
 

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 class BadInput : public ServerTest {
 protected:
   void configure(server::ServerOptions &options) override {
-    options.request_head_deadline = std::chrono::seconds(2);
+    options.request_head_deadline = std::chrono::seconds(1);
   }
 
   // Keeps fetching the start page on another connection while `attack` runs.
@@ -27,7 +27,7 @@ protected:
       while (!done) {
         HttpAnswer answer = http(port_, {.target = "/store/pos", .timeout = 2s});
         (answer.status == 200 && answer.body == server::start_page() ? served : failed)++;
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(20ms); // a steady pace for the whole attack, not a wait
       }
     });
     attack();
@@ -51,6 +51,8 @@ struct RawCase {
   int also_accepted = 0; // a 5xx that is the right refusal for this case
 };
 
+// The library's parser refuses these with an answer of its choosing, or closes; the body limit,
+// which is this server's own rule, is tested with the relay behind it.
 TEST_F(BadInput, MalformedOrOversizedRequestsAreRefused) {
   const RawCase cases[] = {
       {"garbage request line", "GARBAGE\r\n\r\n"},
@@ -66,10 +68,6 @@ TEST_F(BadInput, MalformedOrOversizedRequestsAreRefused) {
            request += "X-H" + std::to_string(i) + ": " + std::string(32, 'b') + "\r\n";
          return request + "\r\n";
        }()},
-      {"API body over 64 MiB",
-       "POST /api/v1/x HTTP/1.1\r\nHost: x\r\nContent-Length: 67108865\r\n\r\n{}"},
-      {"asset body over 64 MiB",
-       "POST /sw.js HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n{}"},
   };
   while_another_client_loads_the_page([&] {
     for (const RawCase &c : cases) {
@@ -83,10 +81,10 @@ TEST_F(BadInput, MalformedOrOversizedRequestsAreRefused) {
 
 TEST_F(BadInput, ARequestTricklingInPastTheDeadlineIsRefused) {
   while_another_client_loads_the_page([&] {
+    // The deadline is under test, so the head really takes longer than it: 38 bytes, 60 ms apart.
     const std::string raw =
-        raw_exchange(port_, "GET /api/v1/slow HTTP/1.1\r\nHost: x\r\n\r\n", 6s, 100ms);
-    const int status = status_of(raw);
-    EXPECT_TRUE(status == 0 || status == 408) << raw;
+        raw_exchange(port_, "GET /api/v1/slow HTTP/1.1\r\nHost: x\r\n\r\n", 6s, 60ms);
+    EXPECT_EQ(status_of(raw), 408) << raw;
   });
   EXPECT_TRUE(relayed().empty());
 }

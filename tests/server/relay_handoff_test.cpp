@@ -118,12 +118,15 @@ TEST_F(HungRelay, AssetsAndStartPageAreNotDelayed) {
   for (const auto &entry : server::embedded_assets())
     if (entry.path.starts_with("/build/assets/") && entry.path.ends_with(".js"))
       bundle = entry.path;
-  for (const std::string &target :
-       {std::string("/login"), bundle, std::string("/img/nothing.png")}) {
-    HttpAnswer answer = http(port_, {.target = target, .timeout = 1s});
-    EXPECT_NE(answer.status, 0) << target << " waited behind the relayed calls";
+  // The held calls never end by themselves: a file waiting behind them would never come, and the
+  // time limit only ends such a failing run.
+  const std::pair<std::string, long> from_memory[] = {
+      {"/login", 200}, {bundle, 200}, {"/img/nothing.png", 404}};
+  for (const auto &[target, status] : from_memory) {
+    HttpAnswer answer = http(port_, {.target = target, .timeout = 5s});
+    EXPECT_EQ(answer.status, status) << target << " waited behind the relayed calls";
   }
-  EXPECT_EQ(http(port_, {.method = "OPTIONS", .target = "/api/x", .timeout = 1s}).status, 204);
+  EXPECT_EQ(http(port_, {.method = "OPTIONS", .target = "/api/x", .timeout = 5s}).status, 204);
 
   release();
   for (auto &call : hung)

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "curl_global.h"
@@ -105,6 +106,31 @@ bool set_method_and_body(CURL *curl, const OutgoingRequest &request, std::string
   return true;
 }
 
+// The cause of a transfer that ended without a status line.
+OfflineCause failure_of(CURL *curl, CURLcode result) {
+  switch (result) {
+  case CURLE_COULDNT_RESOLVE_HOST:
+  case CURLE_COULDNT_RESOLVE_PROXY:
+    return OfflineCause::name_not_resolved;
+  case CURLE_COULDNT_CONNECT: {
+    long os_error = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
+    return os_error == ECONNREFUSED ? OfflineCause::connection_refused
+                                    : OfflineCause::cannot_connect;
+  }
+  case CURLE_PEER_FAILED_VERIFICATION:
+    return OfflineCause::certificate_not_trusted;
+  case CURLE_SSL_CACERT_BADFILE:
+    return OfflineCause::ca_file_unusable;
+  case CURLE_SSL_CONNECT_ERROR: // the handshake failed, e.g. the port does not speak TLS
+    return OfflineCause::tls_failed;
+  case CURLE_OPERATION_TIMEDOUT:
+    return OfflineCause::time_limit;
+  default:
+    return OfflineCause::no_http_answer;
+  }
+}
+
 } // namespace
 
 CloudClient::CloudClient(const RelayConfig &config) : config_(config) {
@@ -118,8 +144,10 @@ CloudAnswer CloudClient::send(const OutgoingRequest &request, std::string_view b
                               Deadline deadline) {
   CloudAnswer answer;
   auto *curl = static_cast<CURL *>(handle_);
-  if (!curl)
+  if (!curl) {
+    answer.failure = OfflineCause::no_http_answer;
     return answer;
+  }
   // Reset keeps the live connection, so a redirect to the same host reuses it.
   curl_easy_reset(curl);
   set_transfer_options(curl, request.url, config_, deadline);
@@ -139,6 +167,8 @@ CloudAnswer CloudClient::send(const OutgoingRequest &request, std::string_view b
   const CURLcode result = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
   answer.too_large = sink.too_large || result == CURLE_FILESIZE_EXCEEDED;
+  if (answer.status == 0)
+    answer.failure = failure_of(curl, result);
   if (const char *type = nullptr;
       curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
     answer.content_type = type;

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "offline_log.h"
 #include "outgoing_request.h"
 #include "relay.h"
 
 namespace vesk::relay {
 
 struct CloudAnswer {
-  long status = 0;          // 0: no HTTP answer arrived (no status line)
+  long status = 0;                           // 0: no HTTP answer arrived (no status line)
+  OfflineCause failure = OfflineCause::none; // why, when status is 0
   bool too_large = false;   // the body went over the answer limit and was abandoned
   std::string content_type; // empty when the cloud sent none
   std::string body;         // what was read, also when the transfer broke off

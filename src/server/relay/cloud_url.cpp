@@ -81,6 +81,11 @@ CloudUrlCheck check_cloud_api_url(std::string_view value) {
   return {std::string(value), {}};
 }
 
+bool is_https_url(std::string_view text) {
+  auto url = parse(text);
+  return url && part(url, CURLUPART_SCHEME) == "https";
+}
+
 std::optional<std::string> url_origin(std::string_view text) {
   auto url = parse(text);
   if (!url)

@@ -21,6 +21,9 @@ std::string cloud_url_refusal(std::string_view url);
 // appended to it. Trailing slashes are dropped so the appended path keeps a single one.
 CloudUrlCheck check_cloud_api_url(std::string_view value);
 
+// Whether `url` parses and its scheme is https (in any case).
+bool is_https_url(std::string_view url);
+
 // "scheme://host:port" with the default port filled in; nullopt when `url` does not parse.
 std::optional<std::string> url_origin(std::string_view url);
 

@@ -82,6 +82,10 @@ std::optional<OutgoingRequest> redirected_request(const OutgoingRequest &previou
                                                   std::string_view location) {
   if (location.empty() || !cloud_url_refusal(location).empty())
     return std::nullopt;
+  // A cloud reached over https must not steer the relay to a plain-HTTP service, not even one on
+  // this machine: the page's request would leave its encryption behind.
+  if (is_https_url(previous.url) && !is_https_url(location))
+    return std::nullopt;
   OutgoingRequest next = previous;
   next.url = std::string(location);
 

@@ -30,7 +30,8 @@ bool is_followed_redirect(long status);
 
 // The request for the redirect target `location` (absolute), with the method and body rules of
 // browsers: 303, and 301/302 after a POST, continue as GET without the body. Authorization only
-// goes to the same origin. nullopt when the target is not an address the relay may reach.
+// goes to the same origin. nullopt when the target is not an address the relay may reach, or
+// is plain http after https.
 std::optional<OutgoingRequest> redirected_request(const OutgoingRequest &previous, long status,
                                                   std::string_view location);
 

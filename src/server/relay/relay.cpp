@@ -33,41 +33,59 @@ RelayResponse passed_on(CloudAnswer answer) {
   return {static_cast<int>(answer.status), std::move(type), "no-store", std::move(answer.body)};
 }
 
-RelayResponse relay_call(const RelayConfig &config, const RelayRequest &request) {
+// The answer for the page; when it is the offline answer, also why and for which address.
+struct Outcome {
+  RelayResponse response;
+  OfflineCause cause = OfflineCause::none;
+  std::string url;
+};
+
+Outcome answered(RelayResponse response) { return {std::move(response), OfflineCause::none, {}}; }
+
+Outcome offline(OfflineCause cause, std::string url) {
+  return {offline_answer(), cause, std::move(url)};
+}
+
+Outcome relay_call(const RelayConfig &config, const RelayRequest &request) {
   if (config.base_url.empty())
-    return offline_answer();
+    return offline(OfflineCause::no_cloud_address, {});
   if (request.body.size() > config.max_request_body)
-    return request_too_large_answer();
+    return answered(request_too_large_answer());
   auto outgoing = outgoing_request(config.base_url, request);
   if (!outgoing)
-    return offline_answer();
+    return offline(OfflineCause::request_not_sendable, config.base_url);
 
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(config.total_timeout_ms);
   CloudClient client(config);
   for (int redirects = 0;; ++redirects) {
     CloudAnswer answer = client.send(*outgoing, request.body, deadline);
-    // Whatever the cause (name lookup, refusal, TLS, a time limit, a lost connection), no status
-    // line means no answer; an answer too large to hold is abandoned the same way.
-    if (answer.status == 0 || answer.too_large)
-      return offline_answer();
+    // No status line means no answer; an answer too large to hold is abandoned the same way.
+    if (answer.status == 0)
+      return offline(answer.failure, outgoing->url);
+    if (answer.too_large)
+      return offline(OfflineCause::answer_too_large, outgoing->url);
     if (redirects == config.max_redirects || !is_followed_redirect(answer.status))
-      return passed_on(std::move(answer));
+      return answered(passed_on(std::move(answer)));
     auto next = redirected_request(*outgoing, answer.status, answer.redirect_url);
     if (!next)
-      return passed_on(std::move(answer));
+      return answered(passed_on(std::move(answer)));
     outgoing = std::move(next);
   }
 }
 
 } // namespace
 
-RelayResponse relay(const RelayConfig &config, const RelayRequest &request) {
+RelayResponse relay(const RelayConfig &config, const RelayRequest &request, OfflineLog *log) {
+  Outcome outcome;
   try {
-    return relay_call(config, request);
+    outcome = relay_call(config, request);
   } catch (const std::exception &) { // out of memory: no answer can be built from the cloud's
-    return offline_answer();
+    outcome = offline(OfflineCause::answer_too_large, config.base_url);
   }
+  if (log)
+    log->record(outcome.cause, outcome.url);
+  return std::move(outcome.response);
 }
 
 } // namespace vesk::relay

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "offline_log.h"
+
 namespace vesk::relay {
 
 // A page's request body above this size is refused with 413 before anything is sent. The server
@@ -62,7 +64,9 @@ RelayResponse offline_answer();
 // The 413 answer for a request body over the limit.
 RelayResponse request_too_large_answer();
 
-// Blocking; runs on a server worker thread. A fresh HTTP client per call.
-RelayResponse relay(const RelayConfig &config, const RelayRequest &request);
+// Blocking; runs on a server worker thread. A fresh HTTP client per call. When `log` is given, the
+// cause of an offline answer is recorded there.
+RelayResponse relay(const RelayConfig &config, const RelayRequest &request,
+                    OfflineLog *log = nullptr);
 
 } // namespace vesk::relay

@@ -1,11 +1,10 @@
-#include "storage/migrations.h"
+#include "storage/sqlite/schema.h"
 
 #include <array>
-#include <string>
 
-#include "storage/database.h"
+#include "storage/engine.h"
 
-namespace vesk::cloud::storage {
+namespace vesk::cloud::storage::sqlite {
 
 namespace {
 
@@ -150,30 +149,110 @@ CREATE TABLE cash_transactions (
 );
 CREATE INDEX cash_transactions_store ON cash_transactions(store_id, id);
 )sql"},
+    Migration{2, R"sql(
+ALTER TABLE stores ADD COLUMN balance_minor INTEGER NOT NULL DEFAULT 0;
+UPDATE stores SET balance_minor = CAST(ROUND(balance * 100) AS INTEGER);
+ALTER TABLE stores DROP COLUMN balance;
+ALTER TABLE products ADD COLUMN price_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE products ADD COLUMN cost_price_minor INTEGER NOT NULL DEFAULT 0;
+UPDATE products SET price_minor = CAST(ROUND(price * 100) AS INTEGER),
+  cost_price_minor = CAST(ROUND(cost_price * 100) AS INTEGER);
+ALTER TABLE products DROP COLUMN price;
+ALTER TABLE products DROP COLUMN cost_price;
+ALTER TABLE customers ADD COLUMN total_due_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE customers ADD COLUMN total_spent_minor INTEGER NOT NULL DEFAULT 0;
+UPDATE customers SET total_due_minor = CAST(ROUND(total_due * 100) AS INTEGER),
+  total_spent_minor = CAST(ROUND(total_spent * 100) AS INTEGER);
+ALTER TABLE customers DROP COLUMN total_due;
+ALTER TABLE customers DROP COLUMN total_spent;
+ALTER TABLE orders ADD COLUMN bill_amount_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE orders ADD COLUMN discount_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE orders ADD COLUMN amount_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE orders ADD COLUMN paid_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE orders ADD COLUMN due_minor INTEGER NOT NULL DEFAULT 0;
+UPDATE orders SET bill_amount_minor = CAST(ROUND(bill_amount * 100) AS INTEGER),
+  discount_minor = CAST(ROUND(discount * 100) AS INTEGER),
+  amount_minor = CAST(ROUND(amount * 100) AS INTEGER),
+  paid_minor = CAST(ROUND(paid * 100) AS INTEGER),
+  due_minor = CAST(ROUND(due * 100) AS INTEGER);
+ALTER TABLE orders DROP COLUMN bill_amount;
+ALTER TABLE orders DROP COLUMN discount;
+ALTER TABLE orders DROP COLUMN amount;
+ALTER TABLE orders DROP COLUMN paid;
+ALTER TABLE orders DROP COLUMN due;
+ALTER TABLE due_payments ADD COLUMN amount_minor INTEGER NOT NULL DEFAULT 0;
+UPDATE due_payments SET amount_minor = CAST(ROUND(amount * 100) AS INTEGER);
+ALTER TABLE due_payments DROP COLUMN amount;
+ALTER TABLE cash_transactions ADD COLUMN amount_minor INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE cash_transactions ADD COLUMN balance_minor INTEGER NOT NULL DEFAULT 0;
+UPDATE cash_transactions SET amount_minor = CAST(ROUND(amount * 100) AS INTEGER),
+  balance_minor = CAST(ROUND(balance * 100) AS INTEGER);
+ALTER TABLE cash_transactions DROP COLUMN amount;
+ALTER TABLE cash_transactions DROP COLUMN balance;
+)sql"},
+    Migration{3, R"sql(
+ALTER TABLE tokens ADD COLUMN issued_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tokens ADD COLUMN used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE tokens SET issued_at = COALESCE(CAST(strftime('%s', created_at) AS INTEGER), 0);
+UPDATE tokens SET used_at = issued_at;
+CREATE INDEX tokens_issued ON tokens(issued_at);
+CREATE INDEX tokens_used ON tokens(used_at);
+ALTER TABLE users ADD COLUMN pin_lookup TEXT;
+UPDATE users SET pin_hash = NULL;
+CREATE UNIQUE INDEX users_pin_lookup ON users(store_id, pin_lookup);
+CREATE TABLE client_refs (
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  ref TEXT NOT NULL,
+  route TEXT NOT NULL,
+  body_hash TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  answer TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (store_id, ref)
+) WITHOUT ROWID;
+CREATE INDEX client_refs_age ON client_refs(created_at);
+CREATE TABLE terminals (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  device_id TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  UNIQUE (store_id, device_id),
+  UNIQUE (store_id, seq)
+);
+CREATE TABLE invoice_suffixes (
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  client_inv_id TEXT NOT NULL,
+  last INTEGER NOT NULL,
+  PRIMARY KEY (store_id, client_inv_id)
+) WITHOUT ROWID;
+DROP INDEX orders_client_inv;
+CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, amount_minor, date, time);
+)sql"},
 };
 
 } // namespace
 
-void apply_migrations(Connection &conn) {
-  conn.execute_script("CREATE TABLE IF NOT EXISTS schema_migrations ("
-                      "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+void apply_migrations(const std::function<void(const std::string &)> &script,
+                      const std::function<bool(int)> &applied, int last) {
+  script("CREATE TABLE IF NOT EXISTS schema_migrations ("
+         "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
   for (const Migration &m : migrations) {
-    conn.run("BEGIN IMMEDIATE");
+    if (m.version > last)
+      break;
+    script("BEGIN IMMEDIATE");
     try {
-      bool applied =
-          conn.query("SELECT 1 FROM schema_migrations WHERE version = ?", {m.version}).next();
-      if (!applied) {
-        conn.execute_script(m.sql);
-        conn.run("INSERT INTO schema_migrations (version, applied_at) "
-                 "VALUES (?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
-                 {m.version});
-      }
-      conn.run("COMMIT");
+      if (!applied(m.version))
+        script(std::string(m.sql) +
+               "; INSERT INTO schema_migrations (version, applied_at) VALUES (" +
+               std::to_string(m.version) + ", strftime('%Y-%m-%dT%H:%M:%fZ', 'now'));");
+      script("COMMIT");
     } catch (...) {
-      conn.execute_script("ROLLBACK");
+      script("ROLLBACK");
       throw;
     }
   }
 }
 
-} // namespace vesk::cloud::storage
+} // namespace vesk::cloud::storage::sqlite

@@ -1,0 +1,42 @@
+// The cash drawer's entries; each carries the drawer balance after it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/engine.h"
+
+namespace vesk::cloud::storage {
+
+struct CashEntry {
+  int64_t id = 0;
+  std::optional<int64_t> user_id;
+  std::optional<std::string> user_name; // the store's own user who made it
+  std::string type;                     // "in" or "out"
+  std::string reason;
+  int64_t amount = 0, balance = 0; // minor units
+  std::string date, created_at;
+};
+
+int64_t insert_cash_entry(Connection &c, int64_t store, const CashEntry &entry);
+
+struct CashFilter {
+  std::string type;
+  std::string search; // part of the reason, any case
+  int64_t limit = 500, offset = 0;
+};
+struct CashPage {
+  int64_t total = 0;
+  std::vector<CashEntry> entries;
+};
+// Newest first.
+CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter);
+
+struct CashTotals {
+  int64_t in = 0, out = 0; // minor units
+};
+CashTotals cash_totals(Connection &c, int64_t store);
+
+} // namespace vesk::cloud::storage

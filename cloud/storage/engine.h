@@ -1,0 +1,206 @@
+// The storage engine interface: a pool of connections, transactions, and result rows read by
+// column name. The API and the family files under storage/ see only this; each engine (sqlite/
+// now) implements it in its own folder, so SQL written for the families stays portable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk::cloud::storage {
+
+// A value bound to a statement parameter (`?` in the SQL text).
+class Value {
+public:
+  enum class Kind { Null, Integer, Real, Text };
+  Value(std::nullptr_t) {}
+  Value(int v) : kind_(Kind::Integer), integer_(v) {}
+  Value(long v) : kind_(Kind::Integer), integer_(v) {}
+  Value(long long v) : kind_(Kind::Integer), integer_(v) {}
+  Value(bool v) : kind_(Kind::Integer), integer_(v ? 1 : 0) {}
+  Value(double v) : kind_(Kind::Real), real_(v) {}
+  Value(std::string v) : kind_(Kind::Text), text_(std::move(v)) {}
+  Value(std::string_view v) : kind_(Kind::Text), text_(v) {}
+  Value(const char *v) : kind_(Kind::Text), text_(v) {}
+  template <typename T> Value(const std::optional<T> &v) {
+    if (v)
+      *this = Value(*v);
+  }
+
+  Kind kind() const { return kind_; }
+  int64_t integer() const { return integer_; }
+  double real() const { return real_; }
+  const std::string &text() const { return text_; }
+
+private:
+  Kind kind_ = Kind::Null;
+  int64_t integer_ = 0;
+  double real_ = 0;
+  std::string text_;
+};
+
+using Params = std::vector<Value>;
+
+class StorageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// An engine's open result set. Columns are addressed by the index column() resolved from a name.
+class Cursor {
+public:
+  virtual ~Cursor() = default;
+  virtual bool next() = 0;
+  // The index of a result column; throws StorageError when the query has no such column.
+  virtual int column(std::string_view name) const = 0;
+  virtual bool is_null(int col) const = 0;
+  virtual int64_t integer(int col) const = 0;
+  virtual double real(int col) const = 0;
+  // Valid until the next call to next() or the cursor's end.
+  virtual std::string_view text(int col) const = 0;
+};
+
+// The rows of one query, each column read by its name.
+class Rows {
+public:
+  explicit Rows(std::unique_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
+
+  // Advances to the next row; false when there is none.
+  bool next() { return cursor_->next(); }
+  bool is_null(std::string_view column) const { return cursor_->is_null(at(column)); }
+  int64_t integer(std::string_view column) const { return cursor_->integer(at(column)); }
+  double real(std::string_view column) const { return cursor_->real(at(column)); }
+  std::string text(std::string_view column) const { return std::string(text_view(column)); }
+  std::string_view text_view(std::string_view column) const { return cursor_->text(at(column)); }
+  std::optional<int64_t> optional_integer(std::string_view column) const;
+  std::optional<std::string> optional_text(std::string_view column) const;
+
+private:
+  int at(std::string_view column) const { return cursor_->column(column); }
+  std::unique_ptr<Cursor> cursor_;
+};
+
+class Connection {
+public:
+  virtual ~Connection() = default;
+
+  Rows query(std::string_view sql, std::initializer_list<Value> params = {}) {
+    return Rows(open(sql, params.begin(), params.end()));
+  }
+  Rows query(std::string_view sql, const Params &params) {
+    return Rows(open(sql, params.data(), params.data() + params.size()));
+  }
+  // Runs a statement that returns no rows; answers the number of rows it changed.
+  int64_t run(std::string_view sql, std::initializer_list<Value> params = {}) {
+    return execute(sql, params.begin(), params.end()).changes;
+  }
+  int64_t run(std::string_view sql, const Params &params) {
+    return execute(sql, params.data(), params.data() + params.size()).changes;
+  }
+  // Runs an INSERT into a table with an integer `id` key; answers the new row's id.
+  int64_t insert(std::string_view sql, std::initializer_list<Value> params) {
+    return execute(sql, params.begin(), params.end()).inserted_id;
+  }
+  int64_t insert(std::string_view sql, const Params &params) {
+    return execute(sql, params.data(), params.data() + params.size()).inserted_id;
+  }
+
+  // A write transaction: started, committed or rolled back by Database::write only.
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+
+protected:
+  struct Outcome {
+    int64_t changes = 0;
+    int64_t inserted_id = 0;
+  };
+  virtual std::unique_ptr<Cursor> open(std::string_view sql, const Value *begin,
+                                       const Value *end) = 0;
+  virtual Outcome execute(std::string_view sql, const Value *begin, const Value *end) = 0;
+};
+
+class Database;
+
+// A connection borrowed from the pool, handed back when the lease ends.
+class Lease {
+public:
+  Lease(Database &db, std::unique_ptr<Connection> conn) : db_(&db), conn_(std::move(conn)) {}
+  Lease(Lease &&) = default;
+  ~Lease();
+  Connection &operator*() { return *conn_; }
+  Connection *operator->() { return conn_.get(); }
+
+private:
+  Database *db_;
+  std::unique_ptr<Connection> conn_;
+};
+
+class Database {
+public:
+  virtual ~Database();
+
+  Lease connection();
+  // Runs `work` inside one transaction; commits when it returns, rolls back and rethrows when it
+  // throws. Called inside another write of this database on the same thread, `work` joins that
+  // transaction, which commits or rolls back as a whole.
+  template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
+
+protected:
+  virtual std::unique_ptr<Connection> open_connection() = 0;
+  // Held for the whole of a write transaction; engines that allow one writer at a time lock here
+  // so concurrent requests queue instead of failing as busy.
+  virtual std::unique_lock<std::mutex> writer_turn() { return {}; }
+
+private:
+  friend class Lease;
+  void give_back(std::unique_ptr<Connection> conn);
+
+  std::mutex pool_mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+
+  // The write transaction this thread has open, if any.
+  struct OpenWrite {
+    Database *db = nullptr;
+    Connection *conn = nullptr;
+  };
+  static thread_local OpenWrite open_write_;
+};
+
+template <typename F>
+auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
+  if (open_write_.db == this)
+    return work(*open_write_.conn);
+  auto turn = writer_turn();
+  Lease lease = connection();
+  lease->begin();
+  struct Mark {
+    OpenWrite saved;
+    Mark(Database *db, Connection *conn) : saved(open_write_) { open_write_ = {db, conn}; }
+    ~Mark() { open_write_ = saved; }
+  } mark(this, &*lease);
+  try {
+    if constexpr (std::is_void_v<decltype(work(*lease))>) {
+      work(*lease);
+      lease->commit();
+    } else {
+      auto result = work(*lease);
+      lease->commit();
+      return result;
+    }
+  } catch (...) {
+    lease->rollback();
+    throw;
+  }
+}
+
+// Opens the database at `location` with the engine it names, creating and upgrading its schema.
+// Throws StorageError.
+std::unique_ptr<Database> open_database(const std::string &location);
+
+} // namespace vesk::cloud::storage

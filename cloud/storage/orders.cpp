@@ -1,0 +1,128 @@
+#include "storage/orders.h"
+
+#include "storage/like.h"
+
+namespace vesk::cloud::storage {
+
+namespace {
+
+constexpr const char *kSelect =
+    "SELECT id, inv_id, client_inv_id, offline_id, customer_id, customer_name, customer_phone, "
+    "items, bill_amount_minor, discount_minor, amount_minor, paid_minor, due_minor, "
+    "payment_method, "
+    "date, time, status, user_id, created_at FROM orders";
+
+Order order_from(const Rows &row) {
+  Order o;
+  o.id = row.integer("id");
+  o.inv_id = row.text("inv_id");
+  o.client_inv_id = row.text("client_inv_id");
+  o.offline_id = row.text("offline_id");
+  o.customer_id = row.optional_integer("customer_id");
+  o.customer_name = row.text("customer_name");
+  o.customer_phone = row.optional_text("customer_phone");
+  o.items = row.text("items");
+  o.bill_amount = row.integer("bill_amount_minor");
+  o.discount = row.integer("discount_minor");
+  o.amount = row.integer("amount_minor");
+  o.paid = row.integer("paid_minor");
+  o.due = row.integer("due_minor");
+  o.payment_method = row.text("payment_method");
+  o.date = row.text("date");
+  o.time = row.text("time");
+  o.status = row.text("status");
+  o.user_id = row.optional_integer("user_id");
+  o.created_at = row.text("created_at");
+  return o;
+}
+
+} // namespace
+
+std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
+                                      const std::string &client_inv_id, int64_t amount,
+                                      const std::string &date, const std::string &time) {
+  auto row = c.query("SELECT id FROM orders WHERE store_id = ? AND client_inv_id = ? AND "
+                     "amount_minor = ? AND date = ? AND time = ? ORDER BY id LIMIT 1",
+                     {store, client_inv_id, amount, date, time});
+  if (!row.next())
+    return std::nullopt;
+  return row.integer("id");
+}
+
+bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
+  return c.query("SELECT 1 AS taken FROM orders WHERE store_id = ? AND inv_id = ?", {store, inv_id})
+      .next();
+}
+
+int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id) {
+  c.run("INSERT INTO invoice_suffixes (store_id, client_inv_id, last) VALUES (?, ?, 2) ON CONFLICT "
+        "(store_id, client_inv_id) DO UPDATE SET last = last + 1",
+        {store, client_inv_id});
+  auto row = c.query("SELECT last FROM invoice_suffixes WHERE store_id = ? AND client_inv_id = ?",
+                     {store, client_inv_id});
+  return row.next() ? row.integer("last") : 2;
+}
+
+int64_t insert_order(Connection &c, int64_t store, const Order &o) {
+  return c.insert(
+      "INSERT INTO orders (store_id, inv_id, client_inv_id, offline_id, customer_id, "
+      "customer_name, customer_phone, items, bill_amount_minor, discount_minor, amount_minor, "
+      "paid_minor, due_minor, "
+      "payment_method, date, time, status, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {store, o.inv_id, o.client_inv_id, o.offline_id, o.customer_id, o.customer_name,
+       o.customer_phone, o.items, o.bill_amount, o.discount, o.amount, o.paid, o.due,
+       o.payment_method, o.date, o.time, o.status, o.user_id, o.created_at});
+}
+
+std::optional<Order> find_order(Connection &c, int64_t store, int64_t id) {
+  auto row = c.query(std::string(kSelect) + " WHERE id = ? AND store_id = ?", {id, store});
+  if (!row.next())
+    return std::nullopt;
+  return order_from(row);
+}
+
+OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
+  std::string where = " WHERE store_id = ?";
+  Params params{store};
+  if (!filter.search.empty()) {
+    where += " AND (lower(inv_id) LIKE lower(?) ESCAPE '\\' OR lower(customer_name) LIKE lower(?) "
+             "ESCAPE '\\' OR lower(customer_phone) LIKE lower(?) ESCAPE '\\')";
+    std::string pattern = contains_pattern(filter.search);
+    params.insert(params.end(), {pattern, pattern, pattern});
+  }
+  if (!filter.status.empty()) {
+    where += " AND status = ?";
+    params.emplace_back(filter.status);
+  }
+  if (!filter.date.empty()) {
+    where += " AND date = ?";
+    params.emplace_back(filter.date);
+  }
+  OrderPage page;
+  {
+    auto row = c.query("SELECT COUNT(*) AS total FROM orders" + where, params);
+    if (row.next())
+      page.total = row.integer("total");
+  }
+  params.emplace_back(filter.limit);
+  params.emplace_back(filter.offset);
+  auto rows = c.query(
+      std::string(kSelect) + where + " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?", params);
+  while (rows.next())
+    page.orders.push_back(order_from(rows));
+  return page;
+}
+
+std::vector<Order> customer_orders(Connection &c, int64_t store, int64_t customer) {
+  std::vector<Order> out;
+  auto rows = c.query(
+      std::string(kSelect) +
+          " WHERE store_id = ? AND customer_id = ? ORDER BY created_at DESC, id DESC LIMIT 1000",
+      {store, customer});
+  while (rows.next())
+    out.push_back(order_from(rows));
+  return out;
+}
+
+} // namespace vesk::cloud::storage

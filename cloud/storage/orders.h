@@ -1,0 +1,53 @@
+// Sales orders of a store.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/engine.h"
+
+namespace vesk::cloud::storage {
+
+struct Order {
+  int64_t id = 0;
+  std::string inv_id;        // the number stored (unique in the store)
+  std::string client_inv_id; // the number the terminal sent
+  std::string offline_id;
+  std::optional<int64_t> customer_id;
+  std::string customer_name;
+  std::optional<std::string> customer_phone;
+  std::string items = "[]"; // JSON array text of the cart lines
+  int64_t bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0; // minor units
+  std::string payment_method, date, time, status;
+  std::optional<int64_t> user_id;
+  std::string created_at;
+};
+
+// The stored order of the same sale: same terminal number, amount, date and time.
+std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
+                                      const std::string &client_inv_id, int64_t amount,
+                                      const std::string &date, const std::string &time);
+bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id);
+// The next suffix number for another sale sent with this terminal number: 2, then 3, ...
+int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id);
+// Inserts the order (its id is ignored) and answers the new id.
+int64_t insert_order(Connection &c, int64_t store, const Order &order);
+std::optional<Order> find_order(Connection &c, int64_t store, int64_t id);
+
+struct OrderFilter {
+  std::string search; // part of the number, customer name or phone, any case
+  std::string status, date;
+  int64_t limit = 500, offset = 0;
+};
+struct OrderPage {
+  int64_t total = 0; // matching orders across all pages
+  std::vector<Order> orders;
+};
+// Newest first.
+OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter);
+// The customer's newest 1,000 orders.
+std::vector<Order> customer_orders(Connection &c, int64_t store, int64_t customer);
+
+} // namespace vesk::cloud::storage

@@ -1,0 +1,50 @@
+// The product catalogue of a store.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "storage/engine.h"
+
+namespace vesk::cloud::storage {
+
+// What a create or update writes.
+struct ProductFields {
+  std::string name;
+  std::optional<int64_t> category_id, brand_id;
+  std::string sku, barcode, hsn_code;
+  int64_t price = 0, cost_price = 0; // minor units
+  double tax_percent = 0, stock = 0;
+  std::string unit = "Pcs", status = "Active";
+};
+
+struct Product : ProductFields {
+  int64_t id = 0;
+  // The names of the store's own category and brand, when the product has them.
+  std::optional<std::string> category_name, brand_name;
+};
+
+struct ProductFilter {
+  std::string search; // part of the name, barcode or SKU, any case
+  std::optional<int64_t> category_id, brand_id;
+  std::optional<double> stock_at_most;
+};
+
+// Calls `each` for every matching product in id order. The record is reused between calls.
+void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
+                      const std::function<void(const Product &)> &each);
+std::optional<Product> find_product(Connection &c, int64_t store, int64_t id);
+int64_t insert_product(Connection &c, int64_t store, const ProductFields &fields,
+                       const std::string &now);
+bool update_product(Connection &c, int64_t store, int64_t id, const ProductFields &fields,
+                    const std::string &now);
+bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
+                       const std::string &now);
+// Lowers the stock by a sold quantity, never below zero; products of other stores are untouched.
+void take_stock(Connection &c, int64_t store, int64_t id, double quantity, const std::string &now);
+bool delete_product(Connection &c, int64_t store, int64_t id);
+bool barcode_taken(Connection &c, int64_t store, const std::string &barcode, int64_t except_id);
+
+} // namespace vesk::cloud::storage

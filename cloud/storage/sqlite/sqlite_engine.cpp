@@ -1,0 +1,208 @@
+#include "storage/sqlite/sqlite_engine.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <unordered_map>
+
+#include "storage/sqlite/schema.h"
+
+namespace vesk::cloud::storage::sqlite {
+
+namespace {
+
+void check(int rc, sqlite3 *db, const char *what) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw StorageError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+// A prepared statement kept for the connection's life, with its result column names.
+struct Prepared {
+  sqlite3_stmt *stmt = nullptr;
+  std::vector<std::string> columns;
+};
+
+class SqliteCursor : public Cursor {
+public:
+  explicit SqliteCursor(Prepared &prepared) : p_(prepared) {}
+  ~SqliteCursor() override {
+    sqlite3_reset(p_.stmt);
+    sqlite3_clear_bindings(p_.stmt);
+  }
+
+  bool next() override {
+    int rc = sqlite3_step(p_.stmt);
+    if (rc == SQLITE_ROW)
+      return true;
+    if (rc == SQLITE_DONE)
+      return false;
+    throw StorageError(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(p_.stmt)));
+  }
+
+  // Readers ask for columns mostly in select order, so the search starts after the last hit.
+  int column(std::string_view name) const override {
+    const int count = static_cast<int>(p_.columns.size());
+    for (int i = 0, col = guess_; i < count; ++i, col = (col + 1) % count) {
+      if (p_.columns[col] == name) {
+        guess_ = (col + 1) % count;
+        return col;
+      }
+    }
+    throw StorageError("no column " + std::string(name) + " in " + sqlite3_sql(p_.stmt));
+  }
+
+  bool is_null(int col) const override { return sqlite3_column_type(p_.stmt, col) == SQLITE_NULL; }
+  int64_t integer(int col) const override { return sqlite3_column_int64(p_.stmt, col); }
+  double real(int col) const override { return sqlite3_column_double(p_.stmt, col); }
+  std::string_view text(int col) const override {
+    auto *p = reinterpret_cast<const char *>(sqlite3_column_text(p_.stmt, col));
+    return p ? std::string_view(p, sqlite3_column_bytes(p_.stmt, col)) : std::string_view();
+  }
+
+private:
+  Prepared &p_;
+  mutable int guess_ = 0;
+};
+
+class SqliteConnection : public Connection {
+public:
+  explicit SqliteConnection(const std::string &path) {
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      sqlite3_close(db_);
+      throw StorageError("cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 10000);
+    // WAL lets readers run beside the single writer. FULL syncs the log at every commit, so a
+    // sale acknowledged to a terminal (which then forgets its copy) survives a power cut.
+    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+           "PRAGMA temp_store=MEMORY;");
+  }
+
+  ~SqliteConnection() override {
+    for (auto &[sql, prepared] : cache_)
+      sqlite3_finalize(prepared.stmt);
+    sqlite3_close(db_);
+  }
+
+  void begin() override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
+  void commit() override { execute("COMMIT", nullptr, nullptr); }
+  void rollback() override {
+    if (!sqlite3_get_autocommit(db_))
+      script("ROLLBACK");
+  }
+
+  // Trusted schema text with several statements and no parameters (migrations only).
+  void script(const std::string &sql) {
+    char *error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string message = error ? error : "unknown error";
+      sqlite3_free(error);
+      throw StorageError(message);
+    }
+  }
+
+protected:
+  std::unique_ptr<Cursor> open(std::string_view sql, const Value *begin,
+                               const Value *end) override {
+    Prepared &p = prepared(sql);
+    bind(p.stmt, begin, end);
+    return std::make_unique<SqliteCursor>(p);
+  }
+
+  Outcome execute(std::string_view sql, const Value *begin, const Value *end) override {
+    Prepared &p = prepared(sql);
+    bind(p.stmt, begin, end);
+    SqliteCursor step(p);
+    step.next();
+    return {sqlite3_changes(db_), sqlite3_last_insert_rowid(db_)};
+  }
+
+private:
+  Prepared &prepared(std::string_view sql) {
+    std::string key(sql);
+    if (auto it = cache_.find(key); it != cache_.end())
+      return it->second;
+    Prepared p;
+    check(sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
+                             SQLITE_PREPARE_PERSISTENT, &p.stmt, nullptr),
+          db_, "prepare");
+    for (int i = 0, n = sqlite3_column_count(p.stmt); i < n; ++i)
+      p.columns.emplace_back(sqlite3_column_name(p.stmt, i));
+    return cache_.emplace(std::move(key), std::move(p)).first->second;
+  }
+
+  void bind(sqlite3_stmt *stmt, const Value *begin, const Value *end) {
+    int index = 1;
+    for (const Value *v = begin; v != end; ++v, ++index) {
+      int rc = SQLITE_OK;
+      switch (v->kind()) {
+      case Value::Kind::Null:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+      case Value::Kind::Integer:
+        rc = sqlite3_bind_int64(stmt, index, v->integer());
+        break;
+      case Value::Kind::Real:
+        rc = sqlite3_bind_double(stmt, index, v->real());
+        break;
+      case Value::Kind::Text:
+        rc = sqlite3_bind_text(stmt, index, v->text().data(), static_cast<int>(v->text().size()),
+                               SQLITE_TRANSIENT);
+        break;
+      }
+      check(rc, db_, "bind");
+    }
+  }
+
+  sqlite3 *db_ = nullptr;
+  std::unordered_map<std::string, Prepared> cache_;
+};
+
+class SqliteDatabase : public Database {
+public:
+  explicit SqliteDatabase(std::string path) : path_(std::move(path)) {
+    SqliteConnection conn(path_);
+    apply_migrations([&](const std::string &sql) { conn.script(sql); },
+                     [&](int version) {
+                       return conn
+                           .query("SELECT 1 AS applied FROM schema_migrations WHERE version = ?",
+                                  {version})
+                           .next();
+                     });
+  }
+
+protected:
+  std::unique_ptr<Connection> open_connection() override {
+    return std::make_unique<SqliteConnection>(path_);
+  }
+  std::unique_lock<std::mutex> writer_turn() override { return std::unique_lock(writer_); }
+
+private:
+  std::string path_;
+  std::mutex writer_;
+};
+
+} // namespace
+
+std::unique_ptr<Database> open(const std::string &path) {
+  // Created owner-only before SQLite opens it; its journal files take the same mode.
+  std::filesystem::path file(path);
+  if (file.has_parent_path() && !std::filesystem::exists(file.parent_path()))
+    if (::mkdir(file.parent_path().c_str(), 0700) != 0)
+      throw StorageError("cannot create the folder " + file.parent_path().string());
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw StorageError("cannot open " + path);
+  ::close(fd);
+  return std::make_unique<SqliteDatabase>(path);
+}
+
+} // namespace vesk::cloud::storage::sqlite

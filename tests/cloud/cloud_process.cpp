@@ -1,0 +1,92 @@
+#include "cloud_process.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <curl/curl.h>
+
+namespace vesk::cloud::testing {
+
+namespace {
+
+int free_port() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool answers(const std::string &url) {
+  CURL *curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 2L);
+  bool ok = curl_easy_perform(curl) == CURLE_OK;
+  curl_easy_cleanup(curl);
+  return ok;
+}
+
+} // namespace
+
+CloudProcess::CloudProcess(const std::filesystem::path &db_path,
+                           const std::filesystem::path &log_path) {
+  std::string listen = "127.0.0.1:" + std::to_string(free_port());
+  base_url_ = "http://" + listen + "/api";
+  log_ = log_path;
+  pid_ = fork();
+  if (pid_ == 0) {
+    int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    dup2(out, 2);
+    setenv("VESK_ADMIN_EMAIL", "admin@vesk.test", 1);
+    setenv("VESK_ADMIN_PASSWORD", "admin-pass-123", 1);
+    std::string db = db_path.string();
+    execl(VESK_CLOUD_BINARY, VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db", db.c_str(),
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  // Start-up hashes the operator's password and migrates the database: a few seconds at most.
+  for (int i = 0; i < 300; ++i) {
+    if (answers(base_url_ + "/v1/auth/me"))
+      return;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      start_failure_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+CloudProcess::~CloudProcess() { kill_hard(); }
+
+void CloudProcess::kill_hard() {
+  if (pid_ <= 0)
+    return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+std::string CloudProcess::log() const {
+  std::ifstream in(log_);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+} // namespace vesk::cloud::testing

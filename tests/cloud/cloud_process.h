@@ -1,0 +1,35 @@
+// Runs the real vesk-cloud executable on a free loopback port, for tests of what only a whole
+// process shows: a kill in the middle of writes, the files it creates.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vesk::cloud::testing {
+
+class CloudProcess {
+public:
+  // Starts vesk-cloud with `--db db_path`, its messages going to `log_path`, and waits until it
+  // answers.
+  CloudProcess(const std::filesystem::path &db_path, const std::filesystem::path &log_path);
+  ~CloudProcess();
+
+  bool running() const { return pid_ > 0; }
+  const std::string &base_url() const { return base_url_; }
+  // Ends the process at once, as a power cut would end it.
+  void kill_hard();
+  // The exit status of a process that stopped by itself during its start (-1 otherwise).
+  int start_failure() const { return start_failure_; }
+  std::string log() const;
+
+private:
+  pid_t pid_ = -1;
+  int start_failure_ = -1;
+  std::string base_url_;
+  std::filesystem::path log_;
+};
+
+} // namespace vesk::cloud::testing
