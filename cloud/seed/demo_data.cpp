@@ -49,17 +49,10 @@ std::string ean13(int number) {
   return std::string(body) + static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-struct DemoProduct {
-  int64_t id;
-  std::string name;
-  int64_t price; // minor units
-  double tax;
-};
-
 } // namespace
 
 void write_demo_store(storage::Connection &c, const std::string &email,
-                      const std::string &password_hash, int products) {
+                      const std::string &password_hash, int products, const DemoHistory &history) {
   std::string now = api::clock::now_iso();
   json settings = {{"pos_quick_add_item", true},    {"vat_percent", 0},
                    {"print_format", "thermal"},     {"default_theme", "web"},
@@ -111,9 +104,10 @@ void write_demo_store(storage::Connection &c, const std::string &email,
     customers.push_back(
         storage::insert_customer(c, store, {customer.name, customer.phone, "", ""}, now));
 
+  int64_t balance = write_demo_history(c, store, owner, sold, history, 0);
+
   // A week of orders, five a day, paid in turn by cash, UPI, card and on credit.
   static constexpr std::array kMethods{"Cash", "UPI", "Card", "Due", "Cash"};
-  int64_t balance = 0;
   int serial = 0;
   for (int day = 6; day >= 0 && !sold.empty(); --day) {
     std::string date = api::clock::days_ago(day);
@@ -167,6 +161,6 @@ void write_demo_store(storage::Connection &c, const std::string &email,
       }
     }
   }
-  storage::set_store_balance(c, store, balance);
+  storage::set_drawer_balance(c, store, balance);
 }
 } // namespace vesk::cloud::seed

@@ -101,7 +101,7 @@ describe('collecting a due', () => {
     await useFakeCloud(() => noAnswer());
     expect(await collect(0)).toEqual({
       kind: 'failed',
-      message: 'The amount must be a number above 0.',
+      message: 'The amount must be a number above 0 and at most 1e12.',
     });
     expect(await queued()).toEqual([]);
   });

@@ -7,7 +7,14 @@ import { localDate } from '../../localDate.js';
 import { readBalance, writeBalance } from './storeRecord.js';
 
 export const DEFAULT_REASON = 'Cash Register Entry';
+export const AMOUNT_MESSAGE = 'The amount must be a number above 0 and at most 1e12.';
 export const MAX_REASON_LENGTH = 500;
+const MAX_AMOUNT = 1e12;
+
+// Whether an amount is one the cloud takes for a cash entry or a due payment.
+export function isPayableAmount(amount) {
+  return amount > 0 && amount <= MAX_AMOUNT;
+}
 
 function readTransactions() {
   const list = readLocalJsonStrict(STORAGE_KEYS.offlineTransactions, []);
@@ -40,7 +47,7 @@ export function readCashEntry(body) {
   const amount = toCents(body.amount);
   const reason = String(body.reason ?? '').trim() || DEFAULT_REASON;
   if (type !== 'in' && type !== 'out') return new Error('The type must be in or out.');
-  if (!(amount > 0)) return new Error('The amount must be a number above 0.');
+  if (!isPayableAmount(amount)) return new Error(AMOUNT_MESSAGE);
   if (reason.length > MAX_REASON_LENGTH) return new Error('The reason is too long.');
   return { type, amount, reason };
 }

@@ -14,12 +14,11 @@ import { STORES } from '../schema.js';
 import { ledgerRow } from './orderFields.js';
 import { masterDataRules } from './masterDataRules.js';
 import { segmentAfter } from './request.js';
-import { planDrawerEntry, toCents } from './cashRules.js';
+import { AMOUNT_MESSAGE, isPayableAmount, planDrawerEntry, toCents } from './cashRules.js';
 import { localDate } from '../../localDate.js';
 
 const PATH = API.customers;
 
-export const AMOUNT_MESSAGE = 'The amount must be a number above 0.';
 const MAX_METHOD_LENGTH = 64;
 
 // The collection as it is applied here and in the cloud, or an Error naming what is wrong: a 0
@@ -27,7 +26,7 @@ const MAX_METHOD_LENGTH = 64;
 export function readCollection(body) {
   const amount = toCents(body.amount);
   const paymentMethod = String(body.payment_method || 'Cash');
-  if (!(amount > 0)) return new Error(AMOUNT_MESSAGE);
+  if (!isPayableAmount(amount)) return new Error(AMOUNT_MESSAGE);
   if (paymentMethod.length > MAX_METHOD_LENGTH) return new Error('The payment method is too long.');
   return { amount, paymentMethod, note: String(body.note ?? '') };
 }
