@@ -73,11 +73,14 @@ export default function SalesInvoicesPage() {
           />
         )}
       />
+      {/* A reprint is asked for by hand: it never prints by itself, whatever the store's
+          automatic printing setting. */}
       <ReceiptDialog
         order={reprinted}
         store={store}
         open={reprinted !== null}
         onClose={() => setReprinted(null)}
+        autoPrint={false}
       />
     </div>
   );

@@ -13,10 +13,11 @@ const store = { id: 3, name: 'Corner Mart', currency: '₹', print_format: 'tall
 
 vi.mock('../../core/session/AuthContext.jsx', () => ({ useAuth: () => ({ store }) }));
 vi.mock('../receipts/ReceiptDialog.jsx', () => ({
-  default: ({ open, order, store: shownStore }) =>
+  default: ({ open, order, store: shownStore, autoPrint = true }) =>
     open && order ? (
       <div role="dialog" aria-label="Receipt">
-        Receipt {order.inv_id} {shownStore.print_format}
+        Receipt {order.inv_id} {shownStore.print_format} {autoPrint ? 'may print' : 'never prints'}{' '}
+        by itself
       </div>
     ) : null,
 }));
@@ -185,12 +186,12 @@ describe('sales register', { timeout: 20000 }, () => {
     expect(await screen.findByText('No invoices found.')).toBeInTheDocument();
   });
 
-  it('reprints through the receipt dialog with the store record', async () => {
+  it('reprints through the receipt dialog with the store record, never printing by itself', async () => {
     await useFakeCloud(() => [200, { orders: [cloudOrder(4)] }]);
     const user = await renderPage();
     await user.click(await screen.findByRole('button', { name: 'Reprint' }));
     expect(screen.getByRole('dialog', { name: 'Receipt' })).toHaveTextContent(
-      'Receipt INV-0003-01-000004 tally_half_a4',
+      'Receipt INV-0003-01-000004 tally_half_a4 never prints by itself',
     );
   });
 
