@@ -105,9 +105,12 @@ before(async () => {
   );
   cloud = await cloudBooks(stack.cloudUrl, stack.demo);
   context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
-  // WhatsApp chats open in new windows; they are recorded, not loaded.
-  await context.route('https://wa.me/**', (route) => route.fulfill({ body: 'chat' }));
-  context.on('page', (popup) => chats.push(popup.url()));
+  // WhatsApp chats open in new windows; their addresses are recorded as they are requested (a
+  // new window's own address can still be about:blank when it is announced), not loaded.
+  await context.route('https://wa.me/**', (route) => {
+    chats.push(route.request().url());
+    return route.fulfill({ body: 'chat' });
+  });
   page = await context.newPage();
   page.on('dialog', (dialog) => dialog.accept());
   counter = new PosCounterPage(page, stack.serveUrl);
@@ -151,10 +154,7 @@ describe('store books', () => {
     await book.collect(customer.name, { method: 'Cash' });
     await book.message.filter({ hasText: 'recorded successfully.' }).waitFor();
     await book.row(customer.name).getByText('Clear (0.00)').waitFor();
-    assert.ok(
-      chats.some((url) => url.includes(customer.phone)),
-      'the receipt chat opened',
-    );
+    await waitFor(() => chats.some((url) => url.includes(customer.phone)), 'the receipt chat');
 
     await book.openLedger(customer.name);
     const invoices = await book.ledgerRows('Invoices & Credit Sales').allTextContents();
