@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -25,14 +24,9 @@ constexpr std::array kLastNames{"Agarwal", "Bose",  "Chopra", "Dutta",  "Gupta",
                                 "Saxena",  "Shah",  "Singh",  "Thomas", "Varma"};
 constexpr std::array kMethods{"Cash", "UPI", "Card", "Cash", "Due"};
 
-struct HistoryCustomer {
-  int64_t id;
-  std::string name, phone;
-};
-
-std::vector<HistoryCustomer> write_customers(storage::Connection &c, int64_t store, int count,
-                                             const std::string &now) {
-  std::vector<HistoryCustomer> out;
+std::vector<DemoBuyer> write_customers(storage::Connection &c, int64_t store, int count,
+                                       const std::string &now) {
+  std::vector<DemoBuyer> out;
   out.reserve(count);
   for (int i = 0; i < count; ++i) {
     std::string name = std::string(kFirstNames[i % kFirstNames.size()]) + " " +
@@ -49,62 +43,70 @@ std::vector<HistoryCustomer> write_customers(storage::Connection &c, int64_t sto
 
 } // namespace
 
-int64_t write_demo_history(storage::Connection &c, int64_t store, int64_t owner,
-                           const std::vector<DemoProduct> &products, const DemoHistory &history,
-                           int64_t balance) {
-  std::string now = api::clock::now_iso();
-  std::vector<HistoryCustomer> customers = write_customers(c, store, history.customers, now);
-  if (products.empty())
-    return balance;
-  // Oldest first, a year before the demo week up to the day before it.
-  for (int i = 0; i < history.orders; ++i) {
-    const DemoProduct &p = products[i % products.size()];
-    int quantity = 1 + i % 4;
-    int64_t total = p.price * quantity;
-    int64_t amount = std::llround(static_cast<double>(total) * (1 + p.tax / 100));
-    std::string method = kMethods[i % kMethods.size()];
-    bool credit = method == "Due" && !customers.empty();
-    if (method == "Due" && !credit)
-      method = "UPI";
-    std::optional<HistoryCustomer> buyer;
-    if (!customers.empty() && (credit || i % 3 == 0))
-      buyer = customers[(i * 7919) % customers.size()];
+void write_demo_sale(storage::Connection &c, int64_t store, int64_t owner, const DemoSale &sale,
+                     int64_t &balance) {
+  const DemoProduct &p = *sale.product;
+  int64_t total = p.price * sale.quantity;
+  int64_t amount = std::llround(static_cast<double>(total) * (1 + p.tax / 100));
+  bool credit = sale.method == "Due";
+  nlohmann::json items = nlohmann::json::array({{{"product_id", p.id},
+                                                 {"name", p.name},
+                                                 {"price", api::money::to_json(p.price)},
+                                                 {"quantity", sale.quantity},
+                                                 {"unit", "Pcs"},
+                                                 {"tax_percent", p.tax},
+                                                 {"hsn_code", ""},
+                                                 {"discount", 0},
+                                                 {"total", api::money::to_json(total)}}});
+  storage::Order order;
+  order.inv_id = sale.inv_id, order.client_inv_id = sale.inv_id, order.offline_id = sale.inv_id;
+  order.customer_name = sale.buyer ? sale.buyer->name : "Walk-in Customer";
+  if (sale.buyer)
+    order.customer_id = sale.buyer->id, order.customer_phone = sale.buyer->phone;
+  order.items = items.dump(), order.bill_amount = total, order.amount = amount;
+  order.paid = credit ? 0 : amount, order.due = credit ? amount : 0;
+  order.payment_method = sale.method, order.date = sale.date, order.time = sale.time;
+  order.status = credit ? "Due" : "Paid", order.user_id = owner;
+  order.created_at = sale.date + "T" + sale.time + ":00.000Z";
+  storage::insert_order(c, store, order);
+  if (sale.buyer)
+    storage::add_sale_to_customer(c, store, sale.buyer->id, order.due, amount);
+  if (sale.method == "Cash") {
+    balance += amount;
+    storage::CashEntry entry;
+    entry.user_id = owner, entry.type = "in", entry.reason = "POS Sale " + sale.inv_id;
+    entry.amount = amount, entry.balance = balance, entry.date = sale.date;
+    entry.created_at = order.created_at;
+    storage::insert_cash_entry(c, store, entry);
+  }
+}
 
+void write_demo_history(storage::Connection &c, int64_t store, int64_t owner,
+                        const std::vector<DemoProduct> &products, const DemoHistory &history,
+                        int64_t &balance) {
+  std::vector<DemoBuyer> customers =
+      write_customers(c, store, history.customers, api::clock::now_iso());
+  if (products.empty())
+    return;
+  // Oldest first, from a year before the demo week up to the day before it.
+  for (int i = 0; i < history.orders; ++i) {
+    DemoSale sale;
+    sale.product = &products[i % products.size()];
+    sale.quantity = 1 + i % 4;
+    sale.method = kMethods[i % kMethods.size()];
+    bool credit = sale.method == "Due" && !customers.empty();
+    if (sale.method == "Due" && !credit)
+      sale.method = "UPI";
+    if (!customers.empty() && (credit || i % 3 == 0))
+      sale.buyer = customers[(static_cast<int64_t>(i) * 7919) % customers.size()];
     int day = 372 - static_cast<int>(static_cast<int64_t>(i) * 365 / history.orders);
-    std::string date = api::clock::days_ago(day);
+    sale.date = api::clock::days_ago(day);
     char time[8], inv[32];
     std::snprintf(time, sizeof time, "%02d:%02d", 8 + i % 13, (i * 17) % 60);
     std::snprintf(inv, sizeof inv, "INV-HIST-%07d", i + 1);
-    nlohmann::json items = nlohmann::json::array({{{"product_id", p.id},
-                                                   {"name", p.name},
-                                                   {"price", api::money::to_json(p.price)},
-                                                   {"quantity", quantity},
-                                                   {"unit", "Pcs"},
-                                                   {"tax_percent", p.tax},
-                                                   {"total", api::money::to_json(total)}}});
-    storage::Order order;
-    order.inv_id = inv, order.client_inv_id = inv, order.offline_id = inv;
-    order.customer_name = buyer ? buyer->name : "Walk-in Customer";
-    if (buyer)
-      order.customer_id = buyer->id, order.customer_phone = buyer->phone;
-    order.items = items.dump(), order.bill_amount = total, order.amount = amount;
-    order.paid = credit ? 0 : amount, order.due = credit ? amount : 0;
-    order.payment_method = method, order.date = date, order.time = time;
-    order.status = credit ? "Due" : "Paid", order.user_id = owner;
-    order.created_at = date + "T" + time + ":00.000Z";
-    storage::insert_order(c, store, order);
-    if (buyer)
-      storage::add_sale_to_customer(c, store, buyer->id, order.due, amount);
-    if (method == "Cash") {
-      balance += amount;
-      storage::CashEntry entry;
-      entry.user_id = owner, entry.type = "in", entry.reason = std::string("POS Sale ") + inv;
-      entry.amount = amount, entry.balance = balance, entry.date = date;
-      entry.created_at = order.created_at;
-      storage::insert_cash_entry(c, store, entry);
-    }
+    sale.time = time, sale.inv_id = inv;
+    write_demo_sale(c, store, owner, sale, balance);
   }
-  return balance;
 }
 
 } // namespace vesk::cloud::seed

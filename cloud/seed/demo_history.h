@@ -1,8 +1,10 @@
-// A year of trading for the demo store, at the size a busy shop reaches: many customers and
-// many orders, so the register, the customer book and the cash drawer can be tried at scale.
+// Sales for the demo store: the week it opens with, and optionally a year of trading at the size
+// a busy shop reaches (many customers and many orders), so the register, the customer book and
+// the cash drawer can be tried at scale.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,28 @@ struct DemoProduct {
   double tax;
 };
 
-// Writes the customers and orders, with the dues, spend and cash entries they make, inside the
-// caller's transaction. Cash sales move the drawer; answers the drawer balance after them.
-int64_t write_demo_history(storage::Connection &c, int64_t store, int64_t owner,
-                           const std::vector<DemoProduct> &products, const DemoHistory &history,
-                           int64_t balance);
+struct DemoBuyer {
+  int64_t id;
+  std::string name, phone;
+};
+
+// One sale of `quantity` of a product, paid by `method` ("Due" is on credit, wholly owed).
+struct DemoSale {
+  const DemoProduct *product;
+  int quantity;
+  std::string method, inv_id, date, time; // date YYYY-MM-DD, time HH:MM
+  std::optional<DemoBuyer> buyer;         // a walk-in customer when empty
+};
+
+// Writes the order with what it changes: the buyer's due and spend, and for a cash sale a drawer
+// entry; `balance` is the drawer, moved by the cash sale. Inside the caller's transaction.
+void write_demo_sale(storage::Connection &c, int64_t store, int64_t owner, const DemoSale &sale,
+                     int64_t &balance);
+
+// Writes the customers and orders of the history inside the caller's transaction, moving the
+// drawer `balance` by the cash sales.
+void write_demo_history(storage::Connection &c, int64_t store, int64_t owner,
+                        const std::vector<DemoProduct> &products, const DemoHistory &history,
+                        int64_t &balance);
 
 } // namespace vesk::cloud::seed
