@@ -110,7 +110,7 @@ int run(const Options &options) {
     if (options.seed_demo)
       seed::ensure_demo_store(
           db, {env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"), env("VESK_DEMO_PASSWORD")},
-          *options.seed_demo, std::cerr);
+          *options.seed_demo, std::cerr, {options.seed_orders, options.seed_customers});
     api::Settings settings;
     if (auto error = read_settings(settings)) {
       std::cerr << "vesk-cloud: " << *error << '\n';

@@ -46,10 +46,17 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       if (!parse_number<int>(value, n, 0, 10'000'000))
         return "invalid --seed-demo " + value;
       options.seed_demo = n;
+    } else if (arg == "--seed-orders" || arg == "--seed-customers") {
+      int n = 0;
+      if (!parse_number<int>(value, n, 0, 10'000'000))
+        return "invalid " + arg + " " + value;
+      (arg == "--seed-orders" ? options.seed_orders : options.seed_customers) = n;
     } else {
       return "unknown option " + arg;
     }
   }
+  if ((options.seed_orders || options.seed_customers) && !options.seed_demo)
+    return "--seed-orders and --seed-customers go with --seed-demo";
   if (options.tls_cert_file.empty() != options.tls_key_file.empty())
     return "--tls-cert and --tls-key go together";
   return options;

@@ -17,12 +17,14 @@ struct Options {
   std::string tls_cert_file;
   std::string tls_key_file;
   std::optional<int> seed_demo;
+  int seed_orders = 0;    // a year of orders for the demo store, for trying it at scale
+  int seed_customers = 0; // more customers for the demo store
   bool help = false;
 };
 
 inline constexpr const char *kUsage =
     "usage: vesk-cloud [--listen HOST:PORT] [--db FILE] [--tls-cert FILE --tls-key FILE] "
-    "[--seed-demo N]\n";
+    "[--seed-demo N [--seed-orders N] [--seed-customers N]]\n";
 
 // The options, or the error text to print with the usage.
 std::variant<Options, std::string> parse_options(const std::vector<std::string> &args);

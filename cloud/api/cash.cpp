@@ -63,21 +63,16 @@ http::Response record(Call &call) {
   if (!errors.empty())
     return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    auto entry =
+    drawer::Entry entry =
         drawer::record(c, call.store_id(), call.who.user_id, type, reason, *amount, clock::today());
-    if (!entry) {
-      Errors short_errors;
-      short_errors.add("amount", "The drawer does not hold that much cash.");
-      return invalid(short_errors);
-    }
-    json transaction = {{"id", entry->id},
+    json transaction = {{"id", entry.id},
                         {"type", type},
                         {"reason", reason},
                         {"amount", money::to_json(*amount)},
-                        {"balance", money::to_json(entry->balance)},
+                        {"balance", money::to_json(entry.balance)},
                         {"date", clock::today()}};
     return created({{"transaction", transaction},
-                    {"current_balance", money::to_json(entry->balance)},
+                    {"current_balance", money::to_json(entry.balance)},
                     {"message", "Transaction recorded successfully"}});
   });
 }

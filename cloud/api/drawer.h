@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "storage/engine.h"
@@ -15,11 +14,11 @@ struct Entry {
   int64_t balance;
 };
 
-// Adds an "in" or "out" entry and moves the store's balance, inside the caller's transaction.
-// An "out" larger than the balance is refused (nullopt) and changes nothing.
-std::optional<Entry> record(storage::Connection &c, int64_t store, int64_t user,
-                            const std::string &type, const std::string &reason, int64_t amount,
-                            const std::string &date);
+// Adds an "in" or "out" entry and moves the drawer, inside the caller's transaction. An "out"
+// larger than the drawer takes it to 0, never below, and is recorded with its whole amount: the
+// terminal applies the same rule offline, so an entry it recorded is never refused here.
+Entry record(storage::Connection &c, int64_t store, int64_t user, const std::string &type,
+             const std::string &reason, int64_t amount, const std::string &date);
 
 int64_t balance(storage::Connection &c, int64_t store);
 

@@ -3,6 +3,7 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/messages.h"
+#include "api/money.h"
 #include "api/records.h"
 #include "api/sale.h"
 
@@ -101,11 +102,28 @@ http::Response sync_offline(Call &call) {
              {"created", created}});
 }
 
+std::optional<storage::OrderStatus> status_of(const std::string &text) {
+  if (text.empty())
+    return storage::OrderStatus::Any;
+  if (text == "Paid")
+    return storage::OrderStatus::Paid;
+  if (text == "Due")
+    return storage::OrderStatus::Due;
+  return std::nullopt;
+}
+
+// The register: orders newest first with the sums of every order the filters match.
 http::Response orders(Call &call) {
   storage::OrderFilter filter;
   filter.search = call.query("search");
-  filter.status = call.query("status");
   filter.date = call.query("date");
+  auto status = status_of(call.query("status"));
+  if (!status) {
+    Errors errors;
+    errors.add("status", "The status must be Paid or Due.");
+    return invalid(errors);
+  }
+  filter.status = *status;
   int page = std::max(1, static_cast<int>(input::number(call.query("page")).value_or(1)));
   int per_page = static_cast<int>(input::number(call.query("per_page")).value_or(kDefaultPerPage));
   per_page = std::clamp(per_page, 1, kMaxPerPage);
@@ -117,12 +135,17 @@ http::Response orders(Call &call) {
   json data = json::array();
   for (const storage::Order &o : found.orders)
     data.push_back(sale::order_json(o));
+  const storage::SalesTotals &totals = found.totals;
   json paged = {{"data", data},
-                {"total", found.total},
+                {"total", totals.orders},
                 {"page", page},
                 {"per_page", per_page},
-                {"last_page", std::max<int64_t>(1, (found.total + per_page - 1) / per_page)}};
-  return ok({{"orders", std::move(paged)}});
+                {"last_page", std::max<int64_t>(1, (totals.orders + per_page - 1) / per_page)}};
+  json summary = {{"orders", totals.orders},
+                  {"total_amount", money::to_json(totals.amount)},
+                  {"total_paid", money::to_json(totals.paid)},
+                  {"total_due", money::to_json(totals.due)}};
+  return ok({{"orders", std::move(paged)}, {"summary", std::move(summary)}});
 }
 
 } // namespace

@@ -32,12 +32,13 @@ void ensure_operator(storage::Database &db, const Account &account, std::ostream
   });
 }
 
-void ensure_demo_store(storage::Database &db, const Account &owner, int products,
-                       std::ostream &log) {
+void ensure_demo_store(storage::Database &db, const Account &owner, int products, std::ostream &log,
+                       const DemoHistory &history) {
   if (storage::email_taken(*db.connection(), owner.email))
     return;
   std::string hash = security::hash_password(password_for(owner, "demo store owner", log));
-  db.write([&](storage::Connection &c) { write_demo_store(c, owner.email, hash, products); });
+  db.write(
+      [&](storage::Connection &c) { write_demo_store(c, owner.email, hash, products, history); });
 }
 
 } // namespace vesk::cloud::seed

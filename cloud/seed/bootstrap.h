@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "seed/demo_history.h"
 #include "storage/engine.h"
 
 namespace vesk::cloud::seed {
@@ -18,8 +19,9 @@ struct Account {
 // Creates the "Super Admin" operator when none exists. A generated password is written to `log`.
 void ensure_operator(storage::Database &db, const Account &account, std::ostream &log);
 
-// Creates the demo store once (nothing when its owner already exists) with `products` products.
-void ensure_demo_store(storage::Database &db, const Account &owner, int products,
-                       std::ostream &log);
+// Creates the demo store once (nothing when its owner already exists) with `products` products
+// and the history asked for.
+void ensure_demo_store(storage::Database &db, const Account &owner, int products, std::ostream &log,
+                       const DemoHistory &history = {});
 
 } // namespace vesk::cloud::seed

@@ -1,17 +1,14 @@
 #include "seed/demo_data.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "api/clock.h"
-#include "api/money.h"
 #include "storage/cash.h"
 #include "storage/classification.h"
 #include "storage/customers.h"
-#include "storage/orders.h"
 #include "storage/products.h"
 #include "storage/stores.h"
 #include "storage/users.h"
@@ -49,17 +46,10 @@ std::string ean13(int number) {
   return std::string(body) + static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-struct DemoProduct {
-  int64_t id;
-  std::string name;
-  int64_t price; // minor units
-  double tax;
-};
-
 } // namespace
 
 void write_demo_store(storage::Connection &c, const std::string &email,
-                      const std::string &password_hash, int products) {
+                      const std::string &password_hash, int products, const DemoHistory &history) {
   std::string now = api::clock::now_iso();
   json settings = {{"pos_quick_add_item", true},    {"vat_percent", 0},
                    {"print_format", "thermal"},     {"default_theme", "web"},
@@ -106,67 +96,37 @@ void write_demo_store(storage::Connection &c, const std::string &email,
       sold.push_back({id, name, price, tax});
   }
 
-  std::vector<int64_t> customers;
+  std::vector<DemoBuyer> buyers;
   for (const DemoCustomer &customer : kCustomers)
-    customers.push_back(
-        storage::insert_customer(c, store, {customer.name, customer.phone, "", ""}, now));
+    buyers.push_back(
+        {storage::insert_customer(c, store, {customer.name, customer.phone, "", ""}, now),
+         customer.name, customer.phone});
 
-  // A week of orders, five a day, paid in turn by cash, UPI, card and on credit.
-  static constexpr std::array kMethods{"Cash", "UPI", "Card", "Due", "Cash"};
   int64_t balance = 0;
+  write_demo_history(c, store, owner, sold, history, balance);
+
+  // A week of orders, five a day, paid in turn by cash, UPI, card and on credit; the credit
+  // sales go to each demo customer in turn, so several of them owe.
+  static constexpr std::array kMethods{"Cash", "UPI", "Card", "Due", "Cash"};
   int serial = 0;
   for (int day = 6; day >= 0 && !sold.empty(); --day) {
-    std::string date = api::clock::days_ago(day);
     for (int k = 0; k < 5; ++k, ++serial) {
-      const DemoProduct &p = sold[serial % sold.size()];
-      int quantity = 1 + serial % 3;
-      int64_t total = p.price * quantity;
-      int64_t amount = std::llround(static_cast<double>(total) * (1 + p.tax / 100));
-      std::string method = kMethods[k];
-      bool credit = method == "Due";
-      int64_t paid = credit ? 0 : amount, due = credit ? amount : 0;
-      std::optional<int64_t> customer;
-      std::string customer_name = "Walk-in Customer";
-      std::optional<std::string> phone;
-      if (credit || serial % 4 == 1) {
-        size_t who = serial % customers.size();
-        customer = customers[who];
-        customer_name = kCustomers[who].name;
-        phone = kCustomers[who].phone;
-      }
-      json items = json::array({{{"product_id", p.id},
-                                 {"name", p.name},
-                                 {"price", api::money::to_json(p.price)},
-                                 {"quantity", quantity},
-                                 {"unit", "Pcs"},
-                                 {"tax_percent", p.tax},
-                                 {"hsn_code", ""},
-                                 {"discount", 0},
-                                 {"total", api::money::to_json(total)}}});
-      char inv[32];
+      DemoSale sale;
+      sale.product = &sold[serial % sold.size()];
+      sale.quantity = 1 + serial % 3;
+      sale.method = kMethods[k];
+      if (sale.method == "Due")
+        sale.buyer = buyers[(serial / 5) % buyers.size()];
+      else if (serial % 4 == 1)
+        sale.buyer = buyers[serial % buyers.size()];
+      sale.date = api::clock::days_ago(day);
+      char inv[32], time[8];
       std::snprintf(inv, sizeof inv, "INV-DEMO-%06d", 900000 + serial);
-      char time[8];
       std::snprintf(time, sizeof time, "%02d:%02d", 9 + k * 2, (serial * 7) % 60);
-      storage::Order order;
-      order.inv_id = inv, order.client_inv_id = inv, order.offline_id = inv;
-      order.customer_id = customer, order.customer_name = customer_name;
-      order.customer_phone = phone, order.items = items.dump(), order.bill_amount = total;
-      order.amount = amount, order.paid = paid, order.due = due, order.payment_method = method;
-      order.date = date, order.time = time, order.status = credit ? "Due" : "Paid";
-      order.user_id = owner, order.created_at = date + "T" + time + ":00.000Z";
-      storage::insert_order(c, store, order);
-      if (customer)
-        storage::add_sale_to_customer(c, store, *customer, due, amount);
-      if (method == "Cash") {
-        balance += paid;
-        storage::CashEntry entry;
-        entry.user_id = owner, entry.type = "in", entry.reason = std::string("POS Sale ") + inv;
-        entry.amount = paid, entry.balance = balance, entry.date = date;
-        entry.created_at = order.created_at;
-        storage::insert_cash_entry(c, store, entry);
-      }
+      sale.inv_id = inv, sale.time = time;
+      write_demo_sale(c, store, owner, sale, balance);
     }
   }
-  storage::set_store_balance(c, store, balance);
+  storage::set_drawer_balance(c, store, balance);
 }
 } // namespace vesk::cloud::seed

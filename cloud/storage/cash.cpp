@@ -1,6 +1,7 @@
 #include "storage/cash.h"
 
 #include "storage/like.h"
+#include "storage/stores.h"
 
 namespace vesk::cloud::storage {
 
@@ -43,6 +44,13 @@ CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter) {
                             rows.integer("amount"), rows.integer("balance"), rows.text("date"),
                             rows.text("created_at")});
   return page;
+}
+
+// The balance is kept with the store, moved by each entry in the entry's transaction.
+int64_t drawer_balance(Connection &c, int64_t store) { return store_balance(c, store); }
+
+void set_drawer_balance(Connection &c, int64_t store, int64_t balance) {
+  set_store_balance(c, store, balance);
 }
 
 CashTotals cash_totals(Connection &c, int64_t store) {

@@ -34,6 +34,11 @@ struct CashPage {
 // Newest first.
 CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter);
 
+// The drawer balance: the cash the drawer holds now, in minor units. Every figure of the drawer
+// (the cash page, the dashboard, the store record) reads it here.
+int64_t drawer_balance(Connection &c, int64_t store);
+void set_drawer_balance(Connection &c, int64_t store, int64_t balance);
+
 struct CashTotals {
   int64_t in = 0, out = 0; // minor units
 };

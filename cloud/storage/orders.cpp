@@ -82,29 +82,48 @@ std::optional<Order> find_order(Connection &c, int64_t store, int64_t id) {
   return order_from(row);
 }
 
-OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
+namespace {
+
+// The WHERE clause of a filter over the store's orders, its values appended to `params`.
+std::string where_of(const OrderFilter &filter, int64_t store, Params &params) {
   std::string where = " WHERE store_id = ?";
-  Params params{store};
+  params.emplace_back(store);
   if (!filter.search.empty()) {
     where += " AND (lower(inv_id) LIKE lower(?) ESCAPE '\\' OR lower(customer_name) LIKE lower(?) "
              "ESCAPE '\\' OR lower(customer_phone) LIKE lower(?) ESCAPE '\\')";
     std::string pattern = contains_pattern(filter.search);
     params.insert(params.end(), {pattern, pattern, pattern});
   }
-  if (!filter.status.empty()) {
-    where += " AND status = ?";
-    params.emplace_back(filter.status);
-  }
+  if (filter.status == OrderStatus::Paid)
+    where += " AND due_minor <= 0";
+  else if (filter.status == OrderStatus::Due)
+    where += " AND due_minor > 0";
   if (!filter.date.empty()) {
     where += " AND date = ?";
     params.emplace_back(filter.date);
   }
+  return where;
+}
+
+} // namespace
+
+SalesTotals sales_totals(Connection &c, int64_t store, const OrderFilter &filter) {
+  Params params;
+  std::string where = where_of(filter, store, params);
+  auto row = c.query("SELECT COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) AS amount, "
+                     "COALESCE(SUM(paid_minor), 0) AS paid, COALESCE(SUM(due_minor), 0) AS due "
+                     "FROM orders" +
+                         where,
+                     params);
+  row.next();
+  return {row.integer("orders"), row.integer("amount"), row.integer("paid"), row.integer("due")};
+}
+
+OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
   OrderPage page;
-  {
-    auto row = c.query("SELECT COUNT(*) AS total FROM orders" + where, params);
-    if (row.next())
-      page.total = row.integer("total");
-  }
+  page.totals = sales_totals(c, store, filter);
+  Params params;
+  std::string where = where_of(filter, store, params);
   params.emplace_back(filter.limit);
   params.emplace_back(filter.offset);
   auto rows = c.query(

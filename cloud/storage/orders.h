@@ -36,13 +36,26 @@ int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &cli
 int64_t insert_order(Connection &c, int64_t store, const Order &order);
 std::optional<Order> find_order(Connection &c, int64_t store, int64_t id);
 
+// Payment status of an order: "Paid" (nothing left owing) or "Due" (a due above 0).
+enum class OrderStatus { Any, Paid, Due };
+
 struct OrderFilter {
   std::string search; // part of the number, customer name or phone, any case
-  std::string status, date;
+  OrderStatus status = OrderStatus::Any;
+  std::string date; // the order's own date, YYYY-MM-DD
   int64_t limit = 500, offset = 0;
 };
+
+// What orders add up to. A sale's amount is its net total (`amount`: the bill after discount,
+// tax included), what was paid and what is left owing.
+struct SalesTotals {
+  int64_t orders = 0;
+  int64_t amount = 0, paid = 0, due = 0; // minor units
+};
+SalesTotals sales_totals(Connection &c, int64_t store, const OrderFilter &filter);
+
 struct OrderPage {
-  int64_t total = 0; // matching orders across all pages
+  SalesTotals totals; // of all matching orders, across all pages
   std::vector<Order> orders;
 };
 // Newest first.

@@ -59,7 +59,14 @@ export const DEMO_PASSWORD = 'demo-pass-123';
 
 // { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }; with `proxy`, the relay
 // reaches the cloud through a test proxy (cloudProxy.mjs), given as `stack.proxy`.
-export async function startStack({ seedDemo = 50, proxy = false } = {}) {
+// `seedHistory` {orders, customers} gives the demo store a year of trading at that size; seeding
+// a large one takes longer than `cloudStartMs` allows by default.
+export async function startStack({
+  seedDemo = 50,
+  proxy = false,
+  seedHistory = null,
+  cloudStartMs = 15000,
+} = {}) {
   const dataDir = mkdtempSync(path.join(os.tmpdir(), 'vesk-e2e-'));
   const cloudPort = await freePort();
   const servePort = await freePort();
@@ -71,6 +78,13 @@ export async function startStack({ seedDemo = 50, proxy = false } = {}) {
   };
   const cloudArgs = ['--listen', `127.0.0.1:${cloudPort}`, '--db', path.join(dataDir, 'cloud.db')];
   if (seedDemo) cloudArgs.push('--seed-demo', String(seedDemo));
+  if (seedDemo && seedHistory)
+    cloudArgs.push(
+      '--seed-orders',
+      String(seedHistory.orders ?? 0),
+      '--seed-customers',
+      String(seedHistory.customers ?? 0),
+    );
 
   let cloud = null;
   const stack = {
@@ -81,7 +95,7 @@ export async function startStack({ seedDemo = 50, proxy = false } = {}) {
     dataDir,
     async startCloud() {
       cloud = startProcess('vesk-cloud', cloudArgs, cloudEnv);
-      await waitForHttp(`${stack.cloudUrl}/v1/auth/me`);
+      await waitForHttp(`${stack.cloudUrl}/v1/auth/me`, cloudStartMs);
     },
     async stopCloud() {
       await stopProcess(cloud);

@@ -134,7 +134,9 @@ TEST_F(CustomersTest, DeletingACustomerKeepsTheBooksWhole) {
   EXPECT_EQ(ledger.body["orders"].size(), 1u);
 }
 
-TEST_F(CustomersTest, CashOutCannotTakeMoreThanTheDrawerHolds) {
+// A cash out larger than the drawer empties it and is recorded whole, as the terminal records
+// it offline, so the terminal's entry is never refused when it arrives.
+TEST_F(CustomersTest, CashOutLargerThanTheDrawerEmptiesItAndKeepsItsAmount) {
   Reply in = call("POST", "/v1/vendor/transactions",
                   {{"type", "in"}, {"amount", "500"}, {"reason", "Opening cash"}}, shop.token);
   ASSERT_EQ(in.status, 201) << in.raw;
@@ -144,7 +146,9 @@ TEST_F(CustomersTest, CashOutCannotTakeMoreThanTheDrawerHolds) {
   EXPECT_EQ(out.body["current_balance"], 380);
   Reply too_much = call("POST", "/v1/vendor/transactions",
                         {{"type", "out"}, {"amount", 1000}, {"reason", "Rent"}}, shop.token);
-  EXPECT_EQ(too_much.status, 422);
+  EXPECT_EQ(too_much.status, 201) << too_much.raw;
+  EXPECT_EQ(too_much.body["current_balance"], 0);
+  EXPECT_EQ(too_much.body["transaction"]["amount"], 1000);
   EXPECT_EQ(call("POST", "/v1/vendor/transactions",
                  {{"type", "sideways"}, {"amount", 1}, {"reason", "x"}}, shop.token)
                 .status,
@@ -152,8 +156,8 @@ TEST_F(CustomersTest, CashOutCannotTakeMoreThanTheDrawerHolds) {
   Reply list = call("GET", "/v1/vendor/transactions?search=open", nullptr, shop.token);
   EXPECT_EQ(list.body["transactions"]["total"], 1);
   EXPECT_EQ(list.body["summary"]["total_cash_in"], 500);
-  EXPECT_EQ(list.body["summary"]["total_cash_out"], 120);
-  EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, shop.token).body["store"]["balance"], 380);
+  EXPECT_EQ(list.body["summary"]["total_cash_out"], 1120);
+  EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, shop.token).body["store"]["balance"], 0);
 }
 
 } // namespace

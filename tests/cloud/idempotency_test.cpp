@@ -113,7 +113,7 @@ TEST_F(IdempotencyTest, StoresHaveTheirOwnReferences) {
 }
 
 TEST_F(IdempotencyTest, ARefusedWriteIsNotRememberedSoACorrectedRetryApplies) {
-  json bad = {{"type", "out"}, {"amount", 1000}, {"reason", "Rent"}, {"client_ref", "TX-1"}};
+  json bad = {{"type", "out"}, {"amount", 0}, {"reason", "Rent"}, {"client_ref", "TX-1"}};
   EXPECT_EQ(call("POST", "/v1/vendor/transactions", bad, shop.token).status, 422);
   bad["amount"] = 0.5;
   call("POST", "/v1/vendor/transactions",

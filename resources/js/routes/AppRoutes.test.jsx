@@ -19,6 +19,15 @@ vi.mock('../core/layouts/ConsoleLayout.jsx', () => ({
 vi.mock('../core/session/LoginPage.jsx', () => ({ default: () => <h1>Sign in</h1> }));
 vi.mock('../core/session/RegisterCompanyPage.jsx', () => ({ default: () => <h1>Register</h1> }));
 vi.mock('../pos/counter/PosCounterPage.jsx', () => ({ default: () => <h1>POS Counter</h1> }));
+vi.mock('../pos/sales/SalesInvoicesPage.jsx', () => ({
+  default: () => <h1>Sales & Invoices</h1>,
+}));
+vi.mock('../pos/customers/CustomerDuesPage.jsx', () => ({
+  default: () => <h1>Customers & Dues</h1>,
+}));
+vi.mock('../pos/cash/CashTransactionsPage.jsx', () => ({
+  default: () => <h1>Cash Transactions</h1>,
+}));
 vi.mock('../store/help/HelpCenterPage.jsx', () => ({ default: () => <h1>Help Center</h1> }));
 vi.mock('../store/about/AboutPage.jsx', () => ({ default: () => <h1>About</h1> }));
 vi.mock('../pos/payments/PaymentGatewayPage.jsx', () => ({

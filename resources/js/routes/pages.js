@@ -22,9 +22,11 @@ export const CategoriesBrandsPage = lazyDefault(
 export const ProductCatalogPage = lazyDefault(
   () => import('../store/products/ProductCatalogPage.jsx'),
 );
-export const SalesInvoicesPage = placeholderPage('Sales & Invoices');
-export const CustomerDuesPage = placeholderPage('Customers & Dues');
-export const CashTransactionsPage = placeholderPage('Cash Transactions');
+export const SalesInvoicesPage = lazyDefault(() => import('../pos/sales/SalesInvoicesPage.jsx'));
+export const CustomerDuesPage = lazyDefault(() => import('../pos/customers/CustomerDuesPage.jsx'));
+export const CashTransactionsPage = lazyDefault(
+  () => import('../pos/cash/CashTransactionsPage.jsx'),
+);
 export const PaymentGatewayPage = lazyDefault(
   () => import('../pos/payments/PaymentGatewayPage.jsx'),
 );

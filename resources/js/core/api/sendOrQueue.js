@@ -15,6 +15,8 @@
 //   answer. When the emulator cannot keep it (no rule for this write, or the device store
 //   refused the write): {ok: false, message}. Nothing answers ok for a write that was not kept.
 // - a 401 ends the session (the client then opens the sign-in page): {ok: false, message}.
+// A caller that must know the reference before the call (a due payment's "DUE-" id) passes it
+// as `clientRef`; `keepOnDevice` keeps a write on the device under a reference already sent.
 import apiClient from './apiClient.js';
 import { failureKind, firstErrorMessage } from './cloudAnswers.js';
 import { newClientRef, withClientRef } from './clientRef.js';
@@ -38,28 +40,38 @@ function refusal(response) {
   };
 }
 
-async function keepOnDevice({ method, url, body, params }) {
+export async function keepOnDevice({ method = 'post', url, data = {}, params, clientRef }) {
+  const body = withClientRef(data, clientRef);
   try {
-    const response = await offlineTransport({ method, url, params, data: JSON.stringify(body) });
+    const response = await offlineTransport({
+      method: method.toLowerCase(),
+      url,
+      params,
+      data: JSON.stringify(body),
+    });
     if (response.data?.status === 'error')
-      return { ok: false, message: response.data.message || NOT_KEPT_MESSAGE };
-    return { ok: true, offline: true, data: response.data };
+      return { ok: false, message: response.data.message || NOT_KEPT_MESSAGE, clientRef };
+    return { ok: true, offline: true, data: response.data, clientRef };
   } catch {
-    return { ok: false, message: NOT_KEPT_MESSAGE };
+    return { ok: false, message: NOT_KEPT_MESSAGE, clientRef };
   }
 }
 
-export async function sendOrQueue({ method = 'post', url, data = {}, params } = {}) {
-  const clientRef = newClientRef();
-  const body = withClientRef(data, clientRef);
-  const request = { method: method.toLowerCase(), url, body, params };
-  if (shouldRouteOffline()) return { ...(await keepOnDevice(request)), clientRef };
+export async function sendOrQueue({
+  method = 'post',
+  url,
+  data = {},
+  params,
+  clientRef = newClientRef(),
+} = {}) {
+  const request = { method: method.toLowerCase(), url, data, params, clientRef };
+  if (shouldRouteOffline()) return keepOnDevice(request);
   try {
     const response = await apiClient.request({
       method: request.method,
       url,
       params,
-      data: body,
+      data: withClientRef(data, clientRef),
       cloudOnly: true,
       timeout: WRITE_TIME_LIMIT_MS,
     });
@@ -69,6 +81,6 @@ export async function sendOrQueue({ method = 'post', url, data = {}, params } = 
     const kind = failureKind(error);
     if (kind === 'refused') return { ...refusal(error.response), clientRef };
     if (kind === 'unauthorised') return { ok: false, message: SESSION_ENDED_MESSAGE, clientRef };
-    return { ...(await keepOnDevice(request)), clientRef };
+    return keepOnDevice(request);
   }
 }

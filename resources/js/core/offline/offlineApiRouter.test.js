@@ -318,7 +318,7 @@ const WRITES = [
     {
       method: 'post',
       url: '/v1/vendor/transactions',
-      data: { type: 'out', amount: '500', reason: 'Supplier' },
+      data: { type: 'out', amount: 500, reason: 'Supplier' },
       localId: `TX-${NOW}`,
     },
     async () => {

@@ -251,6 +251,8 @@ async function sendDuePayments(context, payments) {
           payment_method: payment.payment_method || 'Cash',
           note: payment.note ?? '',
         },
+        // The reference made when the payment was recorded: the cloud applies it once, also
+        // when the page's own online call reached it and only its answer was lost.
         payment.client_ref || payment.id,
       ),
     });

@@ -9,21 +9,46 @@ import {
 } from '../masterData.js';
 import { toNumber } from '../normalize.js';
 import { getAllOfflineOrders } from '../offlineOrders.js';
-import { buildDuePayment, putDurably } from '../queues.js';
+import { buildDuePayment, getPendingOfflineDuePayments, putDurably } from '../queues.js';
 import { STORES } from '../schema.js';
 import { ledgerRow } from './orderFields.js';
 import { masterDataRules } from './masterDataRules.js';
 import { segmentAfter } from './request.js';
+import { AMOUNT_MESSAGE, isPayableAmount, planDrawerEntry, toCents } from './cashRules.js';
+import { localDate } from '../../localDate.js';
 
 const PATH = API.customers;
 
-// Lowers the cached due at once; the payment itself is queued as a due payment record, which
-// synchronisation posts to the cloud (no pending mutation). The lowered due and the queued
-// payment are stored in one transaction. The payment keeps the request's client reference.
+const MAX_METHOD_LENGTH = 64;
+
+// The collection as it is applied here and in the cloud, or an Error naming what is wrong: a 0
+// or negative amount would raise the due, so it is refused on both sides with one message.
+export function readCollection(body) {
+  const amount = toCents(body.amount);
+  const paymentMethod = String(body.payment_method || 'Cash');
+  if (!isPayableAmount(amount)) return new Error(AMOUNT_MESSAGE);
+  if (paymentMethod.length > MAX_METHOD_LENGTH) return new Error('The payment method is too long.');
+  return { amount, paymentMethod, note: String(body.note ?? '') };
+}
+
+// Lowers the cached due at once, never below 0; the payment itself is queued as a due payment
+// record, which synchronisation posts to the cloud (no pending mutation). The lowered due and
+// the queued payment are stored in one transaction; the payment keeps the request's client
+// reference. Cash taken goes into the drawer, as the cloud does when the payment reaches it.
 async function collectDue(request) {
   const id = segmentAfter(request.path, 'customers');
-  const amount = toNumber(request.body.amount);
+  const collection = readCollection(request.body);
+  if (collection instanceof Error) throw collection;
+  const { amount, paymentMethod, note } = collection;
   const customer = id === null ? null : await findCachedRecord(STORES.customers, id);
+  const drawer =
+    paymentMethod === 'Cash'
+      ? planDrawerEntry({
+          type: 'in',
+          amount,
+          reason: `Due collected from ${customer?.name ?? id}`,
+        })
+      : null;
   const payment =
     !isTotalOffline() && id !== null
       ? buildDuePayment({
@@ -31,28 +56,48 @@ async function collectDue(request) {
           customer_id: id,
           customer_name: customer?.name,
           amount,
-          payment_method: request.body.payment_method || 'Cash',
-          note: request.body.note || '',
+          payment_method: paymentMethod,
+          note,
         })
       : null;
-  if (customer) {
-    await saveOfflineCustomer(
-      { ...customer, total_due: Math.max(0, toNumber(customer.total_due) - amount) },
-      { queued: payment ? [{ storeName: STORES.offlineDuePayments, record: payment }] : [] },
-    );
+  const lowered = customer
+    ? { ...customer, total_due: toCents(Math.max(0, toNumber(customer.total_due) - amount)) }
+    : undefined;
+  if (lowered) {
+    await saveOfflineCustomer(lowered, {
+      queued: payment ? [{ storeName: STORES.offlineDuePayments, record: payment }] : [],
+    });
   } else if (payment) {
     await putDurably(STORES.offlineDuePayments, payment);
   }
-  return { status: 'success', message: 'Due collected successfully' };
+  drawer?.commit();
+  return { status: 'success', message: 'Due collected successfully', customer: lowered };
 }
 
+// A payment still waiting on this device, as a ledger row like the cloud's.
+function queuedPaymentRow(payment) {
+  return {
+    id: payment.id,
+    date: payment.created_at ? localDate(new Date(payment.created_at)) : localDate(),
+    payment_method: payment.payment_method,
+    note: payment.note,
+    amount: toNumber(payment.amount).toFixed(2),
+    pending_sync: true,
+  };
+}
+
+// The customer's offline orders, and the due payments collected on this device that have not
+// reached the cloud yet, newest first.
 async function ledger(request) {
   const id = segmentAfter(request.path, 'customers');
-  const orders = await getAllOfflineOrders();
-  const rows = orders
-    .filter((order) => id !== null && String(order.customer_id) === id)
-    .map(ledgerRow);
-  return { status: 'success', ledger: rows, orders: rows, payments: [] };
+  const ofCustomer = (record) => id !== null && String(record.customer_id) === id;
+  const [orders, payments] = await Promise.all([
+    getAllOfflineOrders(),
+    getPendingOfflineDuePayments(),
+  ]);
+  const rows = orders.filter(ofCustomer).map(ledgerRow);
+  const paid = payments.filter(ofCustomer).reverse().map(queuedPaymentRow);
+  return { status: 'success', ledger: rows, orders: rows, payments: paid };
 }
 
 export function filterCustomers(customers, { search, hasDue } = {}) {
