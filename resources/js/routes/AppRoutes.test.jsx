@@ -19,6 +19,9 @@ vi.mock('../core/layouts/ConsoleLayout.jsx', () => ({
 vi.mock('../core/session/LoginPage.jsx', () => ({ default: () => <h1>Sign in</h1> }));
 vi.mock('../core/session/RegisterCompanyPage.jsx', () => ({ default: () => <h1>Register</h1> }));
 vi.mock('../pos/counter/PosCounterPage.jsx', () => ({ default: () => <h1>POS Counter</h1> }));
+vi.mock('../store/dashboard/StoreDashboardPage.jsx', () => ({
+  default: () => <h1>Store Dashboard</h1>,
+}));
 vi.mock('../store/help/HelpCenterPage.jsx', () => ({ default: () => <h1>Help Center</h1> }));
 vi.mock('../store/about/AboutPage.jsx', () => ({ default: () => <h1>About</h1> }));
 
