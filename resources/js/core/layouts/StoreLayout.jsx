@@ -4,10 +4,12 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useTheme } from '../theme/ThemeContext.jsx';
 import DesktopStoreLayout from './DesktopStoreLayout.jsx';
+import useWorkspaceKeys from './useWorkspaceKeys.js';
 import WebStoreLayout from './WebStoreLayout.jsx';
 
 export default function StoreLayout({ children }) {
   const { theme } = useTheme();
+  useWorkspaceKeys();
   const [pageNode] = useState(() => {
     const node = document.createElement('div');
     node.className = 'h-full';
