@@ -3,6 +3,7 @@
 #include "api/families.h"
 #include "api/input.h"
 #include "api/messages.h"
+#include "api/money.h"
 #include "api/records.h"
 #include "api/sale.h"
 
@@ -119,6 +120,7 @@ http::Response orders(Call &call) {
     data.push_back(sale::order_json(o));
   json paged = {{"data", data},
                 {"total", found.total},
+                {"total_amount", money::to_json(found.amount)},
                 {"page", page},
                 {"per_page", per_page},
                 {"last_page", std::max<int64_t>(1, (found.total + per_page - 1) / per_page)}};

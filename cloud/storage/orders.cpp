@@ -82,9 +82,11 @@ std::optional<Order> find_order(Connection &c, int64_t store, int64_t id) {
   return order_from(row);
 }
 
-OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
+namespace {
+
+std::string order_filter(int64_t store, const OrderFilter &filter, Params &params) {
   std::string where = " WHERE store_id = ?";
-  Params params{store};
+  params.emplace_back(store);
   if (!filter.search.empty()) {
     where += " AND (lower(inv_id) LIKE lower(?) ESCAPE '\\' OR lower(customer_name) LIKE lower(?) "
              "ESCAPE '\\' OR lower(customer_phone) LIKE lower(?) ESCAPE '\\')";
@@ -99,12 +101,29 @@ OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
     where += " AND date = ?";
     params.emplace_back(filter.date);
   }
+  return where;
+}
+
+} // namespace
+
+OrderTotals order_totals(Connection &c, int64_t store, const OrderFilter &filter) {
+  Params params;
+  std::string where = order_filter(store, filter, params);
+  auto row = c.query(
+      "SELECT COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) AS amount FROM orders" + where,
+      params);
+  OrderTotals totals;
+  if (row.next())
+    totals = {row.integer("orders"), row.integer("amount")};
+  return totals;
+}
+
+OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
+  Params params;
+  std::string where = order_filter(store, filter, params);
   OrderPage page;
-  {
-    auto row = c.query("SELECT COUNT(*) AS total FROM orders" + where, params);
-    if (row.next())
-      page.total = row.integer("total");
-  }
+  OrderTotals totals = order_totals(c, store, filter);
+  page.total = totals.count, page.amount = totals.amount;
   params.emplace_back(filter.limit);
   params.emplace_back(filter.offset);
   auto rows = c.query(

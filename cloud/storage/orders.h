@@ -41,8 +41,16 @@ struct OrderFilter {
   std::string status, date;
   int64_t limit = 500, offset = 0;
 };
+struct OrderTotals {
+  int64_t count = 0;  // matching orders
+  int64_t amount = 0; // their summed net amounts, minor units
+};
+// The sales figures every route reports: the orders list's total and the dashboard's revenue.
+OrderTotals order_totals(Connection &c, int64_t store, const OrderFilter &filter);
+
 struct OrderPage {
-  int64_t total = 0; // matching orders across all pages
+  int64_t total = 0;  // matching orders across all pages
+  int64_t amount = 0; // their summed net amounts, minor units
   std::vector<Order> orders;
 };
 // Newest first.

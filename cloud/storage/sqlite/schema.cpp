@@ -230,6 +230,11 @@ CREATE TABLE invoice_suffixes (
 DROP INDEX orders_client_inv;
 CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, amount_minor, date, time);
 )sql"},
+    // The sales totals of a store, all-time or of one day, read from the index alone.
+    Migration{4, R"sql(
+DROP INDEX orders_date;
+CREATE INDEX orders_date_amount ON orders(store_id, date, amount_minor);
+)sql"},
 };
 
 } // namespace
