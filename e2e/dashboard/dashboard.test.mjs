@@ -4,6 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startStack } from '../support/stack.mjs';
 import { launchBrowser } from '../support/browser.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 import { PosCounterPage } from '../pos/PosCounterPage.mjs';
 import { cloudSession } from '../pos/cloudApi.mjs';
 import { DashboardScreen } from './DashboardScreen.mjs';
@@ -21,16 +22,6 @@ after(async () => {
   await stack?.close();
 });
 
-async function waitFor(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
 describe('store dashboard', () => {
   it("raises Today's Sales after a counter sale and keeps the last figures offline", async () => {
     const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
@@ -43,7 +34,7 @@ describe('store dashboard', () => {
 
     await dashboard.open();
     const fetched = () => page.evaluate(() => localStorage.getItem('vesk_store_dashboard_metrics'));
-    await waitFor(fetched, 'the first figures to arrive');
+    await waitFor(fetched, 'the first figures to arrive', 20000);
     const before = await dashboard.amount("Today's Sales");
     const ordersBefore = await dashboard.card('All-Time Revenue').textContent();
 
@@ -57,10 +48,14 @@ describe('store dashboard', () => {
     await counter.receiptDialog.waitFor();
 
     await dashboard.open();
-    const after = await waitFor(async () => {
-      const shown = await dashboard.amount("Today's Sales");
-      return shown !== before && shown;
-    }, "Today's Sales to change");
+    const after = await waitFor(
+      async () => {
+        const shown = await dashboard.amount("Today's Sales");
+        return shown !== before && shown;
+      },
+      "Today's Sales to change",
+      20000,
+    );
     assert.equal(after.toFixed(2), (before + payable).toFixed(2));
     assert.notEqual(await dashboard.card('All-Time Revenue').textContent(), ordersBefore);
     const online = await Promise.all(

@@ -4,6 +4,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startStack } from '../support/stack.mjs';
 import { launchBrowser } from '../support/browser.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 import { PosCounterPage } from './PosCounterPage.mjs';
 import { cloudSession } from './cloudApi.mjs';
 
@@ -13,16 +14,6 @@ let cloud;
 let counter;
 let context;
 let stocked;
-
-async function waitFor(check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
 const offlineOrders = () =>
   counter.page.evaluate(() =>
