@@ -4,6 +4,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -152,6 +153,7 @@ int run(const Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+  tzset(); // "today" for sales and the dashboard is the date in TZ
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (auto *error = std::get_if<std::string>(&parsed)) {
     std::cerr << "vesk-cloud: " << *error << '\n' << kUsage;

@@ -10,7 +10,7 @@ namespace {
 
 std::string format_date(std::time_t t) {
   std::tm tm{};
-  gmtime_r(&t, &tm);
+  localtime_r(&t, &tm);
   char buf[16];
   std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
   return buf;
@@ -32,6 +32,8 @@ std::string now_iso() {
 }
 
 std::string today() { return format_date(std::time(nullptr)); }
+
+std::string date_at(int64_t seconds) { return format_date(static_cast<std::time_t>(seconds)); }
 
 std::string days_ago(int days) { return format_date(std::time(nullptr) - days * 86400L); }
 

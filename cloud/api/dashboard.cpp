@@ -14,7 +14,8 @@ constexpr double kLowStock = 5;
 http::Response dashboard(Call &call) {
   auto conn = call.db.connection();
   int64_t store = call.store_id();
-  storage::StoreMetrics m = storage::store_metrics(*conn, store, clock::today(), kLowStock);
+  storage::StoreMetrics m =
+      storage::store_metrics(*conn, store, clock::date_at(call.settings.now_seconds()), kLowStock);
   json metrics = {{"today_sales", money::to_json(m.today_sales)},
                   {"today_orders", m.today_orders},
                   {"total_sales", money::to_json(m.total_sales)},

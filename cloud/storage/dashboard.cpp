@@ -1,23 +1,18 @@
 #include "storage/dashboard.h"
 
+#include "storage/orders.h"
+
 namespace vesk::cloud::storage {
 
 StoreMetrics store_metrics(Connection &c, int64_t store, const std::string &today,
                            double low_stock) {
   StoreMetrics m;
-  {
-    auto row =
-        c.query("SELECT COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) AS sales, "
-                "COALESCE(SUM(CASE WHEN date = ? THEN 1 ELSE 0 END), 0) AS today_orders, "
-                "COALESCE(SUM(CASE WHEN date = ? THEN amount_minor ELSE 0 END), 0) AS today_sales "
-                "FROM orders WHERE store_id = ?",
-                {today, today, store});
-    row.next();
-    m.total_orders = row.integer("orders");
-    m.total_sales = row.integer("sales");
-    m.today_orders = row.integer("today_orders");
-    m.today_sales = row.integer("today_sales");
-  }
+  SalesTotals all = sales_totals(c, store, {});
+  OrderFilter todays;
+  todays.date = today;
+  SalesTotals of_today = sales_totals(c, store, todays);
+  m.total_orders = all.orders, m.total_sales = all.amount;
+  m.today_orders = of_today.orders, m.today_sales = of_today.amount;
   {
     auto row = c.query("SELECT COUNT(*) AS products, COALESCE(SUM(CASE WHEN stock <= ? THEN 1 ELSE "
                        "0 END), 0) AS low FROM products WHERE store_id = ?",

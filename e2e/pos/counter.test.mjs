@@ -4,6 +4,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startStack } from '../support/stack.mjs';
 import { launchBrowser } from '../support/browser.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 import { PosCounterPage } from './PosCounterPage.mjs';
 import { cloudSession } from './cloudApi.mjs';
 import { waitFor } from '../support/waitFor.mjs';

@@ -51,7 +51,7 @@ describe('route table in Chromium', () => {
     const app = await RoutedApp.open(browser, server.url, { as: 'offline operator' });
     await app.goto('/store');
     await app.waitForPath('/store/dashboard');
-    await app.heading('Store Dashboard').waitFor();
+    await app.heading('Quick Workflows').waitFor();
     await app.close();
   });
 

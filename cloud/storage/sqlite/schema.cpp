@@ -250,6 +250,12 @@ CREATE INDEX message_outbox_due ON message_outbox(status, next_attempt_ms);
 CREATE INDEX message_outbox_store ON message_outbox(store_id, id);
 CREATE UNIQUE INDEX message_outbox_order ON message_outbox(order_id, kind);
 )sql"},
+    // The sales totals of a store (count, amount, paid, due), all-time or of one day, read from
+    // the index alone.
+    Migration{5, R"sql(
+DROP INDEX orders_date;
+CREATE INDEX orders_date_totals ON orders(store_id, date, amount_minor, paid_minor, due_minor);
+)sql"},
 };
 
 } // namespace

@@ -28,6 +28,9 @@ vi.mock('../pos/customers/CustomerDuesPage.jsx', () => ({
 vi.mock('../pos/cash/CashTransactionsPage.jsx', () => ({
   default: () => <h1>Cash Transactions</h1>,
 }));
+vi.mock('../store/dashboard/StoreDashboardPage.jsx', () => ({
+  default: () => <h1>Store Dashboard</h1>,
+}));
 vi.mock('../store/help/HelpCenterPage.jsx', () => ({ default: () => <h1>Help Center</h1> }));
 vi.mock('../store/about/AboutPage.jsx', () => ({ default: () => <h1>About</h1> }));
 vi.mock('../pos/payments/PaymentGatewayPage.jsx', () => ({

@@ -15,7 +15,9 @@ export const PosCounterPage = lazyDefault(() => import('../pos/counter/PosCounte
 export const StoreLayout = lazyDefault(() => import('../core/layouts/StoreLayout.jsx'));
 export const ConsoleLayout = lazyDefault(() => import('../core/layouts/ConsoleLayout.jsx'));
 
-export const StoreDashboardPage = placeholderPage('Store Dashboard');
+export const StoreDashboardPage = lazyDefault(
+  () => import('../store/dashboard/StoreDashboardPage.jsx'),
+);
 export const CategoriesBrandsPage = lazyDefault(
   () => import('../store/categories/CategoriesBrandsPage.jsx'),
 );

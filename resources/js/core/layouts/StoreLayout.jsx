@@ -7,10 +7,12 @@ import { useSync } from '../sync/SyncContext.jsx';
 import { useTheme } from '../theme/ThemeContext.jsx';
 import DatabaseNoticeBanner from './DatabaseNoticeBanner.jsx';
 import DesktopStoreLayout from './DesktopStoreLayout.jsx';
+import useWorkspaceKeys from './useWorkspaceKeys.js';
 import WebStoreLayout from './WebStoreLayout.jsx';
 
 export default function StoreLayout({ children }) {
   const { theme } = useTheme();
+  useWorkspaceKeys();
   const [pageNode] = useState(() => {
     const node = document.createElement('div');
     node.className = 'h-full';

@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { useState } from 'react';
@@ -190,6 +190,56 @@ describe('web store header', () => {
       expect(strip).toHaveTextContent('Vesk Suite — [Metro Mart]');
     },
   );
+});
+
+function PageWithField() {
+  return (
+    <>
+      <Page />
+      <input aria-label="Note" />
+    </>
+  );
+}
+
+describe.each(['web', 'csharp'])('workspace keys in the %s layout', (theme) => {
+  beforeEach(() => localStorage.setItem('vesk_theme', theme));
+
+  it.each([
+    ['F3 opens the counter', { key: 'F3' }, 'page', '/store/pos'],
+    ['F3 acts while typing', { key: 'F3' }, 'field', '/store/pos'],
+    ['Ctrl+S opens the sales register', { key: 's', ctrlKey: true }, 'page', '/store/sales'],
+    ['Ctrl+Shift+S is not Ctrl+S', { key: 'S', ctrlKey: true, shiftKey: true }, 'page', null],
+    ['Cmd+S on a Mac keyboard', { key: 's', metaKey: true }, 'page', '/store/sales'],
+    ['Ctrl+, opens the settings', { key: ',', ctrlKey: true }, 'page', '/store/settings'],
+    ['Ctrl+S is left to a text field', { key: 's', ctrlKey: true }, 'field', null],
+    ['Ctrl+, is left to a text field', { key: ',', ctrlKey: true }, 'field', null],
+    ['a plain S does nothing', { key: 's' }, 'page', null],
+  ])('%s', async (_case, keys, where, destination) => {
+    await renderWorkspace({ path: '/store/dashboard', page: <PageWithField /> });
+    const target = where === 'field' ? screen.getByLabelText('Note') : document.body;
+    target.focus();
+    const notPrevented = fireEvent.keyDown(target, keys);
+    expect(notPrevented).toBe(destination === null);
+    expect(screen.getByTestId('page')).toHaveTextContent(destination ?? '/store/dashboard');
+  });
+
+  it('F5 runs a synchronisation instead of reloading the page, also from a text field', async () => {
+    await renderWorkspace({
+      path: '/store/dashboard',
+      pending: ['OFF-1'],
+      page: <PageWithField />,
+    });
+    vi.mocked(apiClient.post).mockClear();
+    const field = screen.getByLabelText('Note');
+    field.focus();
+    let notPrevented;
+    await act(async () => {
+      notPrevented = fireEvent.keyDown(field, { key: 'F5' });
+    });
+    expect(notPrevented).toBe(false);
+    expect(apiClient.post).toHaveBeenCalledWith('/v1/vendor/pos/sync-offline', expect.anything());
+    expect(screen.getByTestId('page')).toHaveTextContent('/store/dashboard');
+  });
 });
 
 describe('desktop-software layout', () => {
