@@ -17,12 +17,17 @@ struct Options {
   std::string tls_cert_file;
   std::string tls_key_file;
   std::optional<int> seed_demo;
+  // Set: reset this account's password and end instead of serving.
+  std::optional<std::string> reset_password_email;
   bool help = false;
+  bool version = false;
 };
 
 inline constexpr const char *kUsage =
     "usage: vesk-cloud [--listen HOST:PORT] [--db FILE] [--tls-cert FILE --tls-key FILE] "
-    "[--seed-demo N]\n";
+    "[--seed-demo N]\n"
+    "       vesk-cloud --reset-password EMAIL [--db FILE]\n"
+    "       vesk-cloud --version | --help\n";
 
 // The options, or the error text to print with the usage.
 std::variant<Options, std::string> parse_options(const std::vector<std::string> &args);
