@@ -1,5 +1,5 @@
 # Two commands bring Vesk up on a fresh Debian 12 machine: `make run` and `make test`.
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench package clean
 
 BUILD_DIR := out
 
@@ -26,6 +26,10 @@ bench: build
 	node bench/offline-store/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/pos-counter/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/sync/run.mjs
+
+# The Debian packages vesk and vesk-cloud, in $(BUILD_DIR)/ (see README).
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR) build

@@ -5,12 +5,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 
+#include "admin/password_reset.h"
 #include "api/service.h"
+#include "build_info.h"
 #include "data_dir.h"
 #include "messaging/sender.h"
 #include "options.h"
@@ -71,16 +74,46 @@ std::optional<std::string> read_settings(api::Settings &settings) {
   return std::nullopt;
 }
 
-int run(const Options &options) {
-  // Everything the service creates (data directory, database, key file) is its user's alone.
-  umask(077);
-  if (!security::initialise()) {
-    std::cerr << "vesk-cloud: libsodium could not start\n";
+std::string database_path(const Options &options) {
+  return options.db_path.empty() ? (vesk::vault::data_dir() / "vesk-cloud.db").string()
+                                 : options.db_path;
+}
+
+// Prints the new password alone on standard output, once; what happened goes to standard error,
+// which the service's journal keeps when run by its unit.
+int reset_password(const Options &options) {
+  const std::string db_path = database_path(options);
+  const std::string &email = *options.reset_password_email;
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(db_path, ignored)) {
+    std::cerr << "vesk-cloud: no database at " << db_path << " (give it with --db FILE)\n";
     return 1;
   }
-  std::string db_path = options.db_path.empty()
-                            ? (vesk::vault::data_dir() / "vesk-cloud.db").string()
-                            : options.db_path;
+  try {
+    auto database = storage::open_database(db_path);
+    auto result = admin::reset_password(*database, email);
+    if (auto *failure = std::get_if<admin::ResetFailure>(&result)) {
+      if (*failure == admin::ResetFailure::UnknownEmail)
+        std::cerr << "vesk-cloud: no account with the e-mail " << email << " in " << db_path
+                  << '\n';
+      else
+        std::cerr << "vesk-cloud: not enough memory to hash the new password\n";
+      return 1;
+    }
+    const auto &reset = std::get<admin::PasswordReset>(result);
+    std::cout << reset.password << std::endl;
+    std::cerr << "vesk-cloud: password of " << reset.email << " reset in " << db_path << "; "
+              << reset.revoked_sessions << " session(s) signed out. The new password is shown "
+              << "only now.\n";
+  } catch (const std::exception &e) {
+    std::cerr << "vesk-cloud: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+int run(const Options &options) {
+  std::string db_path = database_path(options);
   http::ServerOptions server_options;
   server_options.host = options.host;
   server_options.port = options.port;
@@ -164,5 +197,17 @@ int main(int argc, char **argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (options.version) {
+    std::cout << vesk::build_info::version_line("vesk-cloud");
+    return 0;
+  }
+  // Everything the service creates (data directory, database, key file) is its user's alone.
+  umask(077);
+  if (!security::initialise()) {
+    std::cerr << "vesk-cloud: libsodium could not start\n";
+    return 1;
+  }
+  if (options.reset_password_email)
+    return reset_password(options);
   return run(options);
 }

@@ -25,6 +25,10 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       options.help = true;
       continue;
     }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
     if (i + 1 >= args.size())
       return "missing value for " + arg;
     const std::string &value = args[++i];
@@ -35,6 +39,10 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       options.host = value.substr(0, colon);
       if (!parse_number<uint16_t>(value.substr(colon + 1), options.port, 0, 65535))
         return "invalid port in --listen " + value;
+    } else if (arg == "--reset-password") {
+      if (value.empty())
+        return "--reset-password wants the account's e-mail";
+      options.reset_password_email = value;
     } else if (arg == "--db") {
       options.db_path = value;
     } else if (arg == "--tls-cert") {

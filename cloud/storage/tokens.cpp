@@ -30,6 +30,10 @@ void delete_token(Connection &c, const std::string &digest) {
   c.run("DELETE FROM tokens WHERE hash = ?", {digest});
 }
 
+int64_t delete_user_tokens(Connection &c, int64_t user_id) {
+  return c.run("DELETE FROM tokens WHERE user_id = ?", {user_id});
+}
+
 void delete_expired_tokens(Connection &c, int64_t issued_before, int64_t used_before) {
   c.run("DELETE FROM tokens WHERE issued_at < ?", {issued_before});
   c.run("DELETE FROM tokens WHERE used_at < ?", {used_before});

@@ -25,6 +25,8 @@ void insert_token(Connection &c, const std::string &digest, int64_t user_id,
 std::optional<TokenOwner> find_token_owner(Connection &c, const std::string &digest);
 void touch_token(Connection &c, const std::string &digest, int64_t now);
 void delete_token(Connection &c, const std::string &digest);
+// Removes every token of the user, signing out all of its sessions; answers how many there were.
+int64_t delete_user_tokens(Connection &c, int64_t user_id);
 // Removes tokens issued before `issued_before` or last used before `used_before`.
 void delete_expired_tokens(Connection &c, int64_t issued_before, int64_t used_before);
 

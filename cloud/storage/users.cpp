@@ -75,6 +75,10 @@ bool delete_staff(Connection &c, int64_t store, int64_t id) {
          0;
 }
 
+bool set_password_hash(Connection &c, int64_t id, const std::string &password_hash) {
+  return c.run("UPDATE users SET password_hash = ? WHERE id = ?", {password_hash, id}) > 0;
+}
+
 void set_user_status(Connection &c, int64_t id, const std::string &status) {
   c.run("UPDATE users SET status = ? WHERE id = ?", {status, id});
   if (status != "Active")

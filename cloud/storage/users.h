@@ -36,6 +36,8 @@ std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::st
 std::vector<User> store_users(Connection &c, int64_t store);
 // Removes a "Staff" user of the store, with the user's tokens; false when there is none.
 bool delete_staff(Connection &c, int64_t store, int64_t id);
+// Replaces the user's password hash; false when there is no such user.
+bool set_password_hash(Connection &c, int64_t id, const std::string &password_hash);
 // A status other than "Active" also revokes the tokens of the user, or of every user of the store.
 void set_user_status(Connection &c, int64_t id, const std::string &status);
 void set_store_status(Connection &c, int64_t store, const std::string &status);

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "bridge_script.h"
+#include "build_info.h"
 #include "data_dir.h"
 #include "desktop_host.h"
 #include "embedded_assets.h"
@@ -24,9 +26,31 @@ using namespace vesk;
   std::_Exit(EXIT_FAILURE);
 }
 
+constexpr const char *kUsage = "usage: vesk [--version | --help]\n"
+                               "Opens the Vesk point-of-sale window, served on 127.0.0.1:7890.\n";
+
+// Answers --version and --help; the exit status when the arguments end the program here.
+std::optional<int> answer_arguments(int argc, char **argv) {
+  if (argc < 2)
+    return std::nullopt;
+  const std::string argument = argv[1];
+  if (argc == 2 && argument == "--version") {
+    std::fputs(build_info::version_line("vesk").c_str(), stdout);
+    return EXIT_SUCCESS;
+  }
+  if (argc == 2 && (argument == "--help" || argument == "-h")) {
+    std::fputs(kUsage, stdout);
+    return EXIT_SUCCESS;
+  }
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (const auto status = answer_arguments(argc, argv))
+    return *status;
   // A failed bind (usually a running instance holding the port) is not an error: this
   // window then shows whatever the port serves.
   const auto server =

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "build_info.h"
 #include "server.h"
 
 namespace {
@@ -38,12 +39,25 @@ std::optional<uint16_t> port_from_arguments(int argc, char **argv) {
   return port;
 }
 
+constexpr const char *usage =
+    "usage: vesk-serve [--port N] | --version | --help\n"
+    "Serves Vesk and relays to its cloud on http://127.0.0.1:N/ (N from 1 to 65535, default "
+    "7890)\nwithout a window, for an ordinary browser.\n";
+
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs(vesk::build_info::version_line("vesk-serve").c_str(), stdout);
+    return 0;
+  }
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   auto port = port_from_arguments(argc, argv);
   if (!port) {
-    std::fprintf(stderr, "usage: vesk-serve [--port N]   (N from 1 to 65535)\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait below receives them.

@@ -302,6 +302,11 @@ private:
 } // namespace
 
 std::unique_ptr<Desktop> create_desktop(const WindowAttributes &attributes, std::string &error) {
+  // The window's WM_CLASS ("vesk", "Vesk") and Wayland app id ("vesk") are what the installed
+  // vesk.desktop names in StartupWMClass, so launchers group the window under its entry. Set
+  // explicitly: without argv GTK has no program name to derive them from.
+  g_set_prgname("vesk");
+  gdk_set_program_class("Vesk");
   if (!gtk_init_check(nullptr, nullptr)) {
     const char *display = gdk_get_display_arg_name();
     if (!display)
