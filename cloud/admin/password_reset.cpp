@@ -8,7 +8,8 @@ namespace vesk::cloud::admin {
 
 std::variant<PasswordReset, ResetFailure> reset_password(storage::Database &db,
                                                          const std::string &email) {
-  PasswordReset reset{security::random_password()};
+  PasswordReset reset;
+  reset.password = security::random_password();
   // Hashed before the transaction: argon2id takes a while and the writer lock need not wait.
   const std::string hash = security::hash_password(reset.password);
   if (hash.empty())

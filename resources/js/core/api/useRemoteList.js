@@ -36,7 +36,7 @@ async function deviceAnswer(endpoint, params) {
   return { data: response.data, error: null, offline: true };
 }
 
-async function loadList(endpoint, params) {
+export async function loadList(endpoint, params) {
   try {
     const response = await apiClient.get(endpoint, { params });
     if (response.data?.status === 'error')
