@@ -5,7 +5,7 @@ namespace vesk::cloud::storage {
 namespace {
 
 constexpr const char *kSelect = "SELECT id, store_id, name, email, phone, password_hash, pin_hash, "
-                                "pin_lookup, rank, role, status, created_at FROM users";
+                                "pin_lookup, pin_sealed, rank, role, status, created_at FROM users";
 
 User user_from(const Rows &row) {
   return User{row.integer("id"),
@@ -16,6 +16,7 @@ User user_from(const Rows &row) {
               row.text("password_hash"),
               row.optional_text("pin_hash"),
               row.optional_text("pin_lookup"),
+              row.optional_text("pin_sealed"),
               row.text("rank"),
               row.text("role"),
               row.text("status"),
@@ -48,10 +49,10 @@ bool any_user_with_rank(Connection &c, const std::string &rank) {
 
 int64_t insert_user(Connection &c, const User &u) {
   return c.insert("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, "
-                  "pin_lookup, rank, role, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                  "?, ?)",
+                  "pin_lookup, pin_sealed, rank, role, status, created_at) VALUES (?, ?, ?, ?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?)",
                   {u.store_id, u.name, u.email, u.phone, u.password_hash, u.pin_hash, u.pin_lookup,
-                   u.rank, u.role, u.status, u.created_at});
+                   u.pin_sealed, u.rank, u.role, u.status, u.created_at});
 }
 
 std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::string &pin_lookup) {

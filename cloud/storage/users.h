@@ -17,6 +17,7 @@ struct User {
   std::string password_hash;
   std::optional<std::string> pin_hash;
   std::optional<std::string> pin_lookup; // keyed digest of the PIN, unique in the store
+  std::optional<std::string> pin_sealed; // the PIN sealed, for the platform operator's eyes only
   std::string rank, role;
   std::string status = "Active";
   std::string created_at;
