@@ -23,6 +23,8 @@ struct User {
   std::string created_at;
 };
 
+// A user from a row holding the columns of the users table under their own names.
+User read_user(const Rows &row);
 std::optional<User> find_user(Connection &c, int64_t id);
 // E-mail addresses are compared without regard to case.
 std::optional<User> find_user_by_email(Connection &c, const std::string &email);

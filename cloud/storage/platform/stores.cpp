@@ -18,20 +18,6 @@ constexpr ListQuery kList{
     "AS secrets, s.status AS status, s.created_at AS created_at",
     " FROM stores s", " FROM stores s", kSorts, "s.id"};
 
-Store read_store(const Rows &row) {
-  return Store{row.integer("id"),
-               row.text("name"),
-               row.text("email"),
-               row.text("phone"),
-               row.text("address"),
-               row.text("currency"),
-               row.integer("balance_minor"),
-               row.text("settings"),
-               row.text("secrets"),
-               row.text("status"),
-               row.text("created_at")};
-}
-
 } // namespace
 
 Listed<Store> list_stores(Connection &c, const StoreFilter &filter, const ListRequest &request) {

@@ -19,22 +19,7 @@ constexpr ListQuery kList{
     "AS created_at, s.name AS store_name",
     " FROM users u LEFT JOIN stores s ON s.id = u.store_id", " FROM users u", kSorts, "u.id"};
 
-UserRow read_user_row(const Rows &row) {
-  User u{row.integer("id"),
-         row.optional_integer("store_id"),
-         row.text("name"),
-         row.text("email"),
-         row.text("phone"),
-         row.text("password_hash"),
-         row.optional_text("pin_hash"),
-         row.optional_text("pin_lookup"),
-         row.optional_text("pin_sealed"),
-         row.text("rank"),
-         row.text("role"),
-         row.text("status"),
-         row.text("created_at")};
-  return {std::move(u), row.optional_text("store_name")};
-}
+UserRow read_user_row(const Rows &row) { return {read_user(row), row.optional_text("store_name")}; }
 
 } // namespace
 
