@@ -20,6 +20,7 @@
 #include "security/credentials.h"
 #include "security/secret_box.h"
 #include "seed/bootstrap.h"
+#include "seed/platform_data.h"
 
 namespace {
 
@@ -72,6 +73,45 @@ std::optional<std::string> read_settings(api::Settings &settings) {
     n.set(value * n.scale);
   }
   return std::nullopt;
+}
+
+size_t pending_migrations(storage::Database &db) {
+  size_t pending = 0;
+  for (const storage::MigrationState &m : db.schema_status().migrations)
+    pending += !m.batch.has_value();
+  return pending;
+}
+
+// The operator account, and the demo and benchmark data when asked for. Data is written only
+// into a schema that is up to date; with migrations pending it waits for the next start.
+void seed_accounts(storage::Database &db, const Options &options, const api::Settings &settings) {
+  size_t pending = pending_migrations(db);
+  if (pending)
+    std::cerr << "vesk-cloud: " << pending
+              << " migration(s) pending; \"Run Safe Migration\" in the console applies them\n";
+  if (pending == db.schema_status().migrations.size()) {
+    std::cerr << "vesk-cloud: the database has no schema yet, so no one can sign in; start once "
+                 "without --no-migrate\n";
+    return;
+  }
+  seed::ensure_operator(
+      db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"), env("VESK_ADMIN_PASSWORD")},
+      std::cerr);
+  if (pending) {
+    if (options.seed_demo || options.seed_platform)
+      std::cerr << "vesk-cloud: demo and benchmark data wait until the migrations are applied\n";
+    return;
+  }
+  if (options.seed_demo) {
+    seed::Account owner{env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"),
+                        env("VESK_DEMO_PASSWORD")};
+    seed::ensure_demo_store(db, owner, *options.seed_demo, std::cerr,
+                            {options.seed_orders, options.seed_customers});
+    seed::ensure_demo_platform(db, settings, std::cerr);
+  }
+  if (options.seed_platform)
+    seed::ensure_platform(db, settings, options.seed_platform->stores,
+                          options.seed_platform->orders, std::cerr);
 }
 
 std::string database_path(const Options &options) {
@@ -136,15 +176,8 @@ int run(const Options &options) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
-    auto database = storage::open_database(db_path);
+    auto database = storage::open_database(db_path, {options.migrate_up_to});
     storage::Database &db = *database;
-    seed::ensure_operator(
-        db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"), env("VESK_ADMIN_PASSWORD")},
-        std::cerr);
-    if (options.seed_demo)
-      seed::ensure_demo_store(
-          db, {env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"), env("VESK_DEMO_PASSWORD")},
-          *options.seed_demo, std::cerr, {options.seed_orders, options.seed_customers});
     api::Settings settings;
     if (auto error = read_settings(settings)) {
       std::cerr << "vesk-cloud: " << *error << '\n';
@@ -159,6 +192,7 @@ int run(const Options &options) {
     settings.secret_box = std::make_shared<const security::SecretBox>(*box);
     if (auto chat = env("VESK_WHATSAPP_CHAT_URL"))
       settings.whatsapp_chat_url = *chat;
+    seed_accounts(db, options, settings);
     api::Service service(db, settings);
     // Customer messages queued by sales and reminders go out from here, in the background.
     messaging::Sender sender(db, settings.secret_box);

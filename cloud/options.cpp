@@ -29,6 +29,10 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       options.version = true;
       continue;
     }
+    if (arg == "--no-migrate") {
+      options.migrate_up_to = 0;
+      continue;
+    }
     if (i + 1 >= args.size())
       return "missing value for " + arg;
     const std::string &value = args[++i];
@@ -59,6 +63,17 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
       if (!parse_number<int>(value, n, 0, 10'000'000))
         return "invalid " + arg + " " + value;
       (arg == "--seed-orders" ? options.seed_orders : options.seed_customers) = n;
+    } else if (arg == "--migrate-to") {
+      if (!parse_number<int>(value, options.migrate_up_to, 0, INT_MAX))
+        return "invalid --migrate-to " + value;
+    } else if (arg == "--seed-platform") {
+      size_t colon = value.find(':');
+      Options::PlatformSize size;
+      if (colon == std::string::npos ||
+          !parse_number<int>(value.substr(0, colon), size.stores, 1, 100'000) ||
+          !parse_number<int64_t>(value.substr(colon + 1), size.orders, 0, 100'000'000))
+        return "--seed-platform wants STORES:ORDERS, e.g. 1000:1000000";
+      options.seed_platform = size;
     } else {
       return "unknown option " + arg;
     }

@@ -1,6 +1,8 @@
 // Command line of vesk-cloud.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,15 +23,27 @@ struct Options {
   int seed_customers = 0; // more customers for the demo store
   // Set: reset this account's password and end instead of serving.
   std::optional<std::string> reset_password_email;
+  // Migrations above this version are left pending for the console's "Run Safe Migration".
+  int migrate_up_to = INT_MAX;
+  // A platform of this many stores and orders for benchmarks.
+  struct PlatformSize {
+    int stores = 0;
+    int64_t orders = 0;
+  };
+  std::optional<PlatformSize> seed_platform;
   bool help = false;
   bool version = false;
 };
 
 inline constexpr const char *kUsage =
     "usage: vesk-cloud [--listen HOST:PORT] [--db FILE] [--tls-cert FILE --tls-key FILE] "
-    "[--seed-demo N [--seed-orders N] [--seed-customers N]]\n"
+    "[--seed-demo N [--seed-orders N] [--seed-customers N]] [--seed-platform STORES:ORDERS]\n"
+    "       [--no-migrate | --migrate-to VERSION]\n"
     "       vesk-cloud --reset-password EMAIL [--db FILE]\n"
-    "       vesk-cloud --version | --help\n";
+    "       vesk-cloud --version | --help\n"
+    "  --no-migrate       start without applying pending migrations (the console applies them)\n"
+    "  --migrate-to N     apply migrations up to version N only and leave the rest pending\n"
+    "  --seed-platform S:O  add S stores and O orders in all (once), for benchmarks\n";
 
 // The options, or the error text to print with the usage.
 std::variant<Options, std::string> parse_options(const std::vector<std::string> &args);

@@ -84,8 +84,8 @@ http::Response not_found(const std::string &what);
 // 429 with the seconds to wait, in the body and as Retry-After.
 http::Response too_many_attempts(int64_t retry_after_seconds);
 
-// Who may call a route.
-enum class Access { Anyone, SignedIn, StoreUser, StoreAdmin };
+// Who may call a route. Operator routes are the platform operator's ("Super Admin") alone.
+enum class Access { Anyone, SignedIn, StoreUser, StoreAdmin, Operator };
 
 using Handler = std::function<http::Response(Call &)>;
 

@@ -37,4 +37,29 @@ std::string date_at(int64_t seconds) { return format_date(static_cast<std::time_
 
 std::string days_ago(int days) { return format_date(std::time(nullptr) - days * 86400L); }
 
+std::string iso_at(int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
+  return buf;
+}
+
+std::string date_at(int64_t seconds) { return format_date(static_cast<std::time_t>(seconds)); }
+
+bool valid_date(const std::string &text) {
+  std::tm tm{};
+  const char *end = strptime(text.c_str(), "%Y-%m-%d", &tm);
+  if (text.size() != 10 || !end || *end != '\0')
+    return false;
+  // Normalising moves an impossible day (2026-02-30) to another date.
+  std::tm normal = tm;
+  normal.tm_isdst = 0;
+  std::time_t t = timegm(&normal);
+  std::tm back{};
+  gmtime_r(&t, &back);
+  return back.tm_year == tm.tm_year && back.tm_mon == tm.tm_mon && back.tm_mday == tm.tm_mday;
+}
+
 } // namespace vesk::cloud::api::clock

@@ -16,5 +16,7 @@ void add_settings_routes(RouteTable &routes);
 void add_staff_routes(RouteTable &routes);
 void add_terminal_routes(RouteTable &routes);
 void add_whatsapp_routes(RouteTable &routes);
+// The platform console's routes, and the store's payout requests.
+void add_platform_routes(RouteTable &routes);
 
 } // namespace vesk::cloud::api

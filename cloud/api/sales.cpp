@@ -4,6 +4,7 @@
 #include "api/input.h"
 #include "api/messages.h"
 #include "api/money.h"
+#include "api/platform/audit.h"
 #include "api/records.h"
 #include "api/sale.h"
 
@@ -96,6 +97,15 @@ http::Response sync_offline(Call &call) {
     }
   }
   std::string message = std::to_string(synced.size()) + " offline orders synced";
+  // The upload is recorded after its orders, in a transaction of its own: each order already
+  // stands on its own, and a failed record must not undo them.
+  if (!synced.empty() || !failed.empty())
+    call.db.write([&](storage::Connection &c) {
+      audit::record(call, c, synced.empty() ? "SYNC_FAILED" : "SYNC_SUCCESSFUL",
+                    std::to_string(synced.size()) + " synced (" + std::to_string(created) +
+                        " new, " + std::to_string(synced.size() - created) + " already stored), " +
+                        std::to_string(failed.size()) + " refused");
+    });
   return ok({{"message", message},
              {"synced", std::move(synced)},
              {"failed", std::move(failed)},

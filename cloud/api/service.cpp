@@ -55,6 +55,7 @@ Service::Service(storage::Database &db, Settings settings)
   add_staff_routes(routes_);
   add_terminal_routes(routes_);
   add_whatsapp_routes(routes_);
+  add_platform_routes(routes_);
 }
 
 std::variant<Identity, http::Response> Service::identify(const std::string &authorization) {
@@ -106,6 +107,10 @@ std::optional<http::Response> Service::admit(http::Request &request) {
       return fail(403, "This account does not belong to a store.");
     if (route.access == Access::StoreAdmin && admitted.who.rank != "Admin")
       return fail(403, "Only the store's administrator may do this.");
+    // The operator is a platform user: a store's account never passes, whatever its rank says.
+    if (route.access == Access::Operator &&
+        (admitted.who.rank != "Super Admin" || admitted.who.store_id))
+      return fail(403, "Only the platform operator may do this.");
   }
   request.admitted = std::move(admitted);
   return std::nullopt;

@@ -46,12 +46,13 @@ http::Response create(Call &call) {
     return invalid(errors);
 
   std::string hash = security::hash_password(password);
-  std::optional<std::string> pin_hash, lookup;
+  std::optional<std::string> pin_hash, lookup, sealed;
   if (!pin.empty()) {
     if (!call.settings.secret_box)
       return fail(500, "PINs cannot be stored.");
     pin_hash = security::hash_password(pin);
     lookup = pin_lookup(call.settings, call.store_id(), pin);
+    sealed = call.settings.secret_box->seal(pin); // for the platform operator's reveal
   }
   return call.db.write([&](storage::Connection &c) -> http::Response {
     Errors taken;
@@ -64,7 +65,8 @@ http::Response create(Call &call) {
     storage::User staff;
     staff.store_id = call.store_id();
     staff.name = name, staff.email = email, staff.phone = phone, staff.password_hash = hash;
-    staff.pin_hash = pin_hash, staff.pin_lookup = lookup, staff.rank = "Staff", staff.role = role;
+    staff.pin_hash = pin_hash, staff.pin_lookup = lookup, staff.pin_sealed = sealed;
+    staff.rank = "Staff", staff.role = role;
     staff.created_at = clock::now_iso();
     return created({{"staff", user_record(c, storage::insert_user(c, staff))},
                     {"message", "Staff member created successfully"}});

@@ -3,10 +3,12 @@
 // now) implements it in its own folder, so SQL written for the families stays portable.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +51,12 @@ using Params = std::vector<Value>;
 class StorageError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+};
+
+// A WHERE condition with the values it binds, in order.
+struct Condition {
+  std::string sql;
+  Params params;
 };
 
 // An engine's open result set. Columns are addressed by the index column() resolved from a name.
@@ -110,6 +118,14 @@ public:
     return execute(sql, params.data(), params.data() + params.size()).inserted_id;
   }
 
+  // Keeps the rows whose text contains `text` in any case. `key` is the searched table's id as
+  // the query names it, `index` the name of the table's text index where the engine keeps one
+  // (its schema defines it), `columns` the text columns the index covers. This form tests each
+  // column with LIKE; an engine with such indexes answers from them instead.
+  virtual Condition text_contains(std::string_view index, std::string_view key,
+                                  std::span<const std::string_view> columns,
+                                  const std::string &text);
+
   // A write transaction: started, committed or rolled back by Database::write only.
   virtual void begin() = 0;
   virtual void commit() = 0;
@@ -126,6 +142,29 @@ protected:
 };
 
 class Database;
+
+// One numbered schema migration and whether it has been applied.
+struct MigrationState {
+  int version = 0;
+  std::string name;
+  std::optional<int64_t> batch;          // the run that applied it; nullopt while pending
+  std::optional<std::string> applied_at; // ISO-8601 time
+};
+
+struct SchemaStatus {
+  std::string driver;   // the engine, e.g. "sqlite"
+  std::string database; // where the data lives
+  int64_t total_tables = 0;
+  std::vector<MigrationState> migrations; // in version order
+};
+
+// A migration run that stopped: what it did before the failure, and why it failed.
+class MigrationFailed : public StorageError {
+public:
+  MigrationFailed(const std::string &reason, std::vector<std::string> output)
+      : StorageError(reason), output(std::move(output)) {}
+  std::vector<std::string> output;
+};
 
 // A connection borrowed from the pool, handed back when the lease ends.
 class Lease {
@@ -146,6 +185,14 @@ public:
   virtual ~Database();
 
   Lease connection();
+
+  // The engine, the database and each migration's state.
+  virtual SchemaStatus schema_status() = 0;
+  // Applies the pending migrations in order, each in its own transaction, as one batch; the lines
+  // it reports. Throws MigrationFailed.
+  virtual std::vector<std::string> migrate() = 0;
+  // The engine's own upkeep (statistics, planner hints, log compaction); the lines it reports.
+  virtual std::vector<std::string> optimize() = 0;
   // Runs `work` inside one transaction; commits when it returns, rolls back and rethrows when it
   // throws. Called inside another write of this database on the same thread, `work` joins that
   // transaction, which commits or rolls back as a whole.
@@ -156,6 +203,8 @@ protected:
   // Held for the whole of a write transaction; engines that allow one writer at a time lock here
   // so concurrent requests queue instead of failing as busy.
   virtual std::unique_lock<std::mutex> writer_turn() { return {}; }
+  // Closes the pooled connections not in use, with their caches; answers how many.
+  size_t release_idle_connections();
 
 private:
   friend class Lease;
@@ -199,8 +248,14 @@ auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
   }
 }
 
-// Opens the database at `location` with the engine it names, creating and upgrading its schema.
-// Throws StorageError.
-std::unique_ptr<Database> open_database(const std::string &location);
+struct OpenOptions {
+  // Migrations with a higher version stay pending until migrate() (0: none is applied at open).
+  int migrate_up_to = INT_MAX;
+};
+
+// Opens the database at `location` with the engine it names, creating it when needed and applying
+// the migrations the options allow. Throws StorageError.
+std::unique_ptr<Database> open_database(const std::string &location,
+                                        const OpenOptions &options = {});
 
 } // namespace vesk::cloud::storage

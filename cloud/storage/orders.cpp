@@ -12,7 +12,9 @@ constexpr const char *kSelect =
     "payment_method, "
     "date, time, status, user_id, created_at FROM orders";
 
-Order order_from(const Rows &row) {
+} // namespace
+
+Order read_order(const Rows &row) {
   Order o;
   o.id = row.integer("id");
   o.inv_id = row.text("inv_id");
@@ -35,8 +37,6 @@ Order order_from(const Rows &row) {
   o.created_at = row.text("created_at");
   return o;
 }
-
-} // namespace
 
 std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
                                       const std::string &client_inv_id, int64_t amount,
@@ -79,7 +79,7 @@ std::optional<Order> find_order(Connection &c, int64_t store, int64_t id) {
   auto row = c.query(std::string(kSelect) + " WHERE id = ? AND store_id = ?", {id, store});
   if (!row.next())
     return std::nullopt;
-  return order_from(row);
+  return read_order(row);
 }
 
 namespace {
@@ -129,7 +129,7 @@ OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
   auto rows = c.query(
       std::string(kSelect) + where + " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?", params);
   while (rows.next())
-    page.orders.push_back(order_from(rows));
+    page.orders.push_back(read_order(rows));
   return page;
 }
 
@@ -140,7 +140,7 @@ std::vector<Order> customer_orders(Connection &c, int64_t store, int64_t custome
           " WHERE store_id = ? AND customer_id = ? ORDER BY created_at DESC, id DESC LIMIT 1000",
       {store, customer});
   while (rows.next())
-    out.push_back(order_from(rows));
+    out.push_back(read_order(rows));
   return out;
 }
 

@@ -25,6 +25,9 @@ struct Order {
   std::string created_at;
 };
 
+// An order from a row holding the columns of the orders table under their own names.
+Order read_order(const Rows &row);
+
 // The stored order of the same sale: same terminal number, amount, date and time.
 std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
                                       const std::string &client_inv_id, int64_t amount,

@@ -8,6 +8,10 @@ std::optional<Store> find_store(Connection &c, int64_t id) {
                      {id});
   if (!row.next())
     return std::nullopt;
+  return read_store(row);
+}
+
+Store read_store(const Rows &row) {
   return Store{row.integer("id"),
                row.text("name"),
                row.text("email"),

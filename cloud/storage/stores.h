@@ -25,6 +25,8 @@ struct StoreProfile {
 };
 
 std::optional<Store> find_store(Connection &c, int64_t id);
+// A store from a row holding the columns of the stores table under their own names.
+Store read_store(const Rows &row);
 // Inserts the store (its id is ignored) and answers the new id.
 int64_t insert_store(Connection &c, const Store &store);
 void update_store_profile(Connection &c, int64_t id, const StoreProfile &profile);

@@ -5,9 +5,11 @@ namespace vesk::cloud::storage {
 namespace {
 
 constexpr const char *kSelect = "SELECT id, store_id, name, email, phone, password_hash, pin_hash, "
-                                "pin_lookup, rank, role, status, created_at FROM users";
+                                "pin_lookup, pin_sealed, rank, role, status, created_at FROM users";
 
-User user_from(const Rows &row) {
+} // namespace
+
+User read_user(const Rows &row) {
   return User{row.integer("id"),
               row.optional_integer("store_id"),
               row.text("name"),
@@ -16,26 +18,25 @@ User user_from(const Rows &row) {
               row.text("password_hash"),
               row.optional_text("pin_hash"),
               row.optional_text("pin_lookup"),
+              row.optional_text("pin_sealed"),
               row.text("rank"),
               row.text("role"),
               row.text("status"),
               row.text("created_at")};
 }
 
-} // namespace
-
 std::optional<User> find_user(Connection &c, int64_t id) {
   auto row = c.query(std::string(kSelect) + " WHERE id = ?", {id});
   if (!row.next())
     return std::nullopt;
-  return user_from(row);
+  return read_user(row);
 }
 
 std::optional<User> find_user_by_email(Connection &c, const std::string &email) {
   auto row = c.query(std::string(kSelect) + " WHERE email = ?", {email});
   if (!row.next())
     return std::nullopt;
-  return user_from(row);
+  return read_user(row);
 }
 
 bool email_taken(Connection &c, const std::string &email) {
@@ -48,10 +49,10 @@ bool any_user_with_rank(Connection &c, const std::string &rank) {
 
 int64_t insert_user(Connection &c, const User &u) {
   return c.insert("INSERT INTO users (store_id, name, email, phone, password_hash, pin_hash, "
-                  "pin_lookup, rank, role, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                  "?, ?)",
+                  "pin_lookup, pin_sealed, rank, role, status, created_at) VALUES (?, ?, ?, ?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?)",
                   {u.store_id, u.name, u.email, u.phone, u.password_hash, u.pin_hash, u.pin_lookup,
-                   u.rank, u.role, u.status, u.created_at});
+                   u.pin_sealed, u.rank, u.role, u.status, u.created_at});
 }
 
 std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::string &pin_lookup) {
@@ -59,14 +60,14 @@ std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::st
       c.query(std::string(kSelect) + " WHERE store_id = ? AND pin_lookup = ?", {store, pin_lookup});
   if (!row.next())
     return std::nullopt;
-  return user_from(row);
+  return read_user(row);
 }
 
 std::vector<User> store_users(Connection &c, int64_t store) {
   std::vector<User> out;
   auto rows = c.query(std::string(kSelect) + " WHERE store_id = ? ORDER BY id LIMIT 1000", {store});
   while (rows.next())
-    out.push_back(user_from(rows));
+    out.push_back(read_user(rows));
   return out;
 }
 

@@ -17,11 +17,14 @@ struct User {
   std::string password_hash;
   std::optional<std::string> pin_hash;
   std::optional<std::string> pin_lookup; // keyed digest of the PIN, unique in the store
+  std::optional<std::string> pin_sealed; // the PIN sealed, for the platform operator's eyes only
   std::string rank, role;
   std::string status = "Active";
   std::string created_at;
 };
 
+// A user from a row holding the columns of the users table under their own names.
+User read_user(const Rows &row);
 std::optional<User> find_user(Connection &c, int64_t id);
 // E-mail addresses are compared without regard to case.
 std::optional<User> find_user_by_email(Connection &c, const std::string &email);

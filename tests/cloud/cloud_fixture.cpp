@@ -42,7 +42,7 @@ void CloudTest::SetUp() {
   dir_ = std::filesystem::temp_directory_path() /
          ("vesk-cloud-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir_);
-  db_ = storage::open_database((dir_ / "cloud.db").string());
+  db_ = storage::open_database((dir_ / "cloud.db").string(), open_options_);
   api::Settings settings{"https://chat.example/", nullptr};
   auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
   ASSERT_TRUE(box.has_value());

@@ -60,6 +60,8 @@ protected:
   std::shared_ptr<std::atomic<int64_t>> now_ =
       std::make_shared<std::atomic<int64_t>>(1'800'000'000);
   std::filesystem::path dir_;
+  // How SetUp opens the database (a test may leave migrations pending).
+  storage::OpenOptions open_options_;
   std::unique_ptr<storage::Database> db_;
   std::unique_ptr<api::Service> service_;
   std::unique_ptr<http::Server> server_;

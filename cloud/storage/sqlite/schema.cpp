@@ -1,6 +1,8 @@
 #include "storage/sqlite/schema.h"
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 
 #include "storage/engine.h"
 
@@ -8,12 +10,7 @@ namespace vesk::cloud::storage::sqlite {
 
 namespace {
 
-struct Migration {
-  int version;
-  const char *sql;
-};
-
-constexpr std::array migrations{
+constexpr std::array kMigrations{
     Migration{1, R"sql(
 CREATE TABLE stores (
   id INTEGER PRIMARY KEY,
@@ -148,7 +145,8 @@ CREATE TABLE cash_transactions (
   created_at TEXT NOT NULL
 );
 CREATE INDEX cash_transactions_store ON cash_transactions(store_id, id);
-)sql"},
+)sql",
+              "core_tables"},
     Migration{2, R"sql(
 ALTER TABLE stores ADD COLUMN balance_minor INTEGER NOT NULL DEFAULT 0;
 UPDATE stores SET balance_minor = CAST(ROUND(balance * 100) AS INTEGER);
@@ -189,7 +187,8 @@ UPDATE cash_transactions SET amount_minor = CAST(ROUND(amount * 100) AS INTEGER)
   balance_minor = CAST(ROUND(balance * 100) AS INTEGER);
 ALTER TABLE cash_transactions DROP COLUMN amount;
 ALTER TABLE cash_transactions DROP COLUMN balance;
-)sql"},
+)sql",
+              "money_in_minor_units"},
     Migration{3, R"sql(
 ALTER TABLE tokens ADD COLUMN issued_at INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tokens ADD COLUMN used_at INTEGER NOT NULL DEFAULT 0;
@@ -229,7 +228,8 @@ CREATE TABLE invoice_suffixes (
 ) WITHOUT ROWID;
 DROP INDEX orders_client_inv;
 CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, amount_minor, date, time);
-)sql"},
+)sql",
+              "sessions_references_terminals"},
     Migration{4, R"sql(
 CREATE TABLE message_outbox (
   id INTEGER PRIMARY KEY,
@@ -249,35 +249,212 @@ CREATE TABLE message_outbox (
 CREATE INDEX message_outbox_due ON message_outbox(status, next_attempt_ms);
 CREATE INDEX message_outbox_store ON message_outbox(store_id, id);
 CREATE UNIQUE INDEX message_outbox_order ON message_outbox(order_id, kind);
-)sql"},
+)sql",
+              "message_outbox"},
     // The sales totals of a store (count, amount, paid, due), all-time or of one day, read from
     // the index alone.
     Migration{5, R"sql(
 DROP INDEX orders_date;
 CREATE INDEX orders_date_totals ON orders(store_id, date, amount_minor, paid_minor, due_minor);
-)sql"},
+)sql",
+              "orders_totals_index"},
+    Migration{6, R"sql(
+ALTER TABLE users ADD COLUMN pin_sealed TEXT;
+CREATE TABLE payouts (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  user_id INTEGER,
+  amount_minor INTEGER NOT NULL CHECK (amount_minor > 0),
+  payment_method TEXT NOT NULL,
+  account_details TEXT NOT NULL DEFAULT '',
+  status TEXT NOT NULL DEFAULT 'Pending',
+  processed_by INTEGER,
+  processed_at TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX payouts_created ON payouts(created_at);
+CREATE INDEX payouts_status ON payouts(status, created_at);
+CREATE INDEX payouts_store ON payouts(store_id, status);
+CREATE TABLE expenses (
+  id INTEGER PRIMARY KEY,
+  store_id INTEGER REFERENCES stores(id) ON DELETE CASCADE,
+  title TEXT NOT NULL,
+  amount_minor INTEGER NOT NULL CHECK (amount_minor > 0),
+  category TEXT NOT NULL DEFAULT 'General',
+  note TEXT NOT NULL DEFAULT '',
+  date TEXT NOT NULL,
+  user_id INTEGER,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX expenses_created ON expenses(created_at);
+CREATE INDEX expenses_date ON expenses(date);
+CREATE INDEX expenses_store ON expenses(store_id, date);
+-- The audit trail outlives the stores and users it names, so it keeps their ids and the
+-- initiator's name as they were.
+CREATE TABLE audit_log (
+  id INTEGER PRIMARY KEY,
+  action TEXT NOT NULL,
+  details TEXT NOT NULL DEFAULT '',
+  user_id INTEGER,
+  user_name TEXT,
+  store_id INTEGER,
+  ip_address TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX audit_log_created ON audit_log(created_at);
+CREATE INDEX audit_log_action ON audit_log(action, created_at);
+CREATE TABLE platform_settings (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+) WITHOUT ROWID;
+
+-- Each customer's number of orders and latest order, kept by the triggers below for every way an
+-- order is written or removed, so the platform's customer directory sorts without aggregating.
+ALTER TABLE customers ADD COLUMN orders_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE customers ADD COLUMN last_order_at TEXT;
+UPDATE customers SET
+  orders_count = (SELECT COUNT(*) FROM orders o WHERE o.customer_id = customers.id),
+  last_order_at = (SELECT MAX(o.created_at) FROM orders o WHERE o.customer_id = customers.id);
+CREATE TRIGGER orders_count_insert AFTER INSERT ON orders WHEN new.customer_id IS NOT NULL
+BEGIN
+  UPDATE customers SET orders_count = orders_count + 1,
+    last_order_at = CASE WHEN last_order_at IS NULL OR last_order_at < new.created_at
+                    THEN new.created_at ELSE last_order_at END
+  WHERE id = new.customer_id;
+END;
+CREATE TRIGGER orders_count_delete AFTER DELETE ON orders WHEN old.customer_id IS NOT NULL
+BEGIN
+  UPDATE customers SET orders_count = orders_count - 1,
+    last_order_at = (SELECT MAX(created_at) FROM orders WHERE customer_id = old.customer_id)
+  WHERE id = old.customer_id;
+END;
+CREATE TRIGGER orders_count_move AFTER UPDATE OF customer_id ON orders
+  WHEN old.customer_id IS NOT new.customer_id
+BEGIN
+  UPDATE customers SET orders_count = orders_count - 1,
+    last_order_at = (SELECT MAX(created_at) FROM orders WHERE customer_id = old.customer_id)
+  WHERE id = old.customer_id;
+  UPDATE customers SET orders_count = orders_count + 1,
+    last_order_at = (SELECT MAX(created_at) FROM orders WHERE customer_id = new.customer_id)
+  WHERE id = new.customer_id;
+END;
+)sql",
+              "platform_console"},
+    Migration{7, R"sql(
+-- Text indexes (trigram: any part of three characters or more) behind the platform's searches.
+CREATE VIRTUAL TABLE orders_search USING fts5(inv_id, customer_name, customer_phone,
+  content = 'orders', content_rowid = 'id', tokenize = 'trigram');
+CREATE TRIGGER orders_search_insert AFTER INSERT ON orders BEGIN
+  INSERT INTO orders_search (rowid, inv_id, customer_name, customer_phone)
+  VALUES (new.id, new.inv_id, new.customer_name, new.customer_phone);
+END;
+CREATE TRIGGER orders_search_delete AFTER DELETE ON orders BEGIN
+  INSERT INTO orders_search (orders_search, rowid, inv_id, customer_name, customer_phone)
+  VALUES ('delete', old.id, old.inv_id, old.customer_name, old.customer_phone);
+END;
+CREATE TRIGGER orders_search_update AFTER UPDATE OF inv_id, customer_name, customer_phone ON orders
+BEGIN
+  INSERT INTO orders_search (orders_search, rowid, inv_id, customer_name, customer_phone)
+  VALUES ('delete', old.id, old.inv_id, old.customer_name, old.customer_phone);
+  INSERT INTO orders_search (rowid, inv_id, customer_name, customer_phone)
+  VALUES (new.id, new.inv_id, new.customer_name, new.customer_phone);
+END;
+INSERT INTO orders_search (orders_search) VALUES ('rebuild');
+CREATE VIRTUAL TABLE products_search USING fts5(name, barcode, sku,
+  content = 'products', content_rowid = 'id', tokenize = 'trigram');
+CREATE TRIGGER products_search_insert AFTER INSERT ON products BEGIN
+  INSERT INTO products_search (rowid, name, barcode, sku) VALUES (new.id, new.name, new.barcode, new.sku);
+END;
+CREATE TRIGGER products_search_delete AFTER DELETE ON products BEGIN
+  INSERT INTO products_search (products_search, rowid, name, barcode, sku)
+  VALUES ('delete', old.id, old.name, old.barcode, old.sku);
+END;
+CREATE TRIGGER products_search_update AFTER UPDATE OF name, barcode, sku ON products BEGIN
+  INSERT INTO products_search (products_search, rowid, name, barcode, sku)
+  VALUES ('delete', old.id, old.name, old.barcode, old.sku);
+  INSERT INTO products_search (rowid, name, barcode, sku) VALUES (new.id, new.name, new.barcode, new.sku);
+END;
+INSERT INTO products_search (products_search) VALUES ('rebuild');
+CREATE VIRTUAL TABLE customers_search USING fts5(name, phone, email,
+  content = 'customers', content_rowid = 'id', tokenize = 'trigram');
+CREATE TRIGGER customers_search_insert AFTER INSERT ON customers BEGIN
+  INSERT INTO customers_search (rowid, name, phone, email) VALUES (new.id, new.name, new.phone, new.email);
+END;
+CREATE TRIGGER customers_search_delete AFTER DELETE ON customers BEGIN
+  INSERT INTO customers_search (customers_search, rowid, name, phone, email)
+  VALUES ('delete', old.id, old.name, old.phone, old.email);
+END;
+CREATE TRIGGER customers_search_update AFTER UPDATE OF name, phone, email ON customers BEGIN
+  INSERT INTO customers_search (customers_search, rowid, name, phone, email)
+  VALUES ('delete', old.id, old.name, old.phone, old.email);
+  INSERT INTO customers_search (rowid, name, phone, email) VALUES (new.id, new.name, new.phone, new.email);
+END;
+INSERT INTO customers_search (customers_search) VALUES ('rebuild');
+
+-- The platform lists' sort orders and filters.
+CREATE INDEX orders_created ON orders(created_at);
+CREATE INDEX orders_store_created ON orders(store_id, created_at);
+CREATE INDEX orders_payment ON orders(payment_method, created_at);
+CREATE INDEX orders_status ON orders(status, created_at);
+CREATE INDEX orders_amount ON orders(amount_minor);
+CREATE INDEX orders_inv ON orders(inv_id);
+CREATE INDEX orders_phone ON orders(customer_phone);
+CREATE INDEX orders_summary ON orders(date, payment_method, amount_minor, discount_minor);
+CREATE INDEX orders_methods ON orders(payment_method, amount_minor, discount_minor);
+CREATE INDEX products_created ON products(created_at);
+CREATE INDEX products_name ON products(lower(name));
+CREATE INDEX products_status ON products(status, created_at);
+CREATE INDEX products_price ON products(price_minor);
+CREATE INDEX products_cost ON products(cost_price_minor);
+CREATE INDEX products_stock ON products(stock);
+CREATE INDEX customers_last_order ON customers(last_order_at);
+CREATE INDEX customers_orders ON customers(orders_count);
+CREATE INDEX customers_spent ON customers(total_spent_minor);
+CREATE INDEX customers_due ON customers(total_due_minor);
+CREATE INDEX customers_name ON customers(lower(name));
+CREATE INDEX customers_store_last_order ON customers(store_id, last_order_at);
+)sql",
+              "platform_search_indexes"},
 };
 
 } // namespace
 
+std::span<const Migration> migrations() { return kMigrations; }
+
+std::string migration_name(const Migration &m) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d_", m.version);
+  return number + std::string(m.name ? m.name : "migration");
+}
+
 void apply_migrations(const std::function<void(const std::string &)> &script,
-                      const std::function<bool(int)> &applied, int last) {
-  script("CREATE TABLE IF NOT EXISTS schema_migrations ("
-         "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
-  for (const Migration &m : migrations) {
+                      const std::function<bool(int)> &applied, int last, int64_t batch,
+                      const std::function<void(const Migration &, int64_t)> &done) {
+  script(kLedgerTable);
+  for (const Migration &m : kMigrations) {
     if (m.version > last)
       break;
+    auto start = std::chrono::steady_clock::now();
+    bool ran = false;
     script("BEGIN IMMEDIATE");
     try {
-      if (!applied(m.version))
+      if (!applied(m.version)) {
         script(std::string(m.sql) +
-               "; INSERT INTO schema_migrations (version, applied_at) VALUES (" +
-               std::to_string(m.version) + ", strftime('%Y-%m-%dT%H:%M:%fZ', 'now'));");
+               "; INSERT INTO schema_migrations (version, applied_at, batch) VALUES (" +
+               std::to_string(m.version) + ", strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), " +
+               std::to_string(batch) + ");");
+        ran = true;
+      }
       script("COMMIT");
-    } catch (...) {
+    } catch (const std::exception &e) {
       script("ROLLBACK");
-      throw;
+      throw StorageError(migration_name(m) + ": " + e.what());
     }
+    if (ran && done)
+      done(m, std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count());
   }
 }
 

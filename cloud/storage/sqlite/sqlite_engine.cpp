@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
-
+#include <map>
 #include <unordered_map>
 
 #include "storage/sqlite/schema.h"
@@ -92,6 +93,22 @@ public:
     sqlite3_close(db_);
   }
 
+  // The trigram index finds any text of three characters or more; shorter texts, and tables
+  // without an index, are tested with LIKE as the base form does.
+  Condition text_contains(std::string_view index, std::string_view key,
+                          std::span<const std::string_view> columns,
+                          const std::string &text) override {
+    if (index.empty() || characters(text) < 3)
+      return Connection::text_contains(index, key, columns, text);
+    std::string phrase = "\"";
+    for (char c : text)
+      phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+    phrase += '"';
+    std::string table(index);
+    return {std::string(key) + " IN (SELECT rowid FROM " + table + " WHERE " + table + " MATCH ?)",
+            {phrase}};
+  }
+
   void begin() override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
   void commit() override { execute("COMMIT", nullptr, nullptr); }
   void rollback() override {
@@ -126,6 +143,13 @@ protected:
   }
 
 private:
+  static size_t characters(const std::string &utf8) {
+    size_t count = 0;
+    for (unsigned char c : utf8)
+      count += (c & 0xC0) != 0x80;
+    return count;
+  }
+
   Prepared &prepared(std::string_view sql) {
     std::string key(sql);
     if (auto it = cache_.find(key); it != cache_.end())
@@ -166,17 +190,77 @@ private:
   std::unordered_map<std::string, Prepared> cache_;
 };
 
+std::string millis_since(std::chrono::steady_clock::time_point start) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  start);
+  return std::to_string(ms.count()) + " ms";
+}
+
 class SqliteDatabase : public Database {
 public:
-  explicit SqliteDatabase(std::string path) : path_(std::move(path)) {
+  SqliteDatabase(std::string path, int migrate_up_to) : path_(std::move(path)) {
     SqliteConnection conn(path_);
-    apply_migrations([&](const std::string &sql) { conn.script(sql); },
-                     [&](int version) {
-                       return conn
-                           .query("SELECT 1 AS applied FROM schema_migrations WHERE version = ?",
-                                  {version})
-                           .next();
-                     });
+    run_migrations(conn, migrate_up_to);
+  }
+
+  SchemaStatus schema_status() override {
+    SchemaStatus status{"sqlite", path_, 0, {}};
+    auto conn = connection();
+    auto tables = conn->query("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND "
+                              "name NOT LIKE 'sqlite_%'");
+    if (tables.next())
+      status.total_tables = tables.integer("n");
+    std::map<int, MigrationState> applied;
+    auto rows = conn->query("SELECT version, applied_at, batch FROM schema_migrations");
+    while (rows.next()) {
+      int version = static_cast<int>(rows.integer("version"));
+      // A version this build does not know was applied by a newer build of the service.
+      applied[version] = {version, migration_name({version, "", "applied_by_a_newer_build"}),
+                          rows.integer("batch"), rows.text("applied_at")};
+    }
+    for (const Migration &m : migrations()) {
+      MigrationState state{m.version, migration_name(m), std::nullopt, std::nullopt};
+      if (auto it = applied.find(m.version); it != applied.end()) {
+        state.batch = it->second.batch, state.applied_at = it->second.applied_at;
+        applied.erase(it);
+      }
+      status.migrations.push_back(std::move(state));
+    }
+    for (auto &[version, state] : applied)
+      status.migrations.push_back(std::move(state));
+    return status;
+  }
+
+  std::vector<std::string> migrate() override {
+    auto turn = writer_turn();
+    SqliteConnection conn(path_);
+    return run_migrations(conn, INT_MAX);
+  }
+
+  std::vector<std::string> optimize() override {
+    auto turn = writer_turn();
+    SqliteConnection conn(path_);
+    std::vector<std::string> output;
+    auto start = std::chrono::steady_clock::now();
+    // A sampled ANALYZE stays quick on tables of millions of rows.
+    conn.script("PRAGMA analysis_limit = 1000; ANALYZE;");
+    output.push_back("ANALYZE (sampled, analysis_limit 1000): statistics refreshed in " +
+                     millis_since(start));
+    start = std::chrono::steady_clock::now();
+    conn.script("PRAGMA optimize;");
+    output.push_back("PRAGMA optimize: done in " + millis_since(start));
+    start = std::chrono::steady_clock::now();
+    auto checkpoint = conn.query("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (checkpoint.next())
+      output.push_back(
+          "PRAGMA wal_checkpoint(TRUNCATE): busy " + std::to_string(checkpoint.integer("busy")) +
+          ", log frames " + std::to_string(checkpoint.integer("log")) + ", checkpointed " +
+          std::to_string(checkpoint.integer("checkpointed")) + ", in " + millis_since(start));
+    // Idle connections hold prepared statements and page caches; new ones start empty.
+    size_t released = release_idle_connections();
+    output.push_back("Connection caches released: " + std::to_string(released) +
+                     " idle connection(s)");
+    return output;
   }
 
 protected:
@@ -186,13 +270,51 @@ protected:
   std::unique_lock<std::mutex> writer_turn() override { return std::unique_lock(writer_); }
 
 private:
+  // Applies the pending migrations up to `last` as one batch; the lines to report.
+  std::vector<std::string> run_migrations(SqliteConnection &conn, int last) {
+    conn.script(kLedgerTable);
+    if (!conn.query("SELECT 1 AS found FROM pragma_table_info('schema_migrations') WHERE name = "
+                    "'batch'")
+             .next())
+      conn.script("ALTER TABLE schema_migrations ADD COLUMN batch INTEGER NOT NULL DEFAULT 1");
+    // The statement is finished before the migrations run: an open read would lock the tables
+    // they drop.
+    int64_t batch = 1;
+    {
+      auto next = conn.query("SELECT COALESCE(MAX(batch), 0) + 1 AS batch FROM schema_migrations");
+      if (next.next())
+        batch = next.integer("batch");
+    }
+    std::vector<std::string> output;
+    try {
+      apply_migrations(
+          [&](const std::string &sql) { conn.script(sql); },
+          [&](int version) {
+            return conn
+                .query("SELECT 1 AS applied FROM schema_migrations WHERE version = ?", {version})
+                .next();
+          },
+          last, batch,
+          [&](const Migration &m, int64_t ms) {
+            output.push_back("Migrated: " + migration_name(m) + " (" + std::to_string(ms) +
+                             " ms, batch " + std::to_string(batch) + ")");
+          });
+    } catch (const std::exception &e) {
+      output.push_back(std::string("Failed: ") + e.what());
+      throw MigrationFailed(e.what(), std::move(output));
+    }
+    if (output.empty())
+      output.push_back("Nothing to migrate: every migration has been applied.");
+    return output;
+  }
+
   std::string path_;
   std::mutex writer_;
 };
 
 } // namespace
 
-std::unique_ptr<Database> open(const std::string &path) {
+std::unique_ptr<Database> open(const std::string &path, const OpenOptions &options) {
   // Created owner-only before SQLite opens it; its journal files take the same mode.
   std::filesystem::path file(path);
   if (file.has_parent_path() && !std::filesystem::exists(file.parent_path()))
@@ -202,7 +324,7 @@ std::unique_ptr<Database> open(const std::string &path) {
   if (fd < 0)
     throw StorageError("cannot open " + path);
   ::close(fd);
-  return std::make_unique<SqliteDatabase>(path);
+  return std::make_unique<SqliteDatabase>(path, options.migrate_up_to);
 }
 
 } // namespace vesk::cloud::storage::sqlite

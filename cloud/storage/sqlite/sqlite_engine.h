@@ -8,7 +8,8 @@
 
 namespace vesk::cloud::storage::sqlite {
 
-// Opens (creating when needed) the database file and applies pending schema migrations.
-std::unique_ptr<Database> open(const std::string &path);
+// Opens (creating when needed) the database file and applies the pending schema migrations the
+// options allow.
+std::unique_ptr<Database> open(const std::string &path, const OpenOptions &options);
 
 } // namespace vesk::cloud::storage::sqlite
