@@ -21,7 +21,7 @@ http::Response ok(json body) {
   json out = {{"status", "success"}};
   for (auto &[key, value] : body.items())
     out[key] = std::move(value);
-  return http::Response{200, std::move(out), {}};
+  return http::Response{200, std::move(out), {}, {}};
 }
 
 http::Response created(json body) {
@@ -31,7 +31,7 @@ http::Response created(json body) {
 }
 
 http::Response fail(int status, const std::string &message) {
-  return http::Response{status, {{"status", "error"}, {"message", message}}, {}};
+  return http::Response{status, {{"status", "error"}, {"message", message}}, {}, {}};
 }
 
 http::Response invalid(const Errors &errors, const std::string &message) {
@@ -44,7 +44,7 @@ http::Response invalid(const Errors &errors, const std::string &message) {
     }
   }
   return http::Response{
-      422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}, {}};
+      422, {{"status", "error"}, {"message", text}, {"errors", errors.fields()}}, {}, {}};
 }
 
 http::Response not_found(const std::string &what) { return fail(404, what + " not found."); }

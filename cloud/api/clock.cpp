@@ -46,8 +46,6 @@ std::string iso_at(int64_t seconds) {
   return buf;
 }
 
-std::string date_at(int64_t seconds) { return format_date(static_cast<std::time_t>(seconds)); }
-
 bool valid_date(const std::string &text) {
   std::tm tm{};
   const char *end = strptime(text.c_str(), "%Y-%m-%d", &tm);

@@ -14,9 +14,8 @@ std::string today();
 std::string date_at(int64_t seconds);
 // The date `days` days before today, in the same time zone.
 std::string days_ago(int days);
-// The UTC time `seconds` after the epoch as ISO-8601, e.g. 2026-01-31T09:15:02.000Z, and its date.
+// The UTC time `seconds` after the epoch as ISO-8601, e.g. 2026-01-31T09:15:02.000Z.
 std::string iso_at(int64_t seconds);
-std::string date_at(int64_t seconds);
 // A real calendar date written YYYY-MM-DD.
 bool valid_date(const std::string &text);
 

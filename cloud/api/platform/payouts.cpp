@@ -102,11 +102,14 @@ http::Response set_status(Call &call) {
       return not_found("Payout");
     if (payout->status != "Pending")
       return fail(409, "This payout has already been processed (" + payout->status + ").");
-    if (status == "Approved" &&
-        !drawer::record(c, payout->store_id, call.who.user_id, "out",
-                        "Payout #" + std::to_string(*id) + " (" + payout->payment_method + ")",
-                        payout->amount, clock::today()))
-      return fail(409, "The store's balance is below this payout.");
+    if (status == "Approved") {
+      // A payout is paid from the drawer, so it never takes more than the drawer holds.
+      if (drawer::balance(c, payout->store_id) < payout->amount)
+        return fail(409, "The store's balance is below this payout.");
+      drawer::record(c, payout->store_id, call.who.user_id, "out",
+                     "Payout #" + std::to_string(*id) + " (" + payout->payment_method + ")",
+                     payout->amount, clock::today());
+    }
     sp::settle_payout(c, *id, status, call.who.user_id, clock::now_iso());
     audit::record(call, c, status == "Approved" ? "PAYOUT_APPROVED" : "PAYOUT_REJECTED",
                   label(*payout) + " " + (status == "Approved" ? "approved" : "rejected"),

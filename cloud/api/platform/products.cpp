@@ -104,7 +104,7 @@ http::Response update(Call &call) {
     Errors errors;
     storage::ProductFields fields = read_form(call.body, entry->product, errors);
     if (!fields.barcode.empty() && fields.barcode != entry->product.barcode &&
-        storage::barcode_taken(c, entry->store_id, fields.barcode, *id))
+        storage::barcode_holder(c, entry->store_id, fields.barcode, *id))
       errors.add("barcode", "Another product of this store has this barcode.");
     if (!errors.empty())
       return invalid(errors);

@@ -33,7 +33,7 @@ constexpr int64_t kDetailRows = 500;
 struct StoreForm {
   storage::Store store;
   json settings = json::object();
-  std::optional<std::string> pin;
+  std::optional<std::string> pin = std::nullopt;
 };
 
 // Reads the form over `current` (fields the body leaves out keep their values).
