@@ -47,6 +47,68 @@ void Database::give_back(std::unique_ptr<Connection> conn) {
   idle_.push_back(std::move(conn));
 }
 
+void Database::run_unit(Connection &conn, const std::function<void(Connection &)> &work) {
+  conn.run("SAVEPOINT unit");
+  try {
+    work(conn);
+  } catch (...) {
+    conn.run("ROLLBACK TO SAVEPOINT unit");
+    conn.run("RELEASE SAVEPOINT unit");
+    throw;
+  }
+  conn.run("RELEASE SAVEPOINT unit");
+}
+
+// Group commit: the first waiting caller leads, runs every queued job in one transaction and
+// commits; callers that arrive meanwhile queue for the next round.
+void Database::run_in_group(Job &job) {
+  std::unique_lock lock(group_mutex_);
+  queued_.push_back(&job);
+  while (!job.done) {
+    if (leading_) {
+      group_done_.wait(lock);
+      continue;
+    }
+    leading_ = true;
+    std::vector<Job *> batch;
+    batch.swap(queued_);
+    lock.unlock();
+    run_batch(batch);
+    lock.lock();
+    for (Job *done : batch)
+      done->done = true;
+    leading_ = false;
+    group_done_.notify_all();
+  }
+  if (job.error)
+    std::rethrow_exception(job.error);
+}
+
+void Database::run_batch(const std::vector<Job *> &batch) {
+  auto turn = writer_turn();
+  Lease lease = connection();
+  OpenWrite saved = open_write_;
+  open_write_ = {this, &*lease};
+  try {
+    lease->begin();
+    for (Job *job : batch) {
+      try {
+        run_unit(*lease, job->run);
+      } catch (...) {
+        job->error = std::current_exception();
+      }
+    }
+    lease->commit();
+  } catch (...) {
+    // Nothing of the round was kept: every job of it fails.
+    lease->rollback();
+    for (Job *job : batch)
+      if (!job->error)
+        job->error = std::current_exception();
+  }
+  open_write_ = saved;
+}
+
 std::unique_ptr<Database> open_database(const std::string &location) {
   if (location.rfind("postgres://", 0) == 0 || location.rfind("postgresql://", 0) == 0)
     throw StorageError("this build has no PostgreSQL engine; give a SQLite file");
