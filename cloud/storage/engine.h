@@ -116,7 +116,10 @@ public:
   // A write transaction: started, committed or rolled back by Database::write only.
   virtual void begin() = 0;
   virtual void commit() = 0;
+  // Does nothing when no transaction is open.
   virtual void rollback() = 0;
+  // False once a transaction has ended, also when an error ended it without a rollback asked for.
+  virtual bool in_transaction() const = 0;
 
 protected:
   struct Outcome {
@@ -155,6 +158,8 @@ public:
   // all; each returns only after that commit. Called inside another write of this database,
   // `work` is a nested unit of it.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
+  // Writes queued for the next group commit (for monitoring and for tests that build a group).
+  size_t waiting_writes();
 
 protected:
   virtual std::unique_ptr<Connection> open_connection() = 0;
@@ -173,8 +178,9 @@ private:
   };
   // Queues the job and returns once a commit has included it (or it failed).
   void run_in_group(Job &job);
-  void run_batch(const std::vector<Job *> &batch);
+  void run_batch(const std::vector<Job *> &batch) noexcept;
   static void run_unit(Connection &conn, const std::function<void(Connection &)> &work);
+  static void undo_unit(Connection &conn) noexcept;
 
   std::mutex group_mutex_;
   std::condition_variable group_done_;
