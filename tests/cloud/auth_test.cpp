@@ -1,5 +1,4 @@
 // Sign-in: registration rules, wrong credentials, revocation on logout, the first-start operator.
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -7,7 +6,6 @@
 #include "cloud_fixture.h"
 #include "security/credentials.h"
 #include "seed/bootstrap.h"
-#include "storage/sqlite/schema.h"
 #include "storage/users.h"
 
 namespace vesk::cloud::testing {
@@ -204,20 +202,13 @@ TEST(PinMigrationTest, StoredPinsSurviveTheUpgrade) {
   auto dir = std::filesystem::temp_directory_path() / ("vesk-pins-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / "old.db").string();
-  sqlite3 *raw = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-  auto exec = [&](const std::string &sql) {
-    char *error = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-  };
-  storage::sqlite::apply_migrations([&](const std::string &sql) { exec(sql); },
-                                    [](int) { return false; }, 2);
   std::string hash = security::hash_password("2468");
-  exec("INSERT INTO stores (id, name, created_at) VALUES (1, 'Old', 'x');"
-       "INSERT INTO users (id, store_id, name, email, password_hash, pin_hash, rank, role, "
-       "created_at) VALUES (7, 1, 'Ravi', 'ravi@old.test', 'x', '" +
-       hash + "', 'Staff', 'Cashier', 'x');");
-  sqlite3_close(raw);
+  write_old_database(
+      path, 2,
+      "INSERT INTO stores (id, name, created_at) VALUES (1, 'Old', 'x');"
+      "INSERT INTO users (id, store_id, name, email, password_hash, pin_hash, rank, role, "
+      "created_at) VALUES (7, 1, 'Ravi', 'ravi@old.test', 'x', '" +
+          hash + "', 'Staff', 'Cashier', 'x');");
 
   auto db = storage::open_database(path);
   {
