@@ -105,6 +105,26 @@ http::Response login(Call &call) {
   return signed_in(call, *conn, user->id, "Login successful");
 }
 
+// PINs stored before they were found by digest have none yet: the PIN is checked against each such
+// holder of the store, and the one it matches gets its digest, so it is found in one step from then
+// on and no staff member has to be given a new PIN. Without such holders it costs one dummy hash,
+// as a known PIN costs one real hash.
+std::optional<storage::User> unkeyed_pin_holder(Call &call, storage::Connection &conn,
+                                                int64_t store, const std::string &pin,
+                                                const std::string &lookup) {
+  auto holders = storage::users_with_unkeyed_pin(conn, store);
+  if (holders.empty())
+    security::verify_dummy(pin);
+  for (storage::User &holder : holders) {
+    if (!security::verify_password(*holder.pin_hash, pin))
+      continue;
+    call.db.write(
+        [&](storage::Connection &c) { storage::set_pin_lookup(c, store, holder.id, lookup); });
+    return std::move(holder);
+  }
+  return std::nullopt;
+}
+
 // A PIN is tried within one store only, found by its keyed digest: one hash per attempt.
 http::Response verify_pin(Call &call) {
   std::string pin = input::text(call.body, "pin");
@@ -125,9 +145,11 @@ http::Response verify_pin(Call &call) {
   if (auto refusal = attempt.refused())
     return *refusal;
   auto conn = call.db.connection();
-  auto user = storage::find_user_by_pin(*conn, store.id, pin_lookup(call.settings, store.id, pin));
-  bool good = user && user->pin_hash ? security::verify_password(*user->pin_hash, pin)
-                                     : (security::verify_dummy(pin), false);
+  std::string lookup = pin_lookup(call.settings, store.id, pin);
+  auto user = storage::find_user_by_pin(*conn, store.id, lookup);
+  bool good = user && user->pin_hash
+                  ? security::verify_password(*user->pin_hash, pin)
+                  : (user = unkeyed_pin_holder(call, *conn, store.id, pin, lookup)).has_value();
   if (!good) {
     attempt.failed();
     errors.add("pin", "The PIN is not correct.");

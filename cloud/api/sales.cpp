@@ -42,8 +42,7 @@ http::Response checkout(Call &call) {
              {"whatsapp_url", link}});
 }
 
-// Each order is applied in its own transaction: one that fails leaves nothing behind and does
-// not stop the others. Accepted orders, new or already stored, are listed in `synced` with the
+// Accepted orders, new or already stored, are listed in `synced` with the
 // ids they were sent with, so the terminal can drop them from its queue.
 http::Response sync_offline(Call &call) {
   if (!call.body.contains("orders") || !call.body["orders"].is_array()) {
@@ -55,50 +54,54 @@ http::Response sync_offline(Call &call) {
     return fail(413, "At most 200 orders can be uploaded in one request.");
   json synced = json::array(), failed = json::array();
   int created = 0;
-  for (const json &order : call.body["orders"]) {
-    json sent = order.is_object() ? order : json::object();
-    json offline_id = sent.value("offline_id", json(nullptr));
-    auto refuse = [&](const Errors &errors) {
-      failed.push_back({{"offline_id", offline_id},
-                        {"inv_id", sent.value("inv_id", json(nullptr))},
-                        {"message", invalid(errors).body["message"]},
-                        {"errors", errors.fields()}});
-    };
-    if (!order.is_object()) {
-      Errors errors;
-      errors.add("order", "This is not an order.");
-      refuse(errors);
-      continue;
-    }
-    auto parsed = sale::read(order);
-    if (auto *errors = std::get_if<Errors>(&parsed)) {
-      refuse(*errors);
-      continue;
-    }
-    try {
-      auto outcome = call.db.write([&](storage::Connection &c) {
-        return sale::apply(c, call.store_id(), call.who.user_id, std::get<sale::Sale>(parsed));
-      });
-      if (auto *errors = std::get_if<Errors>(&outcome)) {
+  // One transaction for the whole batch, each order a unit of its own inside it: a refused or
+  // failed order leaves nothing behind and stops none of the others, and one commit serves all.
+  call.db.write([&](storage::Connection &) {
+    for (const json &order : call.body["orders"]) {
+      json sent = order.is_object() ? order : json::object();
+      json offline_id = sent.value("offline_id", json(nullptr));
+      auto refuse = [&](const Errors &errors) {
+        failed.push_back({{"offline_id", offline_id},
+                          {"inv_id", sent.value("inv_id", json(nullptr))},
+                          {"message", invalid(errors).body["message"]},
+                          {"errors", errors.fields()}});
+      };
+      if (!order.is_object()) {
+        Errors errors;
+        errors.add("order", "This is not an order.");
+        refuse(errors);
+        continue;
+      }
+      auto parsed = sale::read(order);
+      if (auto *errors = std::get_if<Errors>(&parsed)) {
         refuse(*errors);
         continue;
       }
-      const sale::Applied &applied = std::get<sale::Applied>(outcome);
-      synced.push_back({{"offline_id", offline_id},
-                        {"inv_id", applied.order["inv_id"]},
-                        {"id", applied.order["id"]},
-                        {"duplicate", applied.duplicate}});
-      if (!applied.duplicate)
-        ++created;
-    } catch (const storage::StorageError &) {
-      Errors errors;
-      errors.add("order", "The order could not be stored.");
-      refuse(errors);
+      try {
+        auto outcome = call.db.write([&](storage::Connection &c) {
+          return sale::apply(c, call.store_id(), call.who.user_id, std::get<sale::Sale>(parsed));
+        });
+        if (auto *errors = std::get_if<Errors>(&outcome)) {
+          refuse(*errors);
+          continue;
+        }
+        const sale::Applied &applied = std::get<sale::Applied>(outcome);
+        synced.push_back({{"offline_id", offline_id},
+                          {"inv_id", applied.order["inv_id"]},
+                          {"id", applied.order["id"]},
+                          {"duplicate", applied.duplicate}});
+        if (!applied.duplicate)
+          ++created;
+      } catch (const storage::StorageError &) {
+        Errors errors;
+        errors.add("order", "The order could not be stored.");
+        refuse(errors);
+      }
     }
-  }
+  });
   std::string message = std::to_string(synced.size()) + " offline orders synced";
-  // The upload is recorded after its orders, in a transaction of its own: each order already
-  // stands on its own, and a failed record must not undo them.
+  // The upload is recorded after its orders, in a transaction of its own: the orders are already
+  // committed, and a failed record must not undo them.
   if (!synced.empty() || !failed.empty())
     call.db.write([&](storage::Connection &c) {
       audit::record(call, c, synced.empty() ? "SYNC_FAILED" : "SYNC_SUCCESSFUL",

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -129,7 +132,10 @@ public:
   // A write transaction: started, committed or rolled back by Database::write only.
   virtual void begin() = 0;
   virtual void commit() = 0;
+  // Does nothing when no transaction is open.
   virtual void rollback() = 0;
+  // False once a transaction has ended, also when an error ended it without a rollback asked for.
+  virtual bool in_transaction() const = 0;
 
 protected:
   struct Outcome {
@@ -193,10 +199,14 @@ public:
   virtual std::vector<std::string> migrate() = 0;
   // The engine's own upkeep (statistics, planner hints, log compaction); the lines it reports.
   virtual std::vector<std::string> optimize() = 0;
-  // Runs `work` inside one transaction; commits when it returns, rolls back and rethrows when it
-  // throws. Called inside another write of this database on the same thread, `work` joins that
-  // transaction, which commits or rolls back as a whole.
+  // Runs `work` as one atomic unit of a write transaction: kept when it returns, undone when it
+  // throws (and the exception rethrown). Writes arriving together from several threads share one
+  // transaction, each inside its own savepoint, so one commit (one flush to disk) serves them
+  // all; each returns only after that commit. Called inside another write of this database,
+  // `work` is a nested unit of it.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
+  // Writes queued for the next group commit (for monitoring and for tests that build a group).
+  size_t waiting_writes();
 
 protected:
   virtual std::unique_ptr<Connection> open_connection() = 0;
@@ -209,6 +219,22 @@ protected:
 private:
   friend class Lease;
   void give_back(std::unique_ptr<Connection> conn);
+
+  struct Job {
+    std::function<void(Connection &)> run;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  // Queues the job and returns once a commit has included it (or it failed).
+  void run_in_group(Job &job);
+  void run_batch(const std::vector<Job *> &batch) noexcept;
+  static void run_unit(Connection &conn, const std::function<void(Connection &)> &work);
+  static void undo_unit(Connection &conn) noexcept;
+
+  std::mutex group_mutex_;
+  std::condition_variable group_done_;
+  std::vector<Job *> queued_;
+  bool leading_ = false;
 
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
@@ -223,28 +249,23 @@ private:
 
 template <typename F>
 auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
-  if (open_write_.db == this)
-    return work(*open_write_.conn);
-  auto turn = writer_turn();
-  Lease lease = connection();
-  lease->begin();
-  struct Mark {
-    OpenWrite saved;
-    Mark(Database *db, Connection *conn) : saved(open_write_) { open_write_ = {db, conn}; }
-    ~Mark() { open_write_ = saved; }
-  } mark(this, &*lease);
-  try {
-    if constexpr (std::is_void_v<decltype(work(*lease))>) {
-      work(*lease);
-      lease->commit();
-    } else {
-      auto result = work(*lease);
-      lease->commit();
-      return result;
+  using Result = decltype(work(std::declval<Connection &>()));
+  if constexpr (std::is_void_v<Result>) {
+    auto unit = [&](Connection &c) { work(c); };
+    if (open_write_.db == this)
+      return run_unit(*open_write_.conn, unit);
+    Job job{unit, nullptr, false};
+    run_in_group(job);
+  } else {
+    std::optional<Result> result;
+    auto unit = [&](Connection &c) { result.emplace(work(c)); };
+    if (open_write_.db == this)
+      run_unit(*open_write_.conn, unit);
+    else {
+      Job job{unit, nullptr, false};
+      run_in_group(job);
     }
-  } catch (...) {
-    lease->rollback();
-    throw;
+    return std::move(*result);
   }
 }
 

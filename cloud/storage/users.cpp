@@ -63,6 +63,22 @@ std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::st
   return read_user(row);
 }
 
+std::vector<User> users_with_unkeyed_pin(Connection &c, int64_t store) {
+  std::vector<User> out;
+  auto rows = c.query(std::string(kSelect) +
+                          " WHERE store_id = ? AND pin_hash IS NOT NULL AND pin_lookup IS NULL",
+                      {store});
+  while (rows.next())
+    out.push_back(user_from(rows));
+  return out;
+}
+
+bool set_pin_lookup(Connection &c, int64_t store, int64_t user, const std::string &pin_lookup) {
+  return c.run("UPDATE users SET pin_lookup = ? WHERE id = ? AND store_id = ? AND NOT EXISTS "
+               "(SELECT 1 FROM users WHERE store_id = ? AND pin_lookup = ?)",
+               {pin_lookup, user, store, store, pin_lookup}) > 0;
+}
+
 std::vector<User> store_users(Connection &c, int64_t store) {
   std::vector<User> out;
   auto rows = c.query(std::string(kSelect) + " WHERE store_id = ? ORDER BY id LIMIT 1000", {store});

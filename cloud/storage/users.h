@@ -35,6 +35,11 @@ int64_t insert_user(Connection &c, const User &user);
 
 // The store's user whose PIN has this lookup digest.
 std::optional<User> find_user_by_pin(Connection &c, int64_t store, const std::string &pin_lookup);
+// The store's users whose PIN was stored before PINs had a lookup digest.
+std::vector<User> users_with_unkeyed_pin(Connection &c, int64_t store);
+// Gives a user's PIN its lookup digest, unless another user of the store already holds that
+// digest; answers whether it was set.
+bool set_pin_lookup(Connection &c, int64_t store, int64_t user, const std::string &pin_lookup);
 
 std::vector<User> store_users(Connection &c, int64_t store);
 // Removes a "Staff" user of the store, with the user's tokens; false when there is none.

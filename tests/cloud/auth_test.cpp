@@ -1,7 +1,10 @@
 // Sign-in: registration rules, wrong credentials, revocation on logout, the first-start operator.
+#include <unistd.h>
+
 #include <sstream>
 
 #include "cloud_fixture.h"
+#include "security/credentials.h"
 #include "seed/bootstrap.h"
 #include "storage/users.h"
 
@@ -144,6 +147,79 @@ TEST_F(AuthTest, StaffPinSignsIn) {
             403);
   EXPECT_EQ(call("GET", "/v1/vendor/staffs", nullptr, right.body["token"]).body["staffs"].size(),
             2u);
+}
+
+// PINs stored before they had a lookup digest: the staff member signs in with the same PIN, which
+// gets its digest then.
+TEST_F(AuthTest, PinStoredWithoutDigestSignsInAndIsRekeyed) {
+  StoreAccount shop = register_store("owner@shop.test");
+  StoreAccount other = register_store("owner@other.test", "Other Shop");
+  auto old_staff = [&](const StoreAccount &store, const std::string &email,
+                       const std::string &pin) {
+    storage::User user;
+    user.store_id = store.store_id, user.name = email, user.email = email;
+    user.password_hash = security::hash_password("unused-pass");
+    user.pin_hash = security::hash_password(pin);
+    user.rank = "Staff", user.role = "Cashier", user.created_at = "2026-01-01T00:00:00Z";
+    return db_->write([&](storage::Connection &c) { return storage::insert_user(c, user); });
+  };
+  int64_t ravi = old_staff(shop, "ravi@shop.test", "4321");
+  int64_t mina = old_staff(shop, "mina@shop.test", "5678");
+  int64_t elsewhere = old_staff(other, "tom@other.test", "5678");
+  auto lookup_of = [&](int64_t id) {
+    auto conn = db_->connection();
+    return storage::find_user(*conn, id)->pin_lookup;
+  };
+  auto pin_sign_in = [&](const std::string &pin, int64_t store) {
+    return call("POST", "/v1/auth/verify-pin", {{"pin", pin}, {"store_id", store}});
+  };
+
+  EXPECT_EQ(pin_sign_in("1111", shop.store_id).status, 422);
+  EXPECT_FALSE(lookup_of(ravi));
+
+  for (int round = 0; round < 2; ++round) {
+    Reply first = pin_sign_in("4321", shop.store_id);
+    ASSERT_EQ(first.status, 200) << first.raw;
+    EXPECT_EQ(first.body["user"]["id"], ravi);
+    EXPECT_TRUE(lookup_of(ravi)) << "round " << round;
+  }
+  EXPECT_FALSE(lookup_of(mina));
+
+  // The same old PIN in another store belongs to that store's holder only.
+  Reply theirs = pin_sign_in("5678", other.store_id);
+  ASSERT_EQ(theirs.status, 200) << theirs.raw;
+  EXPECT_EQ(theirs.body["user"]["id"], elsewhere);
+  EXPECT_FALSE(lookup_of(mina));
+  Reply ours = pin_sign_in("5678", shop.store_id);
+  ASSERT_EQ(ours.status, 200) << ours.raw;
+  EXPECT_EQ(ours.body["user"]["id"], mina);
+  EXPECT_NE(lookup_of(mina), lookup_of(elsewhere));
+}
+
+// Upgrading a database keeps the PINs it holds.
+TEST(PinMigrationTest, StoredPinsSurviveTheUpgrade) {
+  ASSERT_TRUE(security::initialise());
+  auto dir = std::filesystem::temp_directory_path() / ("vesk-pins-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "old.db").string();
+  std::string hash = security::hash_password("2468");
+  write_old_database(
+      path, 2,
+      "INSERT INTO stores (id, name, created_at) VALUES (1, 'Old', 'x');"
+      "INSERT INTO users (id, store_id, name, email, password_hash, pin_hash, rank, role, "
+      "created_at) VALUES (7, 1, 'Ravi', 'ravi@old.test', 'x', '" +
+          hash + "', 'Staff', 'Cashier', 'x');");
+
+  auto db = storage::open_database(path);
+  {
+    auto conn = db->connection();
+    auto user = storage::find_user(*conn, 7);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->pin_hash, hash);
+    EXPECT_FALSE(user->pin_lookup);
+  }
+  db.reset();
+  std::filesystem::remove_all(dir);
 }
 
 } // namespace

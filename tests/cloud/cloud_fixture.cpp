@@ -1,6 +1,7 @@
 #include "cloud_fixture.h"
 
 #include <curl/curl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "security/credentials.h"
 #include "security/secret_box.h"
+#include "storage/sqlite/schema.h"
 
 namespace vesk::cloud::testing {
 
@@ -178,6 +180,19 @@ json sale(const std::string &invoice, double amount, const json &lines, const js
   for (auto &[key, value] : extra.items())
     order[key] = value;
   return order;
+}
+
+void write_old_database(const std::string &path, int version, const std::string &sql) {
+  sqlite3 *raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  auto exec = [&](const std::string &text) {
+    char *error = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw, text.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+  };
+  storage::sqlite::apply_migrations(
+      exec, [](int) { return false; }, version);
+  exec(sql);
+  sqlite3_close(raw);
 }
 
 } // namespace vesk::cloud::testing

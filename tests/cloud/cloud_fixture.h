@@ -68,6 +68,10 @@ protected:
   std::string base_;
 };
 
+// Writes a SQLite database at `path` with the schema as it stood at migration `version`, then runs
+// `sql` on it: a database of an earlier release, to open with the current one.
+void write_old_database(const std::string &path, int version, const std::string &sql);
+
 // A sale as the counter sends it, with one line per (product id, quantity, price).
 json sale(const std::string &invoice, double amount, const json &lines,
           const json &extra = json::object());

@@ -1,12 +1,10 @@
 // Money: kept as whole minor units, sums that never drift, sales whose amounts must agree, and
 // the conversion of a database written with decimal amounts.
-#include <sqlite3.h>
 
 #include "cloud_fixture.h"
 #include "storage/customers.h"
 #include "storage/orders.h"
 #include "storage/products.h"
-#include "storage/sqlite/schema.h"
 #include "storage/stores.h"
 
 namespace vesk::cloud::testing {
@@ -129,23 +127,16 @@ TEST(MoneyMigrationTest, DecimalAmountsBecomeMinorUnits) {
   auto dir = std::filesystem::temp_directory_path() / ("vesk-money-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / "old.db").string();
-  sqlite3 *raw = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-  auto exec = [&](const std::string &sql) {
-    char *error = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-  };
-  storage::sqlite::apply_migrations([&](const std::string &sql) { exec(sql); },
-                                    [](int) { return false; }, 1);
-  exec("INSERT INTO stores (id, name, balance, created_at) VALUES (1, 'Old', 1234.5, 'x');"
-       "INSERT INTO products (id, store_id, name, price, cost_price, created_at, updated_at) "
-       "VALUES (1, 1, 'Tea', 10.1, 7.35, 'x', 'x');"
-       "INSERT INTO customers (id, store_id, name, total_due, total_spent, created_at) "
-       "VALUES (1, 1, 'Asha', 0.3, 100.07, 'x');"
-       "INSERT INTO orders (id, store_id, inv_id, client_inv_id, bill_amount, discount, amount, "
-       "paid, due, date, status, created_at) VALUES (1, 1, 'INV-1', 'INV-1', 10.1, 0.1, 10, 9.7, "
-       "0.3, '2026-01-01', 'Due', 'x');");
-  sqlite3_close(raw);
+  write_old_database(
+      path, 1,
+      "INSERT INTO stores (id, name, balance, created_at) VALUES (1, 'Old', 1234.5, 'x');"
+      "INSERT INTO products (id, store_id, name, price, cost_price, created_at, updated_at) "
+      "VALUES (1, 1, 'Tea', 10.1, 7.35, 'x', 'x');"
+      "INSERT INTO customers (id, store_id, name, total_due, total_spent, created_at) "
+      "VALUES (1, 1, 'Asha', 0.3, 100.07, 'x');"
+      "INSERT INTO orders (id, store_id, inv_id, client_inv_id, bill_amount, discount, amount, "
+      "paid, due, date, status, created_at) VALUES (1, 1, 'INV-1', 'INV-1', 10.1, 0.1, 10, 9.7, "
+      "0.3, '2026-01-01', 'Due', 'x');");
 
   auto db = storage::open_database(path);
   {

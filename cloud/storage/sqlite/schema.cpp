@@ -197,7 +197,6 @@ UPDATE tokens SET used_at = issued_at;
 CREATE INDEX tokens_issued ON tokens(issued_at);
 CREATE INDEX tokens_used ON tokens(used_at);
 ALTER TABLE users ADD COLUMN pin_lookup TEXT;
-UPDATE users SET pin_hash = NULL;
 CREATE UNIQUE INDEX users_pin_lookup ON users(store_id, pin_lookup);
 CREATE TABLE client_refs (
   store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,

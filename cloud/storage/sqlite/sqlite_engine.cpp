@@ -115,6 +115,7 @@ public:
     if (!sqlite3_get_autocommit(db_))
       script("ROLLBACK");
   }
+  bool in_transaction() const override { return !sqlite3_get_autocommit(db_); }
 
   // Trusted schema text with several statements and no parameters (migrations only).
   void script(const std::string &sql) {
