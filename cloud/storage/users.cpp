@@ -69,7 +69,7 @@ std::vector<User> users_with_unkeyed_pin(Connection &c, int64_t store) {
                           " WHERE store_id = ? AND pin_hash IS NOT NULL AND pin_lookup IS NULL",
                       {store});
   while (rows.next())
-    out.push_back(user_from(rows));
+    out.push_back(read_user(rows));
   return out;
 }
 

@@ -141,7 +141,8 @@ TEST_F(BooksTest, TheRegisterListsNewestFirstAndSumsEveryOrderItMatches) {
                    shop.token);
     ASSERT_EQ(r.status, 200) << r.raw;
   };
-  const std::string today = api::clock::today();
+  // Today by the service's clock, which the dashboard reads.
+  const std::string today = api::clock::date_at(now_->load());
   sell("INV-0001-000001", 100, {{"date", "2026-03-01"}, {"created_at", "2026-03-01T09:00:00Z"}});
   sell("INV-0001-000002", 40.5,
        {{"date", today},
