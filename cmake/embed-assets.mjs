@@ -3,11 +3,14 @@
 //
 //   node cmake/embed-assets.mjs <frontend-out-dir> <shell-dir> <output.cpp>
 //
-// The start page is filled in from the build manifest so it names the hashed bundle files.
+// The start page is filled in from the build manifest so it names the hashed bundle files, and
+// the service worker gets the list of the build's font files to pre-cache.
 import fs from 'node:fs';
 import path from 'node:path';
 
 const START_PAGE_TEMPLATE = 'start-page.html';
+const SERVICE_WORKER = 'sw.js';
+const FONT_LIST_MARKER = '[/* bundled fonts */]';
 const WINDOW_ICON = 'window-icon.png';
 const NOT_SERVED = new Set([START_PAGE_TEMPLATE, WINDOW_ICON]);
 
@@ -54,14 +57,41 @@ function isShellSource(relative) {
   );
 }
 
-export function startPageFrom(template, manifest) {
+// The served path of a hashed build file: "inter-latin.woff2" names
+// /build/assets/inter-latin-<8-character hash>.woff2.
+function hashedAssetPath(assetPaths, name) {
+  const ext = path.extname(name);
+  const prefix = `/build/assets/${name.slice(0, -ext.length)}-`;
+  const found = assetPaths.filter(
+    (assetPath) =>
+      assetPath.startsWith(prefix) &&
+      assetPath.endsWith(ext) &&
+      assetPath.length === prefix.length + 8 + ext.length,
+  );
+  if (found.length !== 1) throw new Error(`${found.length} build files match ${name}`);
+  return found[0];
+}
+
+export function startPageFrom(template, manifest, assetPaths) {
   const entries = Object.values(manifest).filter((entry) => entry.isEntry);
   const fileOf = (ext) => {
     const entry = entries.find((candidate) => candidate.file.endsWith(ext));
     if (!entry) throw new Error(`build manifest has no ${ext} entry`);
     return `/build/${entry.file}`;
   };
-  return template.replace('{{stylesheet}}', fileOf('.css')).replace('{{script}}', fileOf('.js'));
+  return template
+    .replace('{{stylesheet}}', fileOf('.css'))
+    .replace('{{script}}', fileOf('.js'))
+    .replace(/\{\{asset:([^}]+)\}\}/g, (_, name) => hashedAssetPath(assetPaths, name));
+}
+
+// The worker pre-caches every font of the build; a new font file changes the worker's bytes, so
+// browsers install the new worker and cache the new fonts.
+export function serviceWorkerFrom(source, assetPaths) {
+  if (!source.includes(FONT_LIST_MARKER))
+    throw new Error(`${SERVICE_WORKER} lacks ${FONT_LIST_MARKER}`);
+  const fonts = assetPaths.filter((assetPath) => assetPath.endsWith('.woff2'));
+  return source.replace(FONT_LIST_MARKER, JSON.stringify(fonts));
 }
 
 // Octal escapes throughout keep the literal unambiguous; lines stay short for the compiler.
@@ -88,8 +118,12 @@ export function collectAssets(frontendDir, shellDir) {
     path: `/build/${relative}`,
     bytes: fs.readFileSync(path.join(frontendDir, relative)),
   }));
+  const buildPaths = assets.map((asset) => asset.path);
   for (const relative of listFiles(shellDir).filter(isShellSource)) {
-    assets.push({ path: `/${relative}`, bytes: fs.readFileSync(path.join(shellDir, relative)) });
+    let bytes = fs.readFileSync(path.join(shellDir, relative));
+    if (relative === SERVICE_WORKER)
+      bytes = Buffer.from(serviceWorkerFrom(bytes.toString('utf8'), buildPaths), 'utf8');
+    assets.push({ path: `/${relative}`, bytes });
   }
   return assets;
 }
@@ -98,7 +132,8 @@ function generate(frontendDir, shellDir) {
   const assets = collectAssets(frontendDir, shellDir);
   const manifest = JSON.parse(fs.readFileSync(path.join(frontendDir, 'manifest.json'), 'utf8'));
   const template = fs.readFileSync(path.join(shellDir, START_PAGE_TEMPLATE), 'utf8');
-  const startPage = Buffer.from(startPageFrom(template, manifest), 'utf8');
+  const assetPaths = assets.map((asset) => asset.path);
+  const startPage = Buffer.from(startPageFrom(template, manifest, assetPaths), 'utf8');
   const windowIcon = fs.readFileSync(path.join(shellDir, WINDOW_ICON));
 
   const out = [

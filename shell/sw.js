@@ -7,6 +7,8 @@ const PRECACHE_URLS = [
   '/img/logo.png',
   '/img/logo-trans.png',
 ];
+// The build's font files; the embedding step writes the list in (it stays empty in the source).
+const BUNDLED_FONT_URLS = [/* bundled fonts */];
 const FONT_ORIGINS = ['https://fonts.googleapis.com', 'https://fonts.gstatic.com'];
 const OFFLINE_TEXT = 'Vesk is currently offline. Please reconnect to sync latest records.';
 
@@ -14,7 +16,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     caches
       .open(CACHE_NAME)
-      .then((cache) => cache.addAll(PRECACHE_URLS))
+      .then((cache) => cache.addAll([...PRECACHE_URLS, ...BUNDLED_FONT_URLS]))
       .catch((error) => console.warn('Some static assets failed to pre-cache:', error))
       .then(() => self.skipWaiting()),
   );

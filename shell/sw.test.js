@@ -2,6 +2,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, test, vi } from 'vitest';
+import { serviceWorkerFrom } from '../cmake/embed-assets.mjs';
 
 const source = readFileSync(path.join(import.meta.dirname, 'sw.js'), 'utf8');
 const ORIGIN = 'http://127.0.0.1:7890';
@@ -38,8 +39,9 @@ function fakeCaches() {
   };
 }
 
-// Loads sw.js with its own globals; `network(url)` returns a Response or throws.
-function loadWorker(network) {
+// Loads sw.js (or the given worker text) with its own globals; `network(url)` returns a Response
+// or throws.
+function loadWorker(network, workerSource = source) {
   const listeners = {};
   const caches = fakeCaches();
   const self = {
@@ -51,7 +53,12 @@ function loadWorker(network) {
     network(typeof request === 'string' ? request : request.url),
   );
   const console = { warn: vi.fn() };
-  new Function('self', 'caches', 'fetch', 'console', source)(self, caches.api, fetch, console);
+  new Function('self', 'caches', 'fetch', 'console', workerSource)(
+    self,
+    caches.api,
+    fetch,
+    console,
+  );
 
   const dispatch = async (type, extra = {}) => {
     const pending = [];
@@ -78,18 +85,31 @@ const offline = () => {
 };
 
 describe('install and activate', () => {
-  test('pre-caches the shell list and activates at once', async () => {
-    const worker = loadWorker(offline);
+  const SHELL_LIST = [
+    '/offline-shell',
+    '/manifest.json',
+    '/img/favicon.png',
+    '/img/logo.png',
+    '/img/logo-trans.png',
+  ];
+  const BUILD = [
+    '/build/assets/main-AAAAAAAA.js',
+    '/build/assets/inter-latin-wght-normal-BBBBBBBB.woff2',
+    '/build/assets/noto-sans-bengali-bengali-wght-normal-CCCCCCCC.woff2',
+  ];
+  test.each([
+    ['as written', source, SHELL_LIST],
+    [
+      'as embedded, with the build fonts',
+      serviceWorkerFrom(source, BUILD),
+      [...SHELL_LIST, BUILD[1], BUILD[2]],
+    ],
+  ])('pre-caches the shell list %s and activates at once', async (_, workerSource, expected) => {
+    const worker = loadWorker(offline, workerSource);
     await worker.dispatch('install');
     expect(
       [...worker.caches.stores.get('vesk-offline-v2').keys()].map((url) => new URL(url).pathname),
-    ).toEqual([
-      '/offline-shell',
-      '/manifest.json',
-      '/img/favicon.png',
-      '/img/logo.png',
-      '/img/logo-trans.png',
-    ]);
+    ).toEqual(expected);
     expect(worker.self.skipWaiting).toHaveBeenCalled();
   });
 

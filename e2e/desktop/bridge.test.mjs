@@ -28,7 +28,7 @@ describe('bridge script', () => {
       desktop: true,
       titlebar: true,
       cloud: '/api',
-      methods: ['close', 'drag', 'minimize', 'notifyThemeChange', 'toggleMaximize'],
+      methods: ['close', 'drag', 'minimize', 'notifyThemeChange', 'print', 'toggleMaximize'],
     });
     await page.page.close();
   });
@@ -45,6 +45,8 @@ describe('bridge script', () => {
       d.notifyThemeChange('');
       d.notifyThemeChange(0);
       d.notifyThemeChange();
+      d.print({ format: 'thermal', width_mm: 80, height_mm: 143, dialog: true });
+      d.print();
     });
     assert.deepEqual(await page.takePosts(), [
       { action: 'minimize', payload: null },
@@ -55,6 +57,11 @@ describe('bridge script', () => {
       { action: 'notifyThemeChange', payload: null },
       { action: 'notifyThemeChange', payload: null },
       { action: 'notifyThemeChange', payload: null },
+      {
+        action: 'print',
+        payload: { format: 'thermal', width_mm: 80, height_mm: 143, dialog: true },
+      },
+      { action: 'print', payload: null },
     ]);
     await page.page.close();
   });
@@ -143,6 +150,7 @@ describe('bridge script', () => {
         const cyclic = {};
         cyclic.self = cyclic;
         d.notifyThemeChange(cyclic);
+        d.print(cyclic);
         history.pushState({}, '', `/p${Math.random()}`);
       };
       const outcome = (setup) => {

@@ -94,8 +94,10 @@ export class DesktopHome {
   }
 }
 
+// Runs in its home, so whatever it writes to its working folder (a print to a file) stays there.
 export function startVesk(home, extraEnv = {}) {
   const child = spawn(path.join(binDir, 'vesk'), [], {
+    cwd: home.root,
     env: { ...home.environment(), ...extraEnv },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
@@ -216,14 +218,18 @@ export const RUN_COMMANDS = `(function next() {
 })();`;
 
 // Plays the process that holds the loopback port: every path answers with `html` (or with
-// pageFor(url) where that gives a page) after `delayMs`; GET /__loaded tells the test that
-// the page's script runs (see nextLoad()), and GET /__command waits for the next runInPage()
-// text.
-export async function startPageServer(html, { delayMs = 0, pageFor = () => null } = {}) {
+// pageFor(url) where that gives a page), with `hold` only once release() is called (until then
+// pageRequested() tells that a page is waiting); GET /__loaded tells the test that the page's
+// script runs (see nextLoad()), and GET /__command waits for the next runInPage() text.
+export async function startPageServer(html, { hold = false, pageFor = () => null } = {}) {
   let loadWaiters = [];
   const commandWaiters = [];
   const commands = [];
   let pagesServed = 0;
+  let release;
+  const released = hold ? new Promise((resolve) => (release = resolve)) : Promise.resolve();
+  let pageRequested;
+  const requested = new Promise((resolve) => (pageRequested = resolve));
   const answerCommands = () => {
     while (commandWaiters.length && commands.length) commandWaiters.shift().end(commands.shift());
   };
@@ -240,14 +246,15 @@ export async function startPageServer(html, { delayMs = 0, pageFor = () => null 
       answerCommands();
       return;
     }
-    setTimeout(() => {
+    pageRequested();
+    released.then(() => {
       pagesServed += 1;
       res.writeHead(200, {
         'Content-Type': 'text/html; charset=utf-8',
         'Cache-Control': 'no-store',
       });
       res.end(pageFor(req.url) ?? html);
-    }, delayMs);
+    });
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -255,6 +262,8 @@ export async function startPageServer(html, { delayMs = 0, pageFor = () => null 
   });
   return {
     pagesServed: () => pagesServed,
+    pageRequested: () => requested,
+    release: () => release?.(),
     nextLoad: () => new Promise((resolve) => loadWaiters.push(resolve)),
     runInPage: (code) => {
       commands.push(code);

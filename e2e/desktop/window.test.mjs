@@ -70,9 +70,12 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
 
   it('stays hidden until its first page has loaded', async () => {
     const home = new DesktopHome();
-    const pages = await startPageServer(scriptedPage(''), { delayMs: 2500 });
+    const pages = await startPageServer(scriptedPage(''), { hold: true });
     try {
       await withVesk(home, async (vesk) => {
+        await pages.pageRequested();
+        assert.equal(await viewableWindowOf(vesk.pid), null, 'shown while its page was loading');
+        pages.release();
         const shown = await waitFor('the window', async () => {
           const id = await viewableWindowOf(vesk.pid);
           return id ? { id, pagesServed: pages.pagesServed() } : null;
@@ -88,15 +91,16 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
   it('saves theme and restored size on a close from the page, then exits with 0', async () => {
     const home = new DesktopHome();
     home.writeState('{"theme":"csharp","width":1000,"height":700,"maximized":false,"old":1}');
-    const pages = await startPageServer(
-      scriptedPage(`addEventListener('load', () => setTimeout(() => {
-        window.veskDesktop.notifyThemeChange('web');
-        history.pushState({}, '', '/store/pos');
-        window.veskDesktop.close();
-      }, 300));`),
-    );
+    const pages = await startPageServer(scriptedPage(RUN_COMMANDS));
     try {
+      const loaded = pages.nextLoad();
       const vesk = startVesk(home);
+      // Closed once shown, so the geometry comes from a window at its restored size.
+      await waitForWindow(vesk);
+      await loaded;
+      pages.runInPage(`window.veskDesktop.notifyThemeChange('web');
+        history.pushState({}, '', '/store/pos');
+        window.veskDesktop.close();`);
       const exit = await Promise.race([
         vesk.exited,
         new Promise((r) => setTimeout(() => r({ timedOut: true }), 90000)),
@@ -157,7 +161,12 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
       await withVesk(home, async (vesk) => {
         await waitForWindow(vesk);
         await framePosted;
-        await new Promise((r) => setTimeout(r, 3000));
+        // The host handles messages in arrival order: once a later message of the page has
+        // been handled (its theme saved), a close from the frame would have ended the program.
+        pages.runInPage("window.veskDesktop.notifyThemeChange('frame-checked')");
+        await waitFor('the page message after the frame', () =>
+          home.readState().includes('"frame-checked"'),
+        );
         assert.equal(vesk.exitCode, null, 'a foreign frame closed the window');
         pages.runInPage('window.veskDesktop.close()');
         assert.deepEqual(await vesk.exited, { code: 0, signal: null });
@@ -218,6 +227,7 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
       while (rounds < 100 && (rounds === 0 || Date.now() - started < budgetMs)) {
         const vesk = startVesk(home);
         await Promise.race([pages.nextLoad(), vesk.exited]);
+        // Wall-clock on purpose: the kill must land at a random moment of the saves.
         await new Promise((r) => setTimeout(r, Math.random() * 300));
         await stopVesk(vesk, 'SIGKILL');
         const record = parseWholeRecord(home.readState());

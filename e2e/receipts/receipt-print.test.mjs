@@ -1,36 +1,19 @@
-// Prints the receipt dialog of a completed sale to PDF in Chromium, as the print button does,
-// for each thermal roll preset and the half-A4 invoice, and checks the paper and the text block.
+// Prints receipts to PDF in Chromium, as the print button does, and checks the paper and the text
+// block: the receipt of a sale completed at the real counter, and the receipt dialog over the
+// sample sale for each thermal roll preset and the half-A4 invoice. The PNG renderings go to a
+// temporary folder (screenshots.mjs updates the documentation's).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from '../support/browser.mjs';
 import { binDir, startStack } from '../support/stack.mjs';
-import { completeCloudSale } from './cloudSale.mjs';
-import { ReceiptHarnessPage } from './ReceiptHarnessPage.mjs';
+import { cloudSession } from '../pos/cloudApi.mjs';
+import { PosCounterPage } from '../pos/PosCounterPage.mjs';
+import { ReceiptHarnessPage, waitForMeasuredRoll } from './ReceiptHarnessPage.mjs';
+import { buildHarness } from './harnessSite.mjs';
+import { OUTPUTS } from './printOutputs.mjs';
 import { pdfPages, pdfText, pdfToPng, pdfWords } from './pdfTools.mjs';
-import { serveFolder } from './staticServer.mjs';
-
-const repoRoot = path.resolve(import.meta.dirname, '../..');
-const screenshots = path.join(repoRoot, 'docs/screenshots');
-
-// [name, harness query, paper mm, right edge of the text block in mm, PNG, pdf options]
-const OUTPUTS = [
-  ['58 mm roll', 'preset=58', 58, 48 - 1, 'receipt-58mm.png', {}],
-  ['72 mm roll', 'preset=72', 72, 64 - 1.5, 'receipt-72mm.png', {}],
-  ['80 mm roll', 'preset=80', 80, 72 - 2, 'receipt-80mm.png', {}],
-  // Half an A4 sheet is an A5 sheet on its side.
-  [
-    'half-A4 invoice',
-    'format=tally_half_a4',
-    210,
-    null,
-    'invoice-half-a4.png',
-    { format: 'A5', landscape: true },
-  ],
-];
 
 const near = (a, b, tolerance) => Math.abs(a - b) <= tolerance;
 
@@ -44,71 +27,73 @@ function amountWords(words, texts) {
 }
 
 describe('printed receipts and invoices', () => {
-  let tmp;
-  let server;
+  let harness;
   let browser;
 
   before(async () => {
-    tmp = mkdtempSync(path.join(os.tmpdir(), 'receipts-print-'));
-    execFileSync(
-      'npx',
-      [
-        'vite',
-        'build',
-        '--config',
-        'e2e/receipts/vite.config.mjs',
-        '--outDir',
-        path.join(tmp, 'site'),
-      ],
-      { cwd: repoRoot, stdio: 'ignore' },
-    );
-    server = await serveFolder(path.join(tmp, 'site'));
+    harness = await buildHarness();
     browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
   });
 
   after(async () => {
     await browser?.close();
-    await server?.close();
-    if (tmp) rmSync(tmp, { recursive: true, force: true });
+    await harness?.close();
   });
 
   const stackBuilt = ['vesk-cloud', 'vesk-serve'].every((f) => existsSync(path.join(binDir, f)));
 
   it(
-    'prints the receipt of a sale completed through the cloud',
+    'prints the receipt of a sale completed at the counter',
     { skip: !stackBuilt && `no binaries in ${binDir}` },
     async () => {
-      const stack = await startStack({ seedDemo: 5 });
-      const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
+      const stack = await startStack({ seedDemo: 20 });
+      const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
       try {
-        const sale = await completeCloudSale(stack);
-        const harness = new ReceiptHarnessPage(page, server.url);
-        await harness.useSale({ order: sale.order, store: sale.store });
-        await harness.open('preset=80');
-        assert.ok(await page.getByRole('button', { name: 'WhatsApp Invoice' }).isVisible());
-        const pdf = path.join(tmp, 'cloud-sale.pdf');
-        await harness.printToPdf(pdf);
+        const cloud = await cloudSession(stack.cloudUrl, stack.demo);
+        const [first, second] = (await cloud.products()).filter(
+          (p) => Number(p.stock) >= 5 && p.barcode,
+        );
+        const counter = new PosCounterPage(await context.newPage(), stack.serveUrl);
+        await counter.signIn(stack.demo);
+        await counter.scan(first.barcode);
+        await counter.cartLines.first().waitFor();
+        await counter.scan(second.barcode);
+        await counter.scan(second.barcode);
+        const quantities = counter.cartLines.getByTestId('cart-line-quantity');
+        await quantities.filter({ hasText: '2' }).waitFor();
+        await counter.press('F9');
+        await counter.paymentDialog.waitFor();
+        await counter.press('F9');
+        await counter.receiptDialog.waitFor();
+        const invoice = (await counter.receiptDialog.getByRole('heading').textContent()).split(
+          '#',
+        )[1];
+        const order = (await cloud.orders(invoice)).find((o) => o.inv_id === invoice);
+        const store = await counter.page.evaluate(() =>
+          JSON.parse(localStorage.getItem('auth_store')),
+        );
+        await waitForMeasuredRoll(counter.page);
+        const pdf = path.join(harness.dir, 'counter-sale.pdf');
+        await counter.page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
 
-        assert.equal(pdfPages(pdf).length, 1);
+        const pages = pdfPages(pdf);
+        assert.equal(pages.length, 1);
+        assert.ok(near(pages[0].widthMm, 80, 0.5), `page width ${pages[0].widthMm} mm`);
         const text = pdfText(pdf);
-        const cur = sale.store.currency;
+        // A long item name wraps in its column, so each of its words is looked for.
+        const nameWords = `${first.name} ${second.name}`.split(' ');
         for (const printed of [
-          sale.store.name.toUpperCase(),
-          `Inv: #${sale.sent.inv_id}`,
-          'Cust: Ravi Patil',
-          `${cur}${sale.sent.amount.toFixed(2)}`,
-          `${cur}${sale.sent.paid.toFixed(2)}`,
-          `${cur}${sale.sent.due.toFixed(2)}`,
-          sale.store.receipt_footer,
+          store.name.toUpperCase(),
+          `Inv: #${invoice}`,
+          ...nameWords,
+          store.receipt_footer,
         ]) {
           assert.ok(text.includes(printed), `"${printed}" is printed`);
         }
-        assert.match(text, /NET TOTAL:/);
-        assert.match(text, /BALANCE DUE:/);
-        for (const line of sale.sent.items) assert.ok(text.includes(line.total.toFixed(2)));
+        assert.match(text, new RegExp(`NET TOTAL:.*${Number(order.amount).toFixed(2)}`));
+        assert.match(text, new RegExp(`Paid \\(Cash\\):.*${Number(order.paid).toFixed(2)}`));
       } finally {
-        await page.close();
+        await context.close();
         await stack.close();
       }
     },
@@ -118,11 +103,11 @@ describe('printed receipts and invoices', () => {
     it(`prints the ${name} on one ${paperMm} mm wide page`, async () => {
       const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
       try {
-        const harness = new ReceiptHarnessPage(page, server.url);
-        await harness.open(query);
-        const pdf = path.join(tmp, png.replace(/\.png$/, '.pdf'));
-        await harness.printToPdf(pdf, pdfOptions);
-        pdfToPng(pdf, path.join(screenshots, png));
+        const receipt = new ReceiptHarnessPage(page, harness.url);
+        await receipt.open(query);
+        const pdf = path.join(harness.dir, png.replace(/\.png$/, '.pdf'));
+        await receipt.printToPdf(pdf, pdfOptions);
+        pdfToPng(pdf, path.join(harness.dir, png));
 
         const pages = pdfPages(pdf);
         assert.equal(pages.length, 1, 'the document fits one page');

@@ -1,6 +1,7 @@
 // Injected by the desktop host into every document of the main frame before the page's own
-// scripts: marks the page as running on the desktop, offers the window controls and reports
-// single-page route changes. Everything reaches the host through window.ipc.postMessage.
+// scripts: marks the page as running on the desktop, offers the window controls and printing
+// on a given paper, and reports single-page route changes. Everything reaches the host through
+// window.ipc.postMessage.
 (function () {
   if (window.__veskBridgeReady) return;
   window.__veskBridgeReady = true;
@@ -34,6 +35,11 @@
     },
     notifyThemeChange: function (theme) {
       post('notifyThemeChange', theme);
+    },
+    // request: {format, width_mm, height_mm, margins_mm, dialog}; the host prints the page on
+    // that paper, through the print dialog when asked or when no printer is known yet.
+    print: function (request) {
+      post('print', request);
     },
   };
 

@@ -48,6 +48,8 @@ void DesktopHost::on_host_event(const platform::HostEvent &event) {
           handle_ipc(e.text);
         } else if constexpr (std::is_same_v<Event, platform::PageLoadStarted>) {
           services_.window.set_native_frame(wants_native_frame(state_.theme(), e.url));
+        } else if constexpr (std::is_same_v<Event, platform::PrintFinished>) {
+          print_finished(e);
         } else if (!shown_) {
           // The window stays hidden until the first page has loaded (or failed to load),
           // so the user never sees an empty window.
@@ -78,6 +80,8 @@ void DesktopHost::dispatch(const IpcMessage &message) {
     route_changed(message.payload.get<std::string>());
   } else if (action == "notifyThemeChange" && message.payload.is_string()) {
     theme_changed(message.payload.get<std::string>());
+  } else if (action == "print") {
+    print(message.payload);
   }
 }
 
@@ -106,6 +110,64 @@ void DesktopHost::theme_changed(const std::string &theme) {
     services_.save_state(state_.vault);
   }
   services_.window.set_native_frame(wants_native_frame(theme, route));
+}
+
+void DesktopHost::print(const nlohmann::json &payload) {
+  // A request during a print is dropped rather than queued: by the time it could run, the page
+  // may show something else.
+  if (printing_)
+    return;
+  std::optional<PrintRequest> request = parse_print_request(payload);
+  if (!request)
+    return;
+  platform::PrintSettings remembered;
+  {
+    std::lock_guard lock(state_.vault_mutex);
+    if (const auto found = state_.vault.printers.find(request->format);
+        found != state_.vault.printers.end())
+      remembered = found->second;
+  }
+  // The first print of a format has no printer yet: the dialog asks for one.
+  const bool dialog = request->dialog || !remembered.contains("printer");
+  start_print(std::move(*request), std::move(remembered), dialog, "");
+}
+
+void DesktopHost::start_print(PrintRequest request, platform::PrintSettings settings, bool dialog,
+                              std::string notice) {
+  platform::PrintJob job{print_dialog_title(request.format), request.paper, std::move(settings),
+                         dialog, std::move(notice)};
+  printing_ = ActivePrint{std::move(request), dialog};
+  services_.printer.print_page(job);
+}
+
+void DesktopHost::print_finished(const platform::PrintFinished &result) {
+  if (!printing_)
+    return;
+  ActivePrint done = std::move(*printing_);
+  printing_.reset();
+  switch (result.outcome) {
+  case platform::PrintOutcome::Printed:
+    if (done.dialog)
+      remember_printer(done.request.format, result.settings);
+    break;
+  case platform::PrintOutcome::Cancelled:
+    break;
+  case platform::PrintOutcome::PrinterMissing:
+  case platform::PrintOutcome::Failed: {
+    // A receipt that did not go out must never pass unnoticed: the dialog tells why and
+    // offers the printers there are.
+    std::string notice = print_failure_notice(done.request.format, result);
+    start_print(std::move(done.request), result.settings, true, std::move(notice));
+    break;
+  }
+  }
+}
+
+void DesktopHost::remember_printer(const std::string &format,
+                                   const platform::PrintSettings &settings) {
+  std::lock_guard lock(state_.vault_mutex);
+  state_.vault.printers[format] = settings_to_remember(settings);
+  services_.save_state(state_.vault);
 }
 
 } // namespace vesk::host

@@ -3,17 +3,20 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host_state.h"
 #include "ipc_message.h"
 #include "platform/platform.h"
+#include "print_request.h"
 
 namespace vesk::host {
 
 struct HostServices {
   platform::Window &window;
   platform::EventLoop &loop;
+  platform::PagePrinter &printer;
   std::function<void(const std::string &url)> open_external;
   std::function<void(const vault::VaultState &state)> save_state;
 };
@@ -34,10 +37,22 @@ private:
   void save_geometry_and_exit();
   void route_changed(const std::string &route);
   void theme_changed(const std::string &theme);
+  void print(const nlohmann::json &payload);
+  void start_print(PrintRequest request, platform::PrintSettings settings, bool dialog,
+                   std::string notice);
+  void print_finished(const platform::PrintFinished &result);
+  void remember_printer(const std::string &format, const platform::PrintSettings &settings);
+
+  // The print in progress: one at a time, as the print dialog is modal.
+  struct ActivePrint {
+    PrintRequest request;
+    bool dialog = false;
+  };
 
   HostServices services_;
   HostState &state_;
   bool shown_ = false;
+  std::optional<ActivePrint> printing_;
 };
 
 } // namespace vesk::host

@@ -56,7 +56,7 @@ int main() {
   std::filesystem::create_directories(web_view_data, ignored);
 
   host::DesktopHost desktop_host(
-      {*desktop, *desktop, platform::open_external,
+      {*desktop, *desktop, *desktop, platform::open_external,
        [](const vault::VaultState &record) { vault::save_vault_state(record); }},
       state);
   const platform::WebViewSettings settings{

@@ -55,6 +55,24 @@ std::optional<double> finite_number(const json &value) {
   return number;
 }
 
+// "printers": an object of objects of strings; nullopt for any other shape.
+std::optional<std::map<std::string, PrinterSettings>> printers_of(const json &value) {
+  if (!value.is_object())
+    return std::nullopt;
+  std::map<std::string, PrinterSettings> printers;
+  for (const auto &[format, settings] : value.items()) {
+    if (!settings.is_object())
+      return std::nullopt;
+    PrinterSettings &kept = printers[format];
+    for (const auto &[key, text] : settings.items()) {
+      if (!text.is_string())
+        return std::nullopt;
+      kept[key] = text.get<std::string>();
+    }
+  }
+  return printers;
+}
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -96,6 +114,8 @@ std::string serialize_vault_state(const VaultState &state) {
   record["width"] = state.width;
   record["height"] = state.height;
   record["maximized"] = state.maximized;
+  if (!state.printers.empty())
+    record["printers"] = state.printers;
   return record.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -114,8 +134,15 @@ std::optional<VaultState> parse_vault_state(std::string_view text) {
   const std::optional<double> height_number = finite_number(*height);
   if (!theme->is_string() || !width_number || !height_number || !maximized->is_boolean())
     return std::nullopt;
-  return VaultState{theme->get<std::string>(), *width_number, *height_number,
-                    maximized->get<bool>()};
+  VaultState state{theme->get<std::string>(), *width_number, *height_number,
+                   maximized->get<bool>()};
+  if (const auto printers = value->find("printers"); printers != value->end()) {
+    auto chosen = printers_of(*printers);
+    if (!chosen)
+      return std::nullopt;
+    state.printers = std::move(*chosen);
+  }
+  return state;
 }
 
 VaultState load_vault_state(const std::filesystem::path &directory) {

@@ -1,18 +1,24 @@
-// The host's persisted record (theme and window geometry) and its state file.
+// The host's persisted record (theme, window geometry, chosen printers) and its state file.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vesk::vault {
 
+// One printer's settings as the print dialog left them, as text pairs; "printer" names it.
+using PrinterSettings = std::map<std::string, std::string>;
+
 struct VaultState {
   std::string theme = "csharp";
   double width = 1280.0; // client-area width in logical pixels
   double height = 820.0; // client-area height in logical pixels
   bool maximized = true;
+  // The printer chosen for each print format ("thermal", "tally_half_a4"), once one was chosen.
+  std::map<std::string, PrinterSettings> printers = {};
 
   bool operator==(const VaultState &) const = default;
 };
@@ -20,7 +26,8 @@ struct VaultState {
 inline constexpr std::string_view kStateFileName = ".vesk_vault.dat";
 inline constexpr std::string_view kStateTempFileName = ".vesk_vault.dat.tmp";
 
-// Compact JSON with the keys in the order theme, width, height, maximized.
+// Compact JSON with the keys in the order theme, width, height, maximized, then "printers" when
+// a printer was chosen (formats and settings in name order). Files without it stay readable.
 std::string serialize_vault_state(const VaultState &state);
 
 // The record held by a state file's text; nullopt when the text is not a valid record.

@@ -36,6 +36,13 @@ public:
   void exit() override { ++exits; }
 };
 
+class FakePrinter final : public platform::PagePrinter {
+public:
+  std::vector<platform::PrintJob> jobs;
+
+  void print_page(const platform::PrintJob &job) override { jobs.push_back(job); }
+};
+
 class DesktopHostTest : public ::testing::Test {
 protected:
   DesktopHostTest() {
@@ -45,10 +52,12 @@ protected:
 
   FakeWindow window;
   FakeLoop loop;
+  FakePrinter printer;
   HostState state;
   std::vector<std::string> opened;
   std::vector<vault::VaultState> saved;
-  DesktopHost host{{window, loop, [this](const std::string &url) { opened.push_back(url); },
+  DesktopHost host{{window, loop, printer,
+                    [this](const std::string &url) { opened.push_back(url); },
                     [this](const vault::VaultState &record) { saved.push_back(record); }},
                    state};
 };
@@ -204,6 +213,137 @@ TEST_F(DesktopHostTest, HandsOutsideLinksToTheDesktopAndDeniesThem) {
   callbacks.new_window("javascript:alert(1)");
   EXPECT_EQ(opened, (std::vector<std::string>{"mailto:owner@example.com", "tel:+919800000000",
                                               "https://example.com/receipt"}));
+  EXPECT_TRUE(window.calls.empty());
+}
+
+} // namespace
+} // namespace vesk::host
+
+namespace vesk::host {
+namespace {
+
+using platform::PrintFinished;
+using platform::PrintJob;
+using platform::PrintOutcome;
+using platform::PrintSettings;
+
+const std::string kRollPrint =
+    R"({"action":"print","payload":{"format":"thermal","width_mm":80,"height_mm":143}})";
+const std::string kRollPrintWithDialog =
+    R"({"action":"print","payload":{"format":"thermal","width_mm":80,"height_mm":143,"dialog":true}})";
+const std::string kInvoicePrint =
+    R"({"action":"print","payload":{"format":"tally_half_a4","width_mm":210,"height_mm":148.5,)"
+    R"("margins_mm":{"top":5,"bottom":5}}})";
+const platform::Paper kRollPaper{80, 143, 0, 0, 0, 0};
+const PrintSettings kFrontCounter{{"printer", "Front Counter"}, {"n-copies", "1"}};
+
+class HostPrintingTest : public DesktopHostTest {
+protected:
+  void ipc(const std::string &text) { host.on_host_event(platform::IpcReceived{text}); }
+  void finish(PrintOutcome outcome, PrintSettings settings = {}, std::string error = "") {
+    host.on_host_event(PrintFinished{outcome, std::move(settings), std::move(error)});
+  }
+};
+
+TEST_F(HostPrintingTest, FirstPrintOfAFormatAsksForAPrinterAndLaterPrintsGoStraightToIt) {
+  ipc(kRollPrint);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0], (PrintJob{"Print Receipt", kRollPaper, {}, true, ""}));
+
+  // The dialog's paper and page range belong to this print only.
+  finish(PrintOutcome::Printed, {{"printer", "Front Counter"},
+                                 {"n-copies", "1"},
+                                 {"paper-width", "80"},
+                                 {"page-ranges", "0-0"},
+                                 {"orientation", "portrait"}});
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].printers,
+            (std::map<std::string, vault::PrinterSettings>{{"thermal", kFrontCounter}}));
+  EXPECT_EQ(saved[0].theme, "web") << "the rest of the record is saved as it was";
+
+  ipc(kRollPrint);
+  ASSERT_EQ(printer.jobs.size(), 2u);
+  EXPECT_EQ(printer.jobs[1], (PrintJob{"Print Receipt", kRollPaper, kFrontCounter, false, ""}));
+  finish(PrintOutcome::Printed, kFrontCounter);
+  EXPECT_EQ(saved.size(), 1u) << "a silent print changes nothing in the state file";
+}
+
+TEST_F(HostPrintingTest, EachFormatHasItsOwnPrinter) {
+  state.vault.printers = {{"thermal", kFrontCounter}};
+  ipc(kInvoicePrint);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0],
+            (PrintJob{"Print Tax Invoice", {210, 148.5, 5, 0, 5, 0}, {}, true, ""}));
+  finish(PrintOutcome::Printed, {{"printer", "Office Laser"}});
+  EXPECT_EQ(state.vault.printers,
+            (std::map<std::string, vault::PrinterSettings>{
+                {"thermal", kFrontCounter}, {"tally_half_a4", {{"printer", "Office Laser"}}}}));
+}
+
+TEST_F(HostPrintingTest, AskedForTheDialogItPreselectsTheRememberedPrinterAndKeepsTheNewChoice) {
+  state.vault.printers = {{"thermal", kFrontCounter}};
+  ipc(kRollPrintWithDialog);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0], (PrintJob{"Print Receipt", kRollPaper, kFrontCounter, true, ""}));
+  finish(PrintOutcome::Printed, {{"printer", "Back Counter"}});
+  EXPECT_EQ(state.vault.printers.at("thermal"), (PrintSettings{{"printer", "Back Counter"}}));
+  ASSERT_EQ(saved.size(), 1u);
+}
+
+TEST_F(HostPrintingTest, CancelledDialogRemembersNothing) {
+  ipc(kRollPrint);
+  finish(PrintOutcome::Cancelled);
+  EXPECT_TRUE(saved.empty());
+  ipc(kRollPrint);
+  ASSERT_EQ(printer.jobs.size(), 2u);
+  EXPECT_TRUE(printer.jobs[1].show_dialog) << "still no printer for the roll";
+}
+
+TEST_F(HostPrintingTest, PrintThatDidNotGoOutFallsBackToTheDialogWithTheReason) {
+  struct Case {
+    PrintOutcome outcome;
+    const char *error;
+    const char *notice;
+  };
+  const std::vector<Case> cases = {
+      {PrintOutcome::PrinterMissing, "Printer not found",
+       "The printer \u201cFront Counter\u201d is no longer available. Choose a printer for "
+       "receipts; it will be used without asking from now on."},
+      {PrintOutcome::Failed, "Out of paper",
+       "Printing to \u201cFront Counter\u201d failed (Out of paper). Choose a printer for "
+       "receipts; it will be used without asking from now on."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.error);
+    state.vault.printers = {{"thermal", kFrontCounter}};
+    printer.jobs.clear();
+    saved.clear();
+
+    ipc(kRollPrint);
+    finish(c.outcome, kFrontCounter, c.error);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[1],
+              (PrintJob{"Print Receipt", kRollPaper, kFrontCounter, true, c.notice}));
+    EXPECT_TRUE(saved.empty());
+
+    finish(PrintOutcome::Printed, {{"printer", "Print to File"}});
+    EXPECT_EQ(state.vault.printers.at("thermal"), (PrintSettings{{"printer", "Print to File"}}));
+    EXPECT_EQ(saved.size(), 1u);
+  }
+}
+
+TEST_F(HostPrintingTest, OnePrintAtATimeAndNothingForMalformedRequests) {
+  ipc(kRollPrint);
+  ipc(kRollPrint); // while the dialog of the first is open
+  ipc(R"({"action":"print","payload":{"format":"a4","width_mm":210,"height_mm":297}})");
+  EXPECT_EQ(printer.jobs.size(), 1u);
+  finish(PrintOutcome::Cancelled);
+  ipc(R"({"action":"print","payload":"thermal"})");
+  ipc(R"({"action":"print"})");
+  ipc(R"({"action":"Print","payload":{"format":"thermal","width_mm":80,"height_mm":143}})");
+  EXPECT_EQ(printer.jobs.size(), 1u);
+  finish(PrintOutcome::Printed, kFrontCounter); // no print of ours is running: ignored
+  EXPECT_TRUE(saved.empty());
   EXPECT_TRUE(window.calls.empty());
 }
 

@@ -62,6 +62,28 @@ TEST(VaultStateFile, LoadsEveryFileAsARecordOrTheWholeDefault) {
        "{\"theme\":\"w\xc3\x28\",\"width\":1024,\"height\":768,\"maximized\":false}", kDefault},
       {"size beyond a double", R"({"theme":"web","width":1e400,"height":768,"maximized":false})",
        kDefault},
+      {"chosen printers",
+       R"({"theme":"web","width":1024,"height":768,"maximized":false,"printers":)"
+       R"({"thermal":{"printer":"Front Counter","n-copies":"2"},"tally_half_a4":{}}})",
+       {"web",
+        1024,
+        768,
+        false,
+        {{"thermal", {{"printer", "Front Counter"}, {"n-copies", "2"}}}, {"tally_half_a4", {}}}}},
+      {"printers not an object",
+       R"({"theme":"web","width":1024,"height":768,"maximized":false,"printers":[]})", kDefault},
+      {"printer settings not an object",
+       R"({"theme":"web","width":1024,"height":768,"maximized":false,)"
+       R"("printers":{"thermal":"Front Counter"}})",
+       kDefault},
+      {"printer setting not text",
+       R"({"theme":"web","width":1024,"height":768,"maximized":false,)"
+       R"("printers":{"thermal":{"n-copies":2}}})",
+       kDefault},
+      {"printer setting given twice",
+       R"({"theme":"web","width":1024,"height":768,"maximized":false,)"
+       R"("printers":{"thermal":{"printer":"A","printer":"B"}}})",
+       kDefault},
   };
   for (const LoadCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +103,15 @@ TEST(VaultStateFile, WritesCompactJsonWithKeysInOrderAndFractionalSizes) {
        R"({"theme":"a\"b\\c","width":1366.5,"height":768.25,"maximized":true})"},
       {{"", 853.3333333333334, 546.6666666666666, false},
        R"({"theme":"","width":853.3333333333334,"height":546.6666666666666,"maximized":false})"},
+      {{"csharp",
+        1280,
+        820,
+        true,
+        {{"thermal", {{"printer", "Print to File"}, {"n-copies", "1"}}},
+         {"tally_half_a4", {{"printer", "Office \"Laser\""}}}}},
+       R"({"theme":"csharp","width":1280.0,"height":820.0,"maximized":true,"printers":)"
+       R"({"tally_half_a4":{"printer":"Office \"Laser\""},)"
+       R"("thermal":{"n-copies":"1","printer":"Print to File"}}})"},
   };
   for (const auto &[state, text] : cases)
     EXPECT_EQ(serialize_vault_state(state), text);
@@ -91,6 +122,7 @@ TEST(VaultStateFile, SaveThenLoadGivesTheSameRecordAndLeavesNoTemporaryFile) {
       kDefault,
       {"web", 1000, 700, false},
       {"caf\u00e9 \U0001F600 theme", 853.3333333333334, 546.6666666666666, true},
+      {"web", 1000, 700, false, {{"thermal", {{"printer", "Caf\u00e9 Roll"}}}}},
   };
   test::TempDir dir;
   for (const VaultState &record : records) {

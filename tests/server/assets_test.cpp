@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -31,23 +32,42 @@ const server::EmbeddedAsset &asset(std::string_view path) {
   return *found;
 }
 
+// The service worker as embedded: the build's font files written into its pre-cache list.
+std::string embedded_service_worker(const std::map<std::string, std::string> &build_files) {
+  nlohmann::json fonts = nlohmann::json::array();
+  for (const auto &[path, bytes] : build_files)
+    if (path.ends_with(".woff2"))
+      fonts.push_back(path);
+  std::string source = read_file(fs::path(VESK_SOURCE_DIR) / "shell" / "sw.js");
+  const std::string marker = "[/* bundled fonts */]";
+  const size_t at = source.find(marker);
+  if (at == std::string::npos)
+    throw std::runtime_error("sw.js has no font list");
+  return source.replace(at, marker.size(), fonts.dump());
+}
+
 TEST(EmbeddedTable, HoldsExactlyTheBuildOutputAndTheServedShellFiles) {
-  std::map<std::string, fs::path> expected;
+  std::map<std::string, std::string> expected;
   for (const auto &entry : fs::recursive_directory_iterator(VESK_FRONTEND_OUT))
     if (entry.is_regular_file())
       expected["/build/" + fs::relative(entry.path(), VESK_FRONTEND_OUT).generic_string()] =
-          entry.path();
-  for (const char *shell_file : {"sw.js", "manifest.json", "favicon.ico", "img/favicon.png",
-                                 "img/logo.png", "img/logo-trans.png"})
-    expected[std::string("/") + shell_file] = fs::path(VESK_SOURCE_DIR) / "shell" / shell_file;
+          read_file(entry.path());
+  const std::string service_worker = embedded_service_worker(expected);
+  for (const char *shell_file :
+       {"manifest.json", "favicon.ico", "img/favicon.png", "img/logo.png", "img/logo-trans.png"})
+    expected[std::string("/") + shell_file] =
+        read_file(fs::path(VESK_SOURCE_DIR) / "shell" / shell_file);
+  expected["/sw.js"] = service_worker;
 
   std::set<std::string> embedded;
   for (const server::EmbeddedAsset &entry : server::embedded_assets()) {
     embedded.insert(std::string(entry.path));
     ASSERT_TRUE(expected.contains(std::string(entry.path))) << entry.path;
-    EXPECT_EQ(entry.bytes, read_file(expected[std::string(entry.path)])) << entry.path;
+    EXPECT_EQ(entry.bytes, expected[std::string(entry.path)]) << entry.path;
   }
   EXPECT_EQ(embedded.size(), expected.size());
+  EXPECT_NE(service_worker.find("\"/build/assets/inter-latin-wght-normal-"), std::string::npos)
+      << "the interface font is not pre-cached";
 }
 
 TEST(EmbeddedTable, ContentTypeAndCacheRuleOfEveryEntry) {
@@ -56,7 +76,8 @@ TEST(EmbeddedTable, ContentTypeAndCacheRuleOfEveryEntry) {
       {".css", "text/css; charset=utf-8"},
       {".json", "application/json; charset=utf-8"},
       {".ico", "image/x-icon"},
-      {".png", "image/png"}};
+      {".png", "image/png"},
+      {".woff2", "font/woff2"}};
   for (const server::EmbeddedAsset &entry : server::embedded_assets()) {
     const std::string path(entry.path);
     EXPECT_EQ(entry.content_type, types.at(fs::path(path).extension().string())) << path;
@@ -84,7 +105,21 @@ TEST_F(ServedAssets, WindowIconIsEmbeddedButNotServed) {
   EXPECT_EQ(get("/start-page.html").body, server::start_page());
 }
 
-// The build manifest names the two hashed files; the start page must name the same ones.
+// The path of the one hashed build file whose name starts with `stem`.
+std::string hashed_build_file(std::string_view stem, std::string_view extension) {
+  std::vector<std::string> found;
+  for (const server::EmbeddedAsset &entry : server::embedded_assets())
+    if (entry.path.starts_with("/build/assets/" + std::string(stem) + "-") &&
+        entry.path.ends_with(extension))
+      found.emplace_back(entry.path);
+  if (found.size() != 1)
+    throw std::runtime_error(std::to_string(found.size()) + " build files named " +
+                             std::string(stem));
+  return found.front();
+}
+
+// The build manifest names the two hashed files; the start page must name the same ones and
+// preload the interface font.
 TEST(ShellFiles, BuildManifestAndStartPageNameTheBundleFiles) {
   const ordered_json manifest = ordered_json::parse(asset("/build/manifest.json").bytes);
   const ordered_json &css = manifest.at("resources/css/app.css");
@@ -113,7 +148,10 @@ TEST(ShellFiles, BuildManifestAndStartPageNameTheBundleFiles) {
             "    <link rel=\"icon\" type=\"image/png\" href=\"/img/favicon.png\">\n"
             "    <link rel=\"manifest\" href=\"/manifest.json\">\n"
             "    <meta name=\"theme-color\" content=\"#001720\">\n"
-            "    <link rel=\"stylesheet\" href=\"" +
+            "    <link rel=\"preload\" href=\"" +
+                hashed_build_file("inter-latin-wght-normal", ".woff2") +
+                "\" as=\"font\" type=\"font/woff2\" crossorigin>\n"
+                "    <link rel=\"stylesheet\" href=\"" +
                 stylesheet +
                 "\">\n"
                 "</head>\n"

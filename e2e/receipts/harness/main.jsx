@@ -9,20 +9,18 @@ import {
   sampleStore,
 } from '../../../resources/js/pos/receipts/__fixtures__/sampleSale.js';
 
-// A test may hand in a sale of its own (window.__receiptSale = { order, store }) before loading.
-const { order = sampleSale, store: baseStore = sampleStore } = window.__receiptSale ?? {};
 const query = new URLSearchParams(window.location.search);
 const store = {
-  ...baseStore,
+  ...sampleStore,
   print_format: query.get('format') || 'thermal',
-  thermal_settings: applyThermalPreset(baseStore.thermal_settings, query.get('preset') || '80'),
+  thermal_settings: applyThermalPreset(sampleStore.thermal_settings, query.get('preset') || '80'),
 };
 
 function Harness() {
   return (
     <>
       <main className="h-[2400px] bg-slate-50 p-8 text-2xl">Counter page behind the dialog</main>
-      <ReceiptDialog order={order} store={store} open onClose={() => {}} />
+      <ReceiptDialog order={sampleSale} store={store} open onClose={() => {}} />
     </>
   );
 }

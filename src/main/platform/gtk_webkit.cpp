@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "gtk_webkit_print.h"
 #include "platform.h"
 
 namespace vesk::platform {
@@ -188,6 +189,15 @@ public:
     const double scale = gtk_widget_get_scale_factor(area);
     return {gtk_widget_get_allocated_width(area) * scale,
             gtk_widget_get_allocated_height(area) * scale, scale};
+  }
+
+  void print_page(const PrintJob &job) override {
+    if (!web_view_) {
+      post(PrintFinished{PrintOutcome::Failed, job.settings, "the web view is not ready"});
+      return;
+    }
+    print_web_view(window_, web_view_, job,
+                   [this](PrintFinished result) { post(std::move(result)); });
   }
 
   void begin_move_drag() override {

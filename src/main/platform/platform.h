@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,42 @@
 
 namespace vesk::platform {
 
-// What web view callbacks post into the event loop; handled in arrival order.
+// Print settings as text pairs, as the toolkit's print dialog leaves them; "printer" names the
+// printer.
+using PrintSettings = std::map<std::string, std::string>;
+
+// The paper of one print and the margins inside it, in millimetres.
+struct Paper {
+  double width_mm = 0;
+  double height_mm = 0;
+  double top_mm = 0;
+  double right_mm = 0;
+  double bottom_mm = 0;
+  double left_mm = 0;
+
+  bool operator==(const Paper &) const = default;
+};
+
+struct PrintJob {
+  std::string title; // of the print dialog
+  Paper paper;
+  PrintSettings settings; // printed with; preselected when the dialog shows
+  bool show_dialog = false;
+  std::string notice; // shown above the dialog's printer list when not empty
+
+  bool operator==(const PrintJob &) const = default;
+};
+
+enum class PrintOutcome { Printed, Cancelled, PrinterMissing, Failed };
+
+// How a print job ended.
+struct PrintFinished {
+  PrintOutcome outcome = PrintOutcome::Printed;
+  PrintSettings settings; // what the job printed with: the dialog's choice when it showed
+  std::string error;      // the toolkit's reason for PrinterMissing and Failed
+};
+
+// What web view callbacks and print jobs post into the event loop; handled in arrival order.
 struct IpcReceived {
   std::string text;
 };
@@ -21,7 +57,7 @@ struct PageLoadStarted {
   std::string url;
 };
 struct PageLoadFinished {};
-using HostEvent = std::variant<IpcReceived, PageLoadStarted, PageLoadFinished>;
+using HostEvent = std::variant<IpcReceived, PageLoadStarted, PageLoadFinished, PrintFinished>;
 
 struct LogicalSize {
   double width = 0;
@@ -55,6 +91,15 @@ public:
   virtual ClientSize client_size() const = 0;
   // Starts moving the window as if its caption were dragged with the left mouse button.
   virtual void begin_move_drag() = 0;
+};
+
+// Prints the page the web view shows; called on the UI thread only.
+class PagePrinter {
+public:
+  virtual ~PagePrinter() = default;
+  // Shows the print dialog first when the job asks for it, then prints the current page on the
+  // job's paper; posts exactly one PrintFinished into the event loop when done.
+  virtual void print_page(const PrintJob &job) = 0;
 };
 
 // What the event loop hands to the host, on the UI thread.
@@ -101,7 +146,7 @@ struct WebViewSettings {
 };
 
 // A desktop window that owns the event loop and fills its client area with one web view.
-class Desktop : public Window, public EventLoop {
+class Desktop : public Window, public EventLoop, public PagePrinter {
 public:
   // Builds the web view and starts loading settings.url; an error text on failure.
   virtual std::optional<std::string> create_web_view(const WebViewSettings &settings,

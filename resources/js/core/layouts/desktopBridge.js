@@ -13,6 +13,11 @@ export function hasBridge() {
   return typeof window !== 'undefined' && Boolean(window.veskDesktop);
 }
 
+// Whether the host offers this method (a host older than the page may lack one).
+export function hasBridgeMethod(method) {
+  return hasBridge() && typeof window.veskDesktop[method] === 'function';
+}
+
 // Calls one method of window.veskDesktop when it is there; returns whether it was called.
 export function callBridge(method, ...args) {
   const bridge = typeof window !== 'undefined' ? window.veskDesktop : undefined;

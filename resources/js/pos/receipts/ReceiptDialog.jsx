@@ -10,9 +10,18 @@
  *            currency: "Rs." }.
  * - open:    whether the dialog is shown.
  * - onClose: called by Escape, the close button and "Done / New Sale".
+ * - autoPrint: whether this opening may print by itself (default true): with the store's
+ *              auto_print_receipt on, the desktop window prints the receipt silently as soon as
+ *              the dialog opens, once per invoice. Pass false where the dialog shows an old sale
+ *              (a reprint from the sales register).
  *
  * Print format: each opening starts on store.print_format ("thermal", the default, or
  * "tally_half_a4"); the switch in the header changes it for this opening only.
+ *
+ * Printing: in the desktop window the host prints the document on its own paper (the roll's
+ * width and the receipt's height, or half an A4 sheet) to the printer it remembers for the
+ * format, and shows its print dialog for the first print, for Shift with the print button or
+ * Enter, and for "Choose printer…". In a browser, the browser's print dialog (window.print).
  *
  * Keys (window, capture phase): Escape closes; Enter prints from 250 ms after opening, unless
  * auto-repeated, unless another button has the focus, and unless an earlier window listener has
@@ -20,22 +29,21 @@
  */
 import { useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { CircleCheck, FileText, MessageCircle, Printer, Receipt, X } from 'lucide-react';
+import { CircleCheck, FileText, MessageCircle, Printer, Receipt, Settings2, X } from 'lucide-react';
 import HalfA4TaxInvoice from './HalfA4TaxInvoice.jsx';
 import ReceiptPrintStyle from './ReceiptPrintStyle.jsx';
 import ThermalReceipt from './ThermalReceipt.jsx';
+import { DESKTOP_PRINT_ZOOM, canPrintThroughHost, printReceiptDocument } from './hostPrint.js';
+import { useOpenReceiptPrint } from './openReceipt.js';
 import { DEFAULT_STORE, PRINT_FORMATS } from './receiptConfig.js';
 import { currencyOf } from './orderFields.js';
 import { normalizeThermalSettings } from './thermalSettings.js';
+import { useAutoPrint } from './useAutoPrint.js';
 import { useReceiptKeys } from './useReceiptKeys.js';
 import { whatsappShareUrl } from './whatsappShare.js';
 
 function initialFormat(store) {
   return store.print_format === PRINT_FORMATS.halfA4 ? PRINT_FORMATS.halfA4 : PRINT_FORMATS.thermal;
-}
-
-function printDocument() {
-  window.print();
 }
 
 function FormatSwitch({ format, onChange, paperWidth }) {
@@ -65,14 +73,34 @@ function FormatSwitch({ format, onChange, paperWidth }) {
   );
 }
 
-function OpenReceiptDialog({ order, store, onClose }) {
+function OpenReceiptDialog({ order, store, onClose, autoPrint }) {
   const [format, setFormat] = useState(() => initialFormat(store));
   const printButtonRef = useRef(null);
   const documentRef = useRef(null);
-  useReceiptKeys({ onClose, onPrint: printDocument, printButtonRef });
-
   const thermal = format === PRINT_FORMATS.thermal;
   const settings = normalizeThermalSettings(store.thermal_settings);
+  const hostPrinting = canPrintThroughHost();
+
+  // Measured at the moment of printing, so the roll's page is exactly as long as the receipt.
+  const print = ({ dialog = false } = {}) =>
+    printReceiptDocument({
+      format,
+      paperWidth: settings.paper_width,
+      contentHeightPx: documentRef.current?.scrollHeight ?? 0,
+      dialog,
+    });
+  useReceiptKeys({
+    onClose,
+    onPrint: (event) => print({ dialog: event.shiftKey }),
+    printButtonRef,
+  });
+  useAutoPrint({
+    enabled: hostPrinting && autoPrint && store.auto_print_receipt === true,
+    invoice: order.inv_id,
+    print,
+  });
+  useOpenReceiptPrint(print);
+
   const cur = currencyOf(store, 'Rs.');
   const storeName = store.name ?? DEFAULT_STORE.name;
   const shareOnWhatsapp = () =>
@@ -149,10 +177,22 @@ function OpenReceiptDialog({ order, store, onClose }) {
                 WhatsApp Invoice
               </button>
             )}
+            {hostPrinting && (
+              <button
+                type="button"
+                onClick={() => print({ dialog: true })}
+                title="Choose the printer for this format, then print"
+                className="flex items-center gap-1.5 rounded-lg border border-slate-300 px-3 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50"
+              >
+                <Settings2 className="h-4 w-4" aria-hidden="true" />
+                Choose printer…
+              </button>
+            )}
             <button
               ref={printButtonRef}
               type="button"
-              onClick={printDocument}
+              onClick={(event) => print({ dialog: event.shiftKey })}
+              title={hostPrinting ? 'Shift+click or Shift+Enter: choose the printer' : undefined}
               data-primary-print="true"
               className="flex items-center gap-1.5 rounded-lg bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700"
             >
@@ -170,16 +210,26 @@ function OpenReceiptDialog({ order, store, onClose }) {
         </footer>
       </div>
       {/* After the document, so its ref is attached when the style measures it. */}
-      <ReceiptPrintStyle thermal={thermal} settings={settings} documentRef={documentRef} />
+      <ReceiptPrintStyle
+        thermal={thermal}
+        settings={settings}
+        documentRef={documentRef}
+        zoom={hostPrinting ? DESKTOP_PRINT_ZOOM : 1}
+      />
     </div>
   );
 }
 
-export default function ReceiptDialog({ order, store, open, onClose }) {
+export default function ReceiptDialog({ order, store, open, onClose, autoPrint = true }) {
   if (!open || !order) return null;
   // Mounting on every opening resets the chosen format and restarts the Enter arming timer.
   return createPortal(
-    <OpenReceiptDialog order={order} store={store ?? DEFAULT_STORE} onClose={onClose} />,
+    <OpenReceiptDialog
+      order={order}
+      store={store ?? DEFAULT_STORE}
+      onClose={onClose}
+      autoPrint={autoPrint}
+    />,
     document.body,
   );
 }

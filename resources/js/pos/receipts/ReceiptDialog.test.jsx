@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import ReceiptDialog from './ReceiptDialog.jsx';
+import { printOpenReceipt } from './openReceipt.js';
 import { ENTER_ARM_DELAY_MS } from './useReceiptKeys.js';
 import { sampleSale, sampleStore } from './__fixtures__/sampleSale.js';
 
@@ -91,6 +92,112 @@ describe('ReceiptDialog', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Close' }));
     fireEvent.click(screen.getByRole('button', { name: 'Done / New Sale' }));
     expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
+  it('keeps the browser print dialog outside the desktop window', () => {
+    renderDialog();
+    fireEvent.click(printButton(), { shiftKey: true });
+    expect(window.print).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('button', { name: 'Choose printer…' })).toBeNull();
+    expect(printStyle()).not.toContain('zoom');
+  });
+
+  describe('in the desktop window', () => {
+    const hostPrints = () => window.veskDesktop.print.mock.calls.map(([request]) => request);
+    const noMargins = { top: 0, right: 0, bottom: 0, left: 0 };
+
+    beforeEach(() => {
+      window.veskDesktop = { print: vi.fn() };
+      vi.spyOn(HTMLElement.prototype, 'scrollHeight', 'get').mockReturnValue(400);
+    });
+    afterEach(() => {
+      delete window.veskDesktop;
+    });
+
+    it('asks the host to print on the roll and on half an A4 sheet', () => {
+      renderDialog({ store: { ...sampleStore, thermal_settings: { paper_width: 58 } } });
+      fireEvent.click(printButton());
+      fireEvent.click(printButton(), { shiftKey: true });
+      fireEvent.click(screen.getByRole('button', { name: 'Choose printer…' }));
+      fireEvent.click(screen.getByRole('button', { name: 'Tally Prime (Half-A4)' }));
+      fireEvent.click(printButton());
+      // 400 px of receipt = 105.83 mm, rounded up, plus a millimetre.
+      const roll = { format: 'thermal', width_mm: 58, height_mm: 107, margins_mm: noMargins };
+      expect(hostPrints()).toEqual([
+        { ...roll, dialog: false },
+        { ...roll, dialog: true },
+        { ...roll, dialog: true },
+        {
+          format: 'tally_half_a4',
+          width_mm: 210,
+          height_mm: 148.5,
+          margins_mm: noMargins,
+          dialog: false,
+        },
+      ]);
+      expect(window.print).not.toHaveBeenCalled();
+      expect(printStyle()).toMatch(/#printable-invoice \{[^}]*zoom: 0.9375 !important/);
+    });
+
+    it('prints with Enter, and asks for the printer with Shift+Enter', () => {
+      vi.useFakeTimers();
+      try {
+        renderDialog();
+        act(() => vi.advanceTimersByTime(ENTER_ARM_DELAY_MS));
+        fireEvent.keyDown(document.body, { key: 'Enter' });
+        fireEvent.keyDown(document.body, { key: 'Enter', shiftKey: true });
+      } finally {
+        vi.useRealTimers();
+      }
+      expect(hostPrints().map((request) => request.dialog)).toEqual([false, true]);
+    });
+
+    it('prints what the open dialog prints for a page-wide shortcut', () => {
+      renderDialog({ store: { ...sampleStore, print_format: 'tally_half_a4' } });
+      printOpenReceipt();
+      expect(hostPrints()).toEqual([expect.objectContaining({ format: 'tally_half_a4' })]);
+    });
+
+    describe('auto-print on checkout', () => {
+      const autoStore = { ...sampleStore, auto_print_receipt: true };
+      const waitForPrints = (count) =>
+        vi.waitFor(() => expect(window.veskDesktop.print).toHaveBeenCalledTimes(count));
+
+      it('prints a completed sale silently once, as soon as its dialog opens', async () => {
+        const order = { ...sampleSale, inv_id: 'INV-0007-AUTO01' };
+        const { rerender } = renderDialog({ order, store: autoStore });
+        await waitForPrints(1);
+        expect(hostPrints()[0]).toMatchObject({ format: 'thermal', dialog: false });
+        // F12 reopens the last receipt: shown, not printed again.
+        rerender({ open: false });
+        rerender({ open: true });
+        rerender({ open: true, order: { ...sampleSale, inv_id: 'INV-0007-AUTO02' } });
+        await waitForPrints(2);
+      });
+
+      it.each([
+        ['the setting is off', { store: sampleStore }],
+        [
+          'the setting is not a true boolean',
+          { store: { ...sampleStore, auto_print_receipt: 'true' } },
+        ],
+        ['the dialog shows an old sale', { store: autoStore, autoPrint: false }],
+      ])('prints nothing by itself when %s', async (reason, props) => {
+        // An invoice of its own per case: an auto-printed invoice is never printed again.
+        renderDialog({ order: { ...sampleSale, inv_id: `INV-0007-${reason}` }, ...props });
+        await act(() => Promise.resolve());
+        expect(window.veskDesktop.print).not.toHaveBeenCalled();
+      });
+    });
+  });
+
+  it('prints nothing by itself in a browser, whatever the store setting', async () => {
+    renderDialog({
+      order: { ...sampleSale, inv_id: 'INV-0007-BROWSER' },
+      store: { ...sampleStore, auto_print_receipt: true },
+    });
+    await act(() => Promise.resolve());
+    expect(window.print).not.toHaveBeenCalled();
   });
 
   describe('WhatsApp', () => {

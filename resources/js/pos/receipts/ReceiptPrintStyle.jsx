@@ -18,13 +18,14 @@ function useElementHeight(ref, active) {
   return height;
 }
 
-export default function ReceiptPrintStyle({ thermal, settings, documentRef }) {
+export default function ReceiptPrintStyle({ thermal, settings, documentRef, zoom = 1 }) {
   const contentHeightPx = useElementHeight(documentRef, thermal);
   const css = receiptPrintCss({
     thermal,
     paperWidth: settings.paper_width,
     printableWidth: settings.printable_width,
     contentHeightPx,
+    zoom,
   });
   return <style data-testid="receipt-print-style">{css}</style>;
 }

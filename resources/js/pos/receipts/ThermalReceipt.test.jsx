@@ -107,7 +107,7 @@ describe('ThermalReceipt', () => {
       ...sampleStore,
       thermal_settings: { font_family: 'serif', font_weight: 700 },
     });
-    expect(receipt.style.fontFamily).toMatch(/^ui-serif, Georgia/);
+    expect(receipt.style.fontFamily).toMatch(/^"Source Serif 4 Variable", .*ui-serif, Georgia/);
     expect(receipt.style.fontWeight).toBe('700');
   });
 });

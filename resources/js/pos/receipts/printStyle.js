@@ -2,25 +2,38 @@
 
 const PX_TO_MM = 25.4 / 96;
 
-// Page size of a thermal roll: the paper width, and as tall as the receipt (rounded up, with a
-// millimetre to spare so rounding never spills a second page). Chromium rejects the form
-// "<width> auto", which would silently print on the printer's default sheet, so the measured
-// height is used whenever it is known.
-export function thermalPageSize(paperWidth, contentHeightPx) {
-  if (!(contentHeightPx > 0)) return `${paperWidth}mm auto`;
-  const heightMm = Math.ceil(contentHeightPx * PX_TO_MM) + 1;
-  return `${paperWidth}mm ${heightMm}mm`;
+// Height of a thermal roll's page: as tall as the receipt, rounded up, with a millimetre to spare
+// so rounding never spills a second page; null while the receipt has not been measured.
+export function thermalPageHeightMm(contentHeightPx) {
+  if (!(contentHeightPx > 0)) return null;
+  return Math.ceil(contentHeightPx * PX_TO_MM) + 1;
 }
 
-export function receiptPrintCss({ thermal, paperWidth, printableWidth, contentHeightPx }) {
+// Page size of a thermal roll: the paper width, and the receipt's height. Chromium rejects the
+// form "<width> auto", which would silently print on the printer's default sheet, so the
+// measured height is used whenever it is known.
+export function thermalPageSize(paperWidth, contentHeightPx) {
+  const heightMm = thermalPageHeightMm(contentHeightPx);
+  return heightMm === null ? `${paperWidth}mm auto` : `${paperWidth}mm ${heightMm}mm`;
+}
+
+// zoom: the printed document's scale, for an engine that does not print at true size.
+export function receiptPrintCss({
+  thermal,
+  paperWidth,
+  printableWidth,
+  contentHeightPx,
+  zoom = 1,
+}) {
   const pageSize = thermal ? thermalPageSize(paperWidth, contentHeightPx) : 'auto';
   const documentWidth = thermal ? `${printableWidth}mm` : '100%';
+  const documentZoom = zoom === 1 ? '' : ` zoom: ${zoom} !important;`;
   return `@media print {
   @page { size: ${pageSize} !important; margin: 0 !important; }
   *, *::before, *::after { box-shadow: none !important; text-shadow: none !important; filter: none !important; backdrop-filter: none !important; }
   html, body { background: #fff !important; margin: 0 !important; padding: 0 !important; height: auto !important; min-height: 0 !important; overflow: visible !important; -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }
   body *:not(#printable-invoice):not(#printable-invoice *):not(:has(#printable-invoice)) { display: none !important; }
   body *:has(#printable-invoice) { position: static !important; display: block !important; overflow: visible !important; transform: none !important; width: auto !important; height: auto !important; min-height: 0 !important; max-height: none !important; margin: 0 !important; padding: 0 !important; border: 0 !important; background: #fff !important; }
-  #printable-invoice { position: absolute !important; left: 0 !important; top: 0 !important; width: ${documentWidth} !important; max-width: none !important; overflow: hidden !important; margin: 0 !important; padding: 0 !important; border: 0 !important; box-shadow: none !important; outline: none !important; background: #fff !important; }
+  #printable-invoice { position: absolute !important; left: 0 !important; top: 0 !important; width: ${documentWidth} !important; max-width: none !important; overflow: hidden !important; margin: 0 !important; padding: 0 !important; border: 0 !important; box-shadow: none !important; outline: none !important; background: #fff !important;${documentZoom} }
 }`;
 }

@@ -28,5 +28,16 @@ describe('receiptPrintCss', () => {
     expect(css.startsWith('@media print {')).toBe(true);
     expect(css).toContain(`@page { ${size}; margin: 0 !important; }`);
     expect(css.match(/#printable-invoice \{[^}]*\}/)[0]).toContain(width);
+    expect(css).not.toContain('zoom');
+  });
+
+  it('scales the printed document for an engine that does not print at true size', () => {
+    const css = receiptPrintCss({
+      thermal: true,
+      paperWidth: 80,
+      printableWidth: 72,
+      zoom: 0.9375,
+    });
+    expect(css.match(/#printable-invoice \{[^}]*\}/)[0]).toContain('zoom: 0.9375 !important');
   });
 });

@@ -2,10 +2,15 @@
 // stacks. Every reader goes through normalizeThermalSettings, so whatever the cloud or a half-typed
 // settings form holds, the receipt always prints with a complete, in-range record.
 
+// Each stack starts with the font the program ships for it (and its Bengali and Devanagari
+// companions), so a receipt prints the same columns on every PC; the families after them are only
+// reached for characters the bundled fonts lack.
+const BUNDLED_SCRIPT_FONTS = '"Noto Sans Bengali Variable", "Noto Sans Devanagari Variable"';
+
 export const THERMAL_FONT_STACKS = {
-  mono: 'ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, "Courier New", monospace',
-  sans: 'ui-sans-serif, system-ui, -apple-system, BlinkMacSystemFont, "Segoe UI", Roboto, sans-serif',
-  serif: 'ui-serif, Georgia, Cambria, "Times New Roman", Times, serif',
+  mono: `"Source Code Pro Variable", ${BUNDLED_SCRIPT_FONTS}, ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, "Courier New", monospace`,
+  sans: `"Inter Variable", ${BUNDLED_SCRIPT_FONTS}, ui-sans-serif, system-ui, -apple-system, BlinkMacSystemFont, "Segoe UI", Roboto, sans-serif`,
+  serif: `"Source Serif 4 Variable", ${BUNDLED_SCRIPT_FONTS}, ui-serif, Georgia, Cambria, "Times New Roman", Times, serif`,
 };
 
 export const THERMAL_FONT_WEIGHTS = ['400', '500', '600', '700'];

@@ -148,11 +148,11 @@ describe('applyThermalPreset', () => {
 
 describe('thermalFontStack', () => {
   it.each([
-    ['mono', /^ui-monospace, .*monospace$/],
-    ['sans', /^ui-sans-serif, .*"Segoe UI", Roboto, sans-serif$/],
-    ['serif', /^ui-serif, Georgia, .*Times, serif$/],
-    ['fantasy', /^ui-monospace/],
-    [undefined, /^ui-monospace/],
+    ['mono', /^"Source Code Pro Variable", .*, ui-monospace, .*"Courier New", monospace$/],
+    ['sans', /^"Inter Variable", .*, ui-sans-serif, .*"Segoe UI", Roboto, sans-serif$/],
+    ['serif', /^"Source Serif 4 Variable", .*, ui-serif, Georgia, .*Times, serif$/],
+    ['fantasy', /^"Source Code Pro Variable"/],
+    [undefined, /^"Source Code Pro Variable"/],
   ])('%s', (family, stack) => {
     expect(thermalFontStack(family)).toMatch(stack);
   });

@@ -1,5 +1,6 @@
 // Receipt dialog keys: Escape closes; Enter prints once the dialog has been open long enough that
-// the Enter which completed the sale cannot also print it.
+// the Enter which completed the sale cannot also print it. onPrint gets the key event, so Shift
+// can ask for the print dialog.
 import { useEffect, useEffectEvent } from 'react';
 
 export const ENTER_ARM_DELAY_MS = 250;
@@ -21,7 +22,7 @@ function focusKeepsEnter(printButton) {
 
 export function useReceiptKeys({ onClose, onPrint, printButtonRef }) {
   const close = useEffectEvent(() => onClose?.());
-  const print = useEffectEvent(() => onPrint());
+  const print = useEffectEvent((event) => onPrint(event));
 
   useEffect(() => {
     let armed = false;
@@ -40,7 +41,7 @@ export function useReceiptKeys({ onClose, onPrint, printButtonRef }) {
       if (!armed || event.repeat || focusKeepsEnter(printButtonRef.current)) return;
       event.preventDefault();
       event.stopPropagation();
-      print();
+      print(event);
     }
 
     window.addEventListener('keydown', onKeyDown, true);
