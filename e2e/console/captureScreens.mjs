@@ -34,8 +34,8 @@ async function listDialogs(app, shot) {
   await page.getByRole('button', { name: 'Edit Store' }).first().click();
   await shot('store-edit');
   await page.getByRole('button', { name: 'Cancel' }).click();
-  await page.getByLabel('Select row 1').check();
-  await page.getByLabel('Select row 2').check();
+  await page.getByLabel('Select row 1', { exact: true }).check();
+  await page.getByLabel('Select row 2', { exact: true }).check();
   await shot('stores-selected');
 
   await page.getByRole('link', { name: 'View Full Store Details Page' }).first().click();

@@ -23,7 +23,7 @@ function FigureCard({ card }) {
   return (
     <div className="rounded-xl border border-slate-200 bg-white p-5 shadow-sm">
       <div className="flex items-start justify-between gap-3">
-        <p className="text-sm font-medium text-slate-500">{card.label}</p>
+        <p className="min-h-10 text-sm font-medium text-slate-500">{card.label}</p>
         <span className="rounded-lg bg-slate-900 p-2 text-teal-300">
           <Icon className="h-4 w-4" aria-hidden="true" />
         </span>

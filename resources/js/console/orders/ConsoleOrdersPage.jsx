@@ -31,7 +31,9 @@ function orderColumns({ currencyOf, onReceipt, onDelete }) {
       sortable: true,
       render: (_number, row) => (
         <div>
-          <p className="font-mono font-semibold text-slate-900">#{invoiceNumber(row)}</p>
+          <p className="font-mono font-semibold whitespace-nowrap text-slate-900">
+            #{invoiceNumber(row)}
+          </p>
           <p className="text-xs text-slate-500">{localDateTime(row.created_at)}</p>
         </div>
       ),

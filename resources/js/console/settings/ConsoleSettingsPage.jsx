@@ -113,7 +113,7 @@ function ConsoleSettingsPage() {
             role="tab"
             aria-selected={entry.key === activeTab}
             onClick={() => setActiveTab(entry.key)}
-            className={`flex items-center gap-2 rounded-lg border px-4 py-2 text-sm font-semibold transition ${
+            className={`flex items-center gap-2 rounded-lg border px-4 py-2 text-sm font-semibold ${
               entry.key === activeTab
                 ? 'border-slate-900 bg-slate-900 text-white'
                 : 'border-slate-200 bg-white text-slate-600 hover:bg-slate-50'

@@ -49,7 +49,9 @@ function ExecutionResult({ result, onDismiss }) {
         <Button onClick={onDismiss}>Dismiss</Button>
       </div>
       {result.output && (
-        <pre className="mt-3 max-h-64 overflow-auto rounded-lg bg-black/30 p-3 text-xs whitespace-pre-wrap">
+        <pre
+          className={`mt-3 max-h-64 overflow-auto rounded-lg p-3 text-xs whitespace-pre-wrap ${result.ok ? 'bg-black/40' : 'bg-red-100'}`}
+        >
           {result.output}
         </pre>
       )}

@@ -9,7 +9,7 @@
 // Both give {ok: true, data} with the answer body, or {ok: false, message} with the cloud's first
 // error, else the error's own text (and `body`, the error answer's body, when there was one).
 import apiClient from '../../core/api/apiClient.js';
-import { failureKind, firstErrorMessage, OFFLINE_MESSAGE } from '../../core/api/cloudAnswers.js';
+import { firstErrorMessage, OFFLINE_MESSAGE } from '../../core/api/cloudAnswers.js';
 import { reportCloudReach } from './cloudReach.js';
 
 export const REFUSED_TEXT = 'The cloud refused this request.';
@@ -21,8 +21,9 @@ function answered(response) {
   return { ok: true, data: response.data ?? {} };
 }
 
+// The cloud answered unless nothing came back or the relay gave its offline answer.
 function failed(error) {
-  reportCloudReach(failureKind(error) !== 'unanswered');
+  reportCloudReach(Boolean(error?.response) && error.response.data?.offline !== true);
   if (!error?.response) return { ok: false, message: OFFLINE_MESSAGE };
   const body = error.response.data;
   return { ok: false, message: firstErrorMessage(body, error.message), body };

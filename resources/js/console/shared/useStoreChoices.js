@@ -9,6 +9,7 @@ export function storeChoicesOf(body) {
   return stores.map((store) => ({
     value: String(store.id),
     label: store.name || String(store.id),
+    currency: store.currency,
   }));
 }
 

@@ -140,7 +140,7 @@ function ConsoleStoreDetailPage() {
                   role="tab"
                   aria-selected={tab.key === activeTab}
                   onClick={() => setActiveTab(tab.key)}
-                  className={`border-b-2 px-4 py-3 text-sm font-semibold transition ${
+                  className={`border-b-2 px-4 py-3 text-sm font-semibold ${
                     tab.key === activeTab
                       ? 'border-slate-900 text-slate-900'
                       : 'border-transparent text-slate-500 hover:text-slate-800'
