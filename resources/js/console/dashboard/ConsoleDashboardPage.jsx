@@ -21,17 +21,19 @@ const CARD_ICONS = {
 function FigureCard({ card }) {
   const Icon = CARD_ICONS[card.key];
   return (
-    <div className="rounded-xl border border-slate-200 bg-white p-5 shadow-sm">
+    <div className="flex flex-col rounded-xl border border-slate-200 bg-white p-5 shadow-sm">
       <div className="flex items-start justify-between gap-3">
-        <p className="min-h-10 text-sm font-medium text-slate-500">{card.label}</p>
+        <p className="text-sm font-medium text-slate-500">{card.label}</p>
         <span className="rounded-lg bg-slate-900 p-2 text-teal-300">
           <Icon className="h-4 w-4" aria-hidden="true" />
         </span>
       </div>
-      <p className="mt-3 text-2xl font-bold text-slate-900" data-testid={`card-${card.key}`}>
-        {card.value}
-      </p>
-      <p className="mt-2 text-xs font-semibold text-teal-700">{card.tag}</p>
+      <div className="mt-auto pt-3">
+        <p className="text-2xl font-bold text-slate-900" data-testid={`card-${card.key}`}>
+          {card.value}
+        </p>
+        <p className="mt-2 text-xs font-semibold text-teal-700">{card.tag}</p>
+      </div>
     </div>
   );
 }
