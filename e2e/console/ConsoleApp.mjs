@@ -26,12 +26,18 @@ export class ConsoleApp {
     return this.page.context().close();
   }
 
-  async signIn({ email, password }) {
+  // Fills and sends the cloud sign-in form; where it leads is up to the caller.
+  async submitSignIn({ email, password }) {
     await this.page.goto(`${this.serveUrl}/login`);
     await this.page.getByRole('tab', { name: /Semi-Offline/ }).click();
     await this.page.getByLabel('Email Address').fill(email);
     await this.page.getByLabel('Password').fill(password);
     await this.page.getByRole('button', { name: /Sign In to Cloud/ }).click();
+  }
+
+  // Signs in as the platform operator, who lands on the console dashboard.
+  async signIn(credentials) {
+    await this.submitSignIn(credentials);
     await this.page.waitForURL((url) => url.pathname === '/dashboard');
   }
 
@@ -58,10 +64,11 @@ export class ConsoleApp {
     return this.boxes.at(-1)?.message;
   }
 
-  async waitForBox(pattern, timeout = 10000) {
+  // The message of the first box since mark() that matches, skipping the first `after` boxes.
+  async waitForBox(pattern, { after = 0, timeout = 10000 } = {}) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const found = this.boxes.find((box) => pattern.test(box.message));
+      const found = this.boxes.slice(after).find((box) => pattern.test(box.message));
       if (found) return found.message;
       if (Date.now() > deadline)
         throw new Error(`no box matching ${pattern}: ${JSON.stringify(this.boxes)}`);

@@ -115,11 +115,7 @@ async function settings(app, shot) {
 
 async function storeUserNotice(browser, serveUrl, storeUser, outDir) {
   const app = await ConsoleApp.open(browser, serveUrl);
-  await app.page.goto(`${serveUrl}/login`);
-  await app.page.getByRole('tab', { name: /Semi-Offline/ }).click();
-  await app.page.getByLabel('Email Address').fill(storeUser.email);
-  await app.page.getByLabel('Password').fill(storeUser.password);
-  await app.page.getByRole('button', { name: /Sign In to Cloud/ }).click();
+  await app.submitSignIn(storeUser);
   await app.page.waitForURL(/\/store\//);
   await app.goto('/stores');
   await app.page.getByText(/This page is for the platform operator/).waitFor();

@@ -5,7 +5,6 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from '../support/browser.mjs';
 import { startStack } from '../support/stack.mjs';
 import { amountOf, ConsoleApp } from './ConsoleApp.mjs';
-import { startCloudWithPendingMigrations } from './pendingMigrationsCloud.mjs';
 import { cloudApi, signInToCloud } from './platformApi.mjs';
 import { startSmtpSink } from './smtpSink.mjs';
 
@@ -16,15 +15,8 @@ let stack;
 let browser;
 let operatorApi;
 
-async function waitFor(check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
+// The vesk-cloud option that leaves the schema migrations for the console to run.
+const SKIP_MIGRATIONS_OPTION = '--no-migrate';
 
 async function operatorConsole() {
   const app = await ConsoleApp.open(browser, stack.serveUrl);
@@ -49,11 +41,7 @@ describe('platform console', () => {
     const storeName = storeUser.store.name;
 
     const cashier = await ConsoleApp.open(browser, stack.serveUrl);
-    await cashier.page.goto(`${stack.serveUrl}/login`);
-    await cashier.page.getByRole('tab', { name: /Semi-Offline/ }).click();
-    await cashier.page.getByLabel('Email Address').fill(stack.demo.email);
-    await cashier.page.getByLabel('Password').fill(stack.demo.password);
-    await cashier.page.getByRole('button', { name: /Sign In to Cloud/ }).click();
+    await cashier.submitSignIn(stack.demo);
     await cashier.page.waitForURL(/\/store\//);
     await cashier.goto('/stores');
     await cashier.page.getByText(/This page is for the platform operator/).waitFor();
@@ -68,11 +56,7 @@ describe('platform console', () => {
     const refused = await signInToCloud(stack.cloudUrl, stack.demo);
     assert.ok(refused.status >= 400 && refused.status < 500, `sign-in answered ${refused.status}`);
     const counter = await ConsoleApp.open(browser, stack.serveUrl);
-    await counter.page.goto(`${stack.serveUrl}/login`);
-    await counter.page.getByRole('tab', { name: /Semi-Offline/ }).click();
-    await counter.page.getByLabel('Email Address').fill(stack.demo.email);
-    await counter.page.getByLabel('Password').fill(stack.demo.password);
-    await counter.page.getByRole('button', { name: /Sign In to Cloud/ }).click();
+    await counter.submitSignIn(stack.demo);
     await counter.page.getByRole('alert').filter({ hasText: refused.body.message }).waitFor();
     assert.equal(new URL(counter.page.url()).pathname, '/login');
     await counter.close();
@@ -175,7 +159,7 @@ describe('platform console', () => {
       await app.waitForBox(/purge/),
       'Are you sure you want to purge all audit & sync logs older than 7 days?',
     );
-    await waitFor(() => app.boxes.length >= 2, 'the purge answer');
+    await app.waitForBox(/./, { after: 1 });
     await app.waitForRows();
     await app.page.getByText('Page 1 of', { exact: false }).waitFor();
 
@@ -203,7 +187,7 @@ describe('platform console', () => {
       await app.page.getByLabel('Test recipient').fill('owner@shop.test');
       await app.page.getByRole('button', { name: 'Send Test Mail' }).click();
       await app.page.locator('p.border-emerald-200[role=status]').last().waitFor();
-      const message = await waitFor(() => sink.messages[0], 'the test message at the sink');
+      const message = await sink.nextMessage();
       assert.deepEqual(
         message.to.map((to) => to.replace(/[<>]/g, '')),
         ['owner@shop.test'],
@@ -218,7 +202,7 @@ describe('platform console', () => {
 
 describe('database tools', () => {
   it('runs the pending migrations of a cloud started without applying them', async () => {
-    const cloud = await startCloudWithPendingMigrations();
+    const cloud = await startStack({ seedDemo: 0, cloudArgs: [SKIP_MIGRATIONS_OPTION] });
     try {
       const app = await ConsoleApp.open(browser, cloud.serveUrl);
       await app.signIn(cloud.admin);

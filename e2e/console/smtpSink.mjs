@@ -1,9 +1,10 @@
 // A minimal SMTP server on loopback that accepts every message and keeps it, for the test mail.
 import net from 'node:net';
 
-// {port, messages: [{from, to: [...], data}], close()}
+// {port, messages: [{from, to: [...], data}], nextMessage(), close()}
 export function startSmtpSink() {
   const messages = [];
+  const waiting = [];
   const server = net.createServer((socket) => {
     socket.setEncoding('utf8');
     let buffer = '';
@@ -21,6 +22,7 @@ export function startSmtpSink() {
           if (line === '.') {
             inData = false;
             messages.push(message);
+            waiting.splice(0).forEach((resolve) => resolve(message));
             message = { from: '', to: [], data: '' };
             say('250 OK: queued');
           } else {
@@ -55,6 +57,9 @@ export function startSmtpSink() {
       resolve({
         port: server.address().port,
         messages,
+        // The first message, once it has arrived.
+        nextMessage: () =>
+          messages.length ? Promise.resolve(messages[0]) : new Promise((r) => waiting.push(r)),
         close: () => new Promise((done) => server.close(done)),
       }),
     );

@@ -57,8 +57,9 @@ function stopProcess(child) {
 export const DEMO_EMAIL = 'demo@vesk.test';
 export const DEMO_PASSWORD = 'demo-pass-123';
 
-// { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }
-export async function startStack({ seedDemo = 50 } = {}) {
+// { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }; `cloudArgs` are further
+// options of vesk-cloud.
+export async function startStack({ seedDemo = 50, cloudArgs: extraCloudArgs = [] } = {}) {
   const dataDir = mkdtempSync(path.join(os.tmpdir(), 'vesk-e2e-'));
   const cloudPort = await freePort();
   const servePort = await freePort();
@@ -70,6 +71,7 @@ export async function startStack({ seedDemo = 50 } = {}) {
   };
   const cloudArgs = ['--listen', `127.0.0.1:${cloudPort}`, '--db', path.join(dataDir, 'cloud.db')];
   if (seedDemo) cloudArgs.push('--seed-demo', String(seedDemo));
+  cloudArgs.push(...extraCloudArgs);
 
   let cloud = null;
   const stack = {

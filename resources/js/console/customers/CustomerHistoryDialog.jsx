@@ -4,44 +4,21 @@ import { API } from '../../core/api/apiPaths.js';
 import { readFromCloud } from '../shared/cloudCalls.js';
 import { localDateOnly } from '../shared/dates.js';
 import Dialog from '../shared/Dialog.jsx';
+import PlainTable from '../shared/PlainTable.jsx';
 import { moneyText, toAmount } from '../shared/money.js';
 import { nameOf, shortId } from '../shared/records.js';
 import { Button } from '../shared/ui.jsx';
 
 const HEADS = ['Invoice #', 'Date', 'Cashier', 'Payment', 'Amount', 'Due'];
 
-function HistoryTable({ orders, money }) {
-  return (
-    <table className="w-full text-sm">
-      <thead className="bg-slate-50">
-        <tr>
-          {HEADS.map((head) => (
-            <th
-              key={head}
-              className="px-3 py-2 text-left text-xs font-semibold text-slate-500 uppercase"
-            >
-              {head}
-            </th>
-          ))}
-        </tr>
-      </thead>
-      <tbody>
-        {orders.map((order, index) => (
-          <tr key={order.id ?? index} className="border-t border-slate-100">
-            <td className="px-3 py-2 font-mono">#{order.order_number || shortId(order.id)}</td>
-            <td className="px-3 py-2">{localDateOnly(order.created_at)}</td>
-            <td className="px-3 py-2">{nameOf(order.user, 'Staff')}</td>
-            <td className="px-3 py-2">{order.payment_method || 'Cash'}</td>
-            <td className="px-3 py-2 font-semibold">{money(order.amount)}</td>
-            <td className="px-3 py-2 text-red-600">
-              {toAmount(order.due) > 0 ? money(order.due) : '-'}
-            </td>
-          </tr>
-        ))}
-      </tbody>
-    </table>
-  );
-}
+const historyCells = (money) => (order) => [
+  <span className="font-mono">#{order.order_number || shortId(order.id)}</span>,
+  localDateOnly(order.created_at),
+  nameOf(order.user, 'Staff'),
+  order.payment_method || 'Cash',
+  <span className="font-semibold">{money(order.amount)}</span>,
+  <span className="text-red-600">{toAmount(order.due) > 0 ? money(order.due) : '-'}</span>,
+];
 
 export default function CustomerHistoryDialog({ customer, currency, onClose }) {
   const [orders, setOrders] = useState([]);
@@ -61,16 +38,16 @@ export default function CustomerHistoryDialog({ customer, currency, onClose }) {
     };
   }, [customer]);
 
-  let body;
-  if (loading)
-    body = <p className="py-8 text-center text-sm text-slate-500">Loading invoice history...</p>;
-  else if (orders.length === 0)
-    body = (
-      <p className="py-8 text-center text-sm text-slate-500">
-        No invoices recorded for this contact.
-      </p>
-    );
-  else body = <HistoryTable orders={orders} money={money} />;
+  const body = loading ? (
+    <p className="py-8 text-center text-sm text-slate-500">Loading invoice history...</p>
+  ) : (
+    <PlainTable
+      heads={HEADS}
+      rows={orders}
+      cells={historyCells(money)}
+      emptyText="No invoices recorded for this contact."
+    />
+  );
 
   return (
     <Dialog

@@ -8,6 +8,7 @@ import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { nameOf } from '../shared/records.js';
+import { recordWrites } from '../shared/recordWrites.js';
 import { Button, IconButton, PageHeader } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
@@ -57,22 +58,20 @@ function ConsoleExpensesPage() {
   // null, or {form: true} while the expense form is open.
   const [openDialog, setOpenDialog] = useState(null);
 
+  const writes = recordWrites(list, {
+    collectionUrl: API.platformExpenses,
+    recordUrl: API.platformExpense,
+    texts: { save: 'Failed to record expense: ', remove: 'Failed to delete expense: ' },
+  });
+
   const columns = expenseColumns({
     currencyOf: (row) => storeCurrency(row.store, platformCurrency),
     onDelete: (row) =>
-      list.writeAndReload({
-        confirmText: `Are you sure you want to delete expense '${row.title}'?`,
-        request: { method: 'delete', url: API.platformExpense(row.id) },
-        failurePrefix: 'Failed to delete expense: ',
-      }),
+      writes.remove(row, `Are you sure you want to delete expense '${row.title}'?`),
   });
 
   const save = async (form) => {
-    const result = await list.writeAndReload({
-      request: { method: 'post', url: API.platformExpenses, data: expenseBody(form) },
-      failurePrefix: 'Failed to record expense: ',
-    });
-    if (result.ok) setOpenDialog(null);
+    if ((await writes.save(null, expenseBody(form))).ok) setOpenDialog(null);
   };
 
   return (

@@ -1,12 +1,11 @@
 // Record a platform-wide or store-level expense.
-import { useState } from 'react';
 import FormDialog from '../shared/FormDialog.jsx';
+import { useFormFields } from '../shared/useFormFields.js';
 import { SelectField, TextAreaField, TextField } from '../shared/FormFields.jsx';
 import { newExpenseForm } from './expenseForm.js';
 
 export default function ExpenseFormDialog({ currency, storeChoices, onSave, onClose }) {
-  const [form, setForm] = useState(newExpenseForm);
-  const set = (field) => (value) => setForm((current) => ({ ...current, [field]: value }));
+  const [form, set] = useFormFields(newExpenseForm);
 
   return (
     <FormDialog

@@ -7,6 +7,7 @@ import DataTable from '../shared/DataTable.jsx';
 import { localDateTime } from '../shared/dates.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { nameOf } from '../shared/records.js';
+import { recordWrites } from '../shared/recordWrites.js';
 import { Button, IconButton, PageHeader, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { logTagTone } from './logTags.js';
@@ -111,13 +112,12 @@ function ConsoleAuditLogsPage() {
     },
   ];
 
+  const writes = recordWrites(list, {
+    recordUrl: API.platformLog,
+    texts: { remove: 'Failed to delete log entry: ' },
+  });
   const columns = logColumns({
-    onDelete: (row) =>
-      list.writeAndReload({
-        confirmText: 'Are you sure you want to delete this log record?',
-        request: { method: 'delete', url: API.platformLog(row.id) },
-        failurePrefix: 'Failed to delete log entry: ',
-      }),
+    onDelete: (row) => writes.remove(row, 'Are you sure you want to delete this log record?'),
   });
 
   return (

@@ -2,7 +2,7 @@ import { screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, expect, it, vi } from 'vitest';
 import { fakeCloud, sentTo } from '../testing/fakeCloud.js';
-import { renderConsolePage } from '../testing/renderConsolePage.jsx';
+import { renderConsolePage, stubBrowserBoxes } from '../testing/renderConsolePage.jsx';
 import ConsoleAuditLogsPage from './ConsoleAuditLogsPage.jsx';
 
 vi.setConfig({ testTimeout: 20000 });
@@ -10,9 +10,7 @@ vi.setConfig({ testTimeout: 20000 });
 const LIST = '/v1/superadmin/logs';
 let cloud;
 beforeEach(async () => {
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(window, 'confirm').mockReturnValue(true);
-  vi.spyOn(window, 'alert').mockImplementation(() => {});
+  stubBrowserBoxes();
   cloud = await fakeCloud({
     [`GET ${LIST}`]: () => ({
       data: [{ id: 1, action: 'SYNC_DELETED', details: '', ip_address: '' }],

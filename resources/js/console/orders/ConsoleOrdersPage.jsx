@@ -8,6 +8,7 @@ import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { asOptions, nameOf } from '../shared/records.js';
+import { recordWrites } from '../shared/recordWrites.js';
 import { Button, IconButton, PageHeader, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
@@ -115,15 +116,16 @@ function ConsoleOrdersPage() {
     { key: 'status', label: 'Status', options: STATUS_OPTIONS },
   ];
 
+  const writes = recordWrites(list, {
+    recordUrl: API.platformOrder,
+    texts: { remove: 'Failed to delete invoice: ' },
+  });
+
   const columns = orderColumns({
     currencyOf,
     onReceipt: (order) => setOpenDialog({ order }),
     onDelete: (row) =>
-      list.writeAndReload({
-        confirmText: `Are you sure you want to delete sales invoice '${invoiceNumber(row)}'?`,
-        request: { method: 'delete', url: API.platformOrder(row.id) },
-        failurePrefix: 'Failed to delete invoice: ',
-      }),
+      writes.remove(row, `Are you sure you want to delete sales invoice '${invoiceNumber(row)}'?`),
   });
 
   return (

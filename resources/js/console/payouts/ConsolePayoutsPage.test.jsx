@@ -2,7 +2,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, expect, it, vi } from 'vitest';
 import { fakeCloud, reply, sentTo } from '../testing/fakeCloud.js';
-import { renderConsolePage } from '../testing/renderConsolePage.jsx';
+import { renderConsolePage, stubBrowserBoxes } from '../testing/renderConsolePage.jsx';
 import ConsolePayoutsPage from './ConsolePayoutsPage.jsx';
 
 vi.setConfig({ testTimeout: 20000 });
@@ -22,9 +22,7 @@ const PAYOUTS = [
 
 let cloud;
 beforeEach(async () => {
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(window, 'confirm').mockReturnValue(true);
-  vi.spyOn(window, 'alert').mockImplementation(() => {});
+  stubBrowserBoxes();
   cloud = await fakeCloud({ [`GET ${LIST}`]: () => ({ data: PAYOUTS, total: 2 }) });
 });
 

@@ -1,6 +1,6 @@
 // Every store's products in one catalogue: edit, block or delete them.
 import { useState } from 'react';
-import { Ban, CheckCircle2, Pencil, Trash2, Unlock } from 'lucide-react';
+import { Ban, CheckCircle2, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
 import { bulkActionsFor } from '../shared/bulkActions.js';
 import DataTable from '../shared/DataTable.jsx';
@@ -8,7 +8,9 @@ import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { asOptions, nameOf } from '../shared/records.js';
-import { IconButton, PageHeader, Tag } from '../shared/ui.jsx';
+import { recordWrites } from '../shared/recordWrites.js';
+import RowActions from '../shared/RowActions.jsx';
+import { PageHeader, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
 import ProductFormDialog from './ProductFormDialog.jsx';
@@ -20,6 +22,13 @@ import {
   productStock,
   PRODUCT_STATUSES,
 } from './productRules.js';
+
+const ROW_TITLES = {
+  block: 'Block Product',
+  unblock: 'Unblock Product',
+  edit: 'Edit Product',
+  remove: 'Delete Product',
+};
 
 const BULK = [
   { label: 'Activate / Unblock Selected', action: 'activate', icon: CheckCircle2 },
@@ -89,30 +98,13 @@ function productColumns({ currencyOf, onToggle, onEdit, onDelete }) {
       key: 'actions',
       label: 'Actions',
       render: (_value, row) => (
-        <div className="flex items-center gap-1">
-          {row.status === 'Blocked' ? (
-            <IconButton
-              icon={Unlock}
-              title="Unblock Product"
-              tone="green"
-              onClick={() => onToggle(row)}
-            />
-          ) : (
-            <IconButton
-              icon={Ban}
-              title="Block Product"
-              tone="amber"
-              onClick={() => onToggle(row)}
-            />
-          )}
-          <IconButton icon={Pencil} title="Edit Product" onClick={() => onEdit(row)} />
-          <IconButton
-            icon={Trash2}
-            title="Delete Product"
-            tone="red"
-            onClick={() => onDelete(row)}
-          />
-        </div>
+        <RowActions
+          blocked={row.status === 'Blocked'}
+          titles={ROW_TITLES}
+          onToggle={() => onToggle(row)}
+          onEdit={() => onEdit(row)}
+          onDelete={() => onDelete(row)}
+        />
       ),
     },
   ];
@@ -131,6 +123,11 @@ function ConsoleProductsPage() {
     { key: 'status', label: 'Status', options: asOptions(PRODUCT_STATUSES) },
   ];
 
+  const writes = recordWrites(list, {
+    recordUrl: API.platformProduct,
+    texts: { save: 'Failed to update product: ', remove: 'Failed to delete product: ' },
+  });
+
   const columns = productColumns({
     currencyOf,
     onToggle: (row) =>
@@ -143,24 +140,11 @@ function ConsoleProductsPage() {
         failurePrefix: 'Failed to update product status: ',
       }),
     onEdit: (row) => setOpenDialog({ product: row }),
-    onDelete: (row) =>
-      list.writeAndReload({
-        confirmText: `Are you sure you want to delete product '${row.name}'?`,
-        request: { method: 'delete', url: API.platformProduct(row.id) },
-        failurePrefix: 'Failed to delete product: ',
-      }),
+    onDelete: (row) => writes.remove(row, `Are you sure you want to delete product '${row.name}'?`),
   });
 
   const save = async (form) => {
-    const result = await list.writeAndReload({
-      request: {
-        method: 'put',
-        url: API.platformProduct(openDialog.product.id),
-        data: productBody(form),
-      },
-      failurePrefix: 'Failed to update product: ',
-    });
-    if (result.ok) setOpenDialog(null);
+    if ((await writes.save(openDialog.product, productBody(form))).ok) setOpenDialog(null);
   };
 
   return (

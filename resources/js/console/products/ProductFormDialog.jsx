@@ -1,12 +1,11 @@
 // Edit a product of any store.
-import { useState } from 'react';
 import FormDialog from '../shared/FormDialog.jsx';
+import { useFormFields } from '../shared/useFormFields.js';
 import { SelectField, TextField } from '../shared/FormFields.jsx';
 import { PRODUCT_STATUSES, productFormOf } from './productRules.js';
 
 export default function ProductFormDialog({ product, currency, onSave, onClose }) {
-  const [form, setForm] = useState(() => productFormOf(product));
-  const set = (field) => (value) => setForm((current) => ({ ...current, [field]: value }));
+  const [form, set] = useFormFields(() => productFormOf(product));
 
   return (
     <FormDialog

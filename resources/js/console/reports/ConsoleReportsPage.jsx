@@ -1,10 +1,12 @@
 // The business summary of one store or all stores over a date range: sales, discounts, expenses,
 // net profit and the takings by payment method.
-import { useCallback, useEffect, useId, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { Filter, RefreshCw } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
 import { readFromCloud } from '../shared/cloudCalls.js';
+import { INLINE_CONTROL, InlineField } from '../shared/FormFields.jsx';
 import { moneyText, storeCurrency, toAmount } from '../shared/money.js';
+import PlainTable from '../shared/PlainTable.jsx';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { Button, FailureLine, PageHeader, Panel } from '../shared/ui.jsx';
@@ -16,52 +18,49 @@ const NO_FILTERS = { store_id: '', date_from: '', date_to: '' };
 const summaryParams = (filters) =>
   Object.fromEntries(Object.entries(filters).filter(([, value]) => value !== ''));
 
+function DateFilter({ label, value, onChange }) {
+  return (
+    <InlineField label={label}>
+      {(id) => (
+        <input
+          id={id}
+          type="date"
+          value={value}
+          onChange={(event) => onChange(event.target.value)}
+          className={INLINE_CONTROL}
+        />
+      )}
+    </InlineField>
+  );
+}
+
 function FilterBar({ filters, onChange, storeChoices, onApply, busy }) {
-  const ids = { store: useId(), from: useId(), to: useId() };
-  const set = (key) => (event) => onChange({ ...filters, [key]: event.target.value });
-  const control = 'rounded-lg border border-slate-200 bg-white px-2.5 py-1.5 text-sm';
+  const set = (key) => (value) => onChange({ ...filters, [key]: value });
   return (
     <div className="mb-6 flex flex-wrap items-center gap-4 rounded-xl border border-slate-200 bg-white px-4 py-3 shadow-sm">
       <span className="flex items-center gap-1.5 text-sm font-semibold text-slate-700">
         <Filter className="h-4 w-4" aria-hidden="true" />
         Filters:
       </span>
-      <span className="flex items-center gap-2 text-sm">
-        <label htmlFor={ids.store}>Store:</label>
-        <select
-          id={ids.store}
-          value={filters.store_id}
-          onChange={set('store_id')}
-          className={control}
-        >
-          <option value="">All Stores (Aggregate)</option>
-          {storeChoices.map((store) => (
-            <option key={store.value} value={store.value}>
-              {store.label}
-            </option>
-          ))}
-        </select>
-      </span>
-      <span className="flex items-center gap-2 text-sm">
-        <label htmlFor={ids.from}>From:</label>
-        <input
-          id={ids.from}
-          type="date"
-          value={filters.date_from}
-          onChange={set('date_from')}
-          className={control}
-        />
-      </span>
-      <span className="flex items-center gap-2 text-sm">
-        <label htmlFor={ids.to}>To:</label>
-        <input
-          id={ids.to}
-          type="date"
-          value={filters.date_to}
-          onChange={set('date_to')}
-          className={control}
-        />
-      </span>
+      <InlineField label="Store:">
+        {(id) => (
+          <select
+            id={id}
+            value={filters.store_id}
+            onChange={(event) => set('store_id')(event.target.value)}
+            className={INLINE_CONTROL}
+          >
+            <option value="">All Stores (Aggregate)</option>
+            {storeChoices.map((store) => (
+              <option key={store.value} value={store.value}>
+                {store.label}
+              </option>
+            ))}
+          </select>
+        )}
+      </InlineField>
+      <DateFilter label="From:" value={filters.date_from} onChange={set('date_from')} />
+      <DateFilter label="To:" value={filters.date_to} onChange={set('date_to')} />
       <Button variant="primary" onClick={onApply} disabled={busy}>
         Apply Filter
       </Button>
@@ -109,37 +108,17 @@ function Summary({ summary, currency }) {
         />
       </div>
       <Panel title="Payment Methods Breakdown" className="mt-6">
-        <table className="w-full text-sm">
-          <thead className="bg-slate-50">
-            <tr>
-              {['Payment Method', 'Transactions Count', 'Total Ingested'].map((head) => (
-                <th
-                  key={head}
-                  className="px-4 py-2 text-left text-xs font-semibold text-slate-500 uppercase"
-                >
-                  {head}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {breakdown.length === 0 ? (
-              <tr>
-                <td colSpan={3} className="px-4 py-6 text-center text-slate-500">
-                  No transactions recorded for this period.
-                </td>
-              </tr>
-            ) : (
-              breakdown.map((row, index) => (
-                <tr key={row.payment_method ?? index} className="border-t border-slate-100">
-                  <td className="px-4 py-2 font-medium">{row.payment_method || 'Cash'}</td>
-                  <td className="px-4 py-2">{Number(row.count) || 0}</td>
-                  <td className="px-4 py-2 font-semibold">{money(row.total_amount)}</td>
-                </tr>
-              ))
-            )}
-          </tbody>
-        </table>
+        <PlainTable
+          heads={['Payment Method', 'Transactions Count', 'Total Ingested']}
+          rows={breakdown}
+          rowKey={(row) => row.payment_method}
+          cells={(row) => [
+            <span className="font-medium">{row.payment_method || 'Cash'}</span>,
+            Number(row.count) || 0,
+            <span className="font-semibold">{money(row.total_amount)}</span>,
+          ]}
+          emptyText="No transactions recorded for this period."
+        />
       </Panel>
     </>
   );

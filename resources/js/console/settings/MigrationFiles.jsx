@@ -1,6 +1,7 @@
 // The cloud's numbered migrations with their batch and state, filtered by state.
 import { useState } from 'react';
 import { CheckCircle2, Clock } from 'lucide-react';
+import PlainTable from '../shared/PlainTable.jsx';
 import { MIGRATION_FILTERS, migrationCounts, migrationsShown, UNKNOWN } from './databaseStatus.js';
 
 export default function MigrationFiles({ migrations }) {
@@ -32,57 +33,28 @@ export default function MigrationFiles({ migrations }) {
           ))}
         </div>
       </div>
-      <table className="w-full text-sm">
-        <thead className="bg-slate-50">
-          <tr>
-            {['Migration File', 'Batch', 'Status'].map((head) => (
-              <th
-                key={head}
-                className="px-5 py-2 text-left text-xs font-semibold text-slate-500 uppercase"
-              >
-                {head}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {shown.length === 0 ? (
-            <tr>
-              <td colSpan={3} className="px-5 py-8 text-center text-slate-500">
-                No migrations found for selected filter.
-              </td>
-            </tr>
+      <PlainTable
+        heads={['Migration File', 'Batch', 'Status']}
+        rows={shown}
+        rowKey={(m) => m.migration || m.file}
+        rowClassName={(m) => (m.status === 'Pending' ? 'bg-amber-50' : '')}
+        cells={(m) => [
+          <span className="font-mono text-xs">{m.migration || m.file}</span>,
+          m.batch === null || m.batch === undefined ? UNKNOWN : `[Batch ${m.batch}]`,
+          m.status === 'Pending' ? (
+            <span className="inline-flex items-center gap-1 font-semibold text-amber-700">
+              <Clock className="h-4 w-4" aria-hidden="true" />
+              Pending
+            </span>
           ) : (
-            shown.map((m) => {
-              const pending = m.status === 'Pending';
-              return (
-                <tr
-                  key={m.migration || m.file}
-                  className={`border-t border-slate-100 ${pending ? 'bg-amber-50' : ''}`}
-                >
-                  <td className="px-5 py-2 font-mono text-xs">{m.migration || m.file}</td>
-                  <td className="px-5 py-2 text-slate-600">
-                    {m.batch === null || m.batch === undefined ? UNKNOWN : `[Batch ${m.batch}]`}
-                  </td>
-                  <td className="px-5 py-2">
-                    {pending ? (
-                      <span className="inline-flex items-center gap-1 font-semibold text-amber-700">
-                        <Clock className="h-4 w-4" aria-hidden="true" />
-                        Pending
-                      </span>
-                    ) : (
-                      <span className="inline-flex items-center gap-1 font-semibold text-emerald-700">
-                        <CheckCircle2 className="h-4 w-4" aria-hidden="true" />
-                        Ran
-                      </span>
-                    )}
-                  </td>
-                </tr>
-              );
-            })
-          )}
-        </tbody>
-      </table>
+            <span className="inline-flex items-center gap-1 font-semibold text-emerald-700">
+              <CheckCircle2 className="h-4 w-4" aria-hidden="true" />
+              Ran
+            </span>
+          ),
+        ]}
+        emptyText="No migrations found for selected filter."
+      />
     </section>
   );
 }

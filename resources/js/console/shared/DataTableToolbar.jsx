@@ -1,29 +1,27 @@
 // The table's tool row: search box, one choice box per filter, and the bulk actions while rows
 // are selected.
-import { useId } from 'react';
-import { Search } from 'lucide-react';
+import { INLINE_CONTROL, InlineField } from './FormFields.jsx';
+import SearchBox from './SearchBox.jsx';
 
 function FilterChoice({ filter, value, onChange }) {
-  const id = useId();
   return (
-    <span className="flex items-center gap-2 text-sm">
-      <label htmlFor={id} className="font-medium text-slate-600">
-        {filter.label}:
-      </label>
-      <select
-        id={id}
-        value={value ?? ''}
-        onChange={(event) => onChange?.(filter.key, event.target.value)}
-        className="rounded-lg border border-slate-200 bg-white px-2.5 py-1.5 text-sm text-slate-700"
-      >
-        <option value="">All</option>
-        {filter.options.map((option) => (
-          <option key={option.value} value={option.value}>
-            {option.label}
-          </option>
-        ))}
-      </select>
-    </span>
+    <InlineField label={`${filter.label}:`}>
+      {(id) => (
+        <select
+          id={id}
+          value={value ?? ''}
+          onChange={(event) => onChange?.(filter.key, event.target.value)}
+          className={INLINE_CONTROL}
+        >
+          <option value="">All</option>
+          {filter.options.map((option) => (
+            <option key={option.value} value={option.value}>
+              {option.label}
+            </option>
+          ))}
+        </select>
+      )}
+    </InlineField>
   );
 }
 
@@ -44,20 +42,13 @@ export default function DataTableToolbar({
   const showBulk = selectedIds.length > 0 && bulkActions.length > 0;
   return (
     <div className="flex flex-wrap items-center gap-3 border-b border-slate-200 px-4 py-3">
-      <div className="relative min-w-56 flex-1">
-        <Search
-          className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-slate-400"
-          aria-hidden="true"
-        />
-        <input
-          type="search"
-          aria-label="Search records"
-          placeholder="Search across records..."
-          value={searchQuery}
-          onChange={(event) => onSearchChange?.(event.target.value)}
-          className="w-full rounded-lg border border-slate-200 py-2 pr-3 pl-9 text-sm"
-        />
-      </div>
+      <SearchBox
+        label="Search records"
+        placeholder="Search across records..."
+        value={searchQuery}
+        onChange={onSearchChange}
+        className="min-w-56 flex-1"
+      />
       {filters.map((filter) => (
         <FilterChoice
           key={filter.key}

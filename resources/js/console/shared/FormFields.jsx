@@ -76,3 +76,19 @@ export function SelectField({ label, value, onValue, options, className, ...inpu
     </Field>
   );
 }
+
+export const INLINE_CONTROL =
+  'rounded-lg border border-slate-200 bg-white px-2.5 py-1.5 text-sm text-slate-700';
+
+// A label and its control on one line, as in tool rows; `children(id)` draws the control.
+export function InlineField({ label, children }) {
+  const id = useId();
+  return (
+    <span className="flex items-center gap-2 text-sm">
+      <label htmlFor={id} className="font-medium text-slate-600">
+        {label}
+      </label>
+      {children(id)}
+    </span>
+  );
+}

@@ -1,18 +1,27 @@
 // The service's stores: list, create, edit, block and delete.
 import { useState } from 'react';
 import { Link } from 'react-router';
-import { Ban, CheckCircle2, Eye, Pencil, Plus, ShieldCheck, Trash2, Unlock } from 'lucide-react';
+import { Ban, CheckCircle2, Eye, Plus, ShieldCheck, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
 import { bulkActionsFor } from '../shared/bulkActions.js';
 import DataTable from '../shared/DataTable.jsx';
 import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
-import { asOptions, rowWithStatus, shortId } from '../shared/records.js';
-import { Button, IconButton, PageHeader, Tag } from '../shared/ui.jsx';
+import { asOptions, shortId } from '../shared/records.js';
+import { recordWrites } from '../shared/recordWrites.js';
+import RowActions from '../shared/RowActions.jsx';
+import { Button, PageHeader, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import StoreFormDialog from './StoreFormDialog.jsx';
 import { isBlockedStore, nextStoreStatus, STORE_STATUSES, storeStatusTone } from './storeRules.js';
+
+const ROW_TITLES = {
+  block: 'Block Store',
+  unblock: 'Unblock Store',
+  edit: 'Edit Store',
+  remove: 'Delete Store',
+};
 
 const FILTERS = [{ key: 'status', label: 'Status', options: asOptions(STORE_STATUSES) }];
 
@@ -80,17 +89,13 @@ function storeColumns({ currency, onToggle, onEdit, onDelete }) {
       key: 'actions',
       label: 'Actions',
       render: (_value, row) => (
-        <div className="flex items-center gap-1">
-          {isBlockedStore(row.status) ? (
-            <IconButton
-              icon={Unlock}
-              title="Unblock Store"
-              tone="green"
-              onClick={() => onToggle(row)}
-            />
-          ) : (
-            <IconButton icon={Ban} title="Block Store" tone="amber" onClick={() => onToggle(row)} />
-          )}
+        <RowActions
+          blocked={isBlockedStore(row.status)}
+          titles={ROW_TITLES}
+          onToggle={() => onToggle(row)}
+          onEdit={() => onEdit(row)}
+          onDelete={() => onDelete(row)}
+        >
           <Link
             to={`/stores/${encodeURIComponent(row.id)}`}
             title="View Full Store Details Page"
@@ -99,9 +104,7 @@ function storeColumns({ currency, onToggle, onEdit, onDelete }) {
           >
             <Eye className="h-4 w-4" aria-hidden="true" />
           </Link>
-          <IconButton icon={Pencil} title="Edit Store" onClick={() => onEdit(row)} />
-          <IconButton icon={Trash2} title="Delete Store" tone="red" onClick={() => onDelete(row)} />
-        </div>
+        </RowActions>
       ),
     },
   ];
@@ -113,35 +116,29 @@ function ConsoleStoresPage() {
   // null, or {store} with null for a new store.
   const [openDialog, setOpenDialog] = useState(null);
 
+  const writes = recordWrites(list, {
+    collectionUrl: API.platformStores,
+    recordUrl: API.platformStore,
+    texts: {
+      save: 'Failed to save store: ',
+      status: 'Failed to update store status: ',
+      remove: 'Failed to delete store: ',
+    },
+  });
+
   const columns = storeColumns({
     currency,
-    onToggle: (row) =>
-      list.writeAndReload({
-        request: {
-          method: 'put',
-          url: API.platformStore(row.id),
-          data: rowWithStatus(row, nextStoreStatus(row.status)),
-        },
-        failurePrefix: 'Failed to update store status: ',
-      }),
+    onToggle: (row) => writes.setStatus(row, nextStoreStatus(row.status)),
     onEdit: (row) => setOpenDialog({ store: row }),
     onDelete: (row) =>
-      list.writeAndReload({
-        confirmText: `Are you sure you want to delete store '${row.name}'? This action cannot be undone.`,
-        request: { method: 'delete', url: API.platformStore(row.id) },
-        failurePrefix: 'Failed to delete store: ',
-      }),
+      writes.remove(
+        row,
+        `Are you sure you want to delete store '${row.name}'? This action cannot be undone.`,
+      ),
   });
 
   const save = async (form) => {
-    const store = openDialog.store;
-    const result = await list.writeAndReload({
-      request: store
-        ? { method: 'put', url: API.platformStore(store.id), data: form }
-        : { method: 'post', url: API.platformStores, data: form },
-      failurePrefix: 'Failed to save store: ',
-    });
-    if (result.ok) setOpenDialog(null);
+    if ((await writes.save(openDialog.store, form)).ok) setOpenDialog(null);
   };
 
   return (

@@ -3,7 +3,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeCloud, reply, sentTo } from '../testing/fakeCloud.js';
-import { renderConsolePage } from '../testing/renderConsolePage.jsx';
+import { renderConsolePage, stubBrowserBoxes } from '../testing/renderConsolePage.jsx';
 import ConsoleStoresPage from './ConsoleStoresPage.jsx';
 
 vi.setConfig({ testTimeout: 20000 });
@@ -25,9 +25,7 @@ const STORES = [
 
 let cloud;
 beforeEach(async () => {
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(window, 'confirm').mockReturnValue(true);
-  vi.spyOn(window, 'alert').mockImplementation(() => {});
+  stubBrowserBoxes();
   cloud = await fakeCloud({
     [`GET ${LIST}`]: () => ({ status: 'success', data: STORES, total: 3 }),
     'GET /v1/superadmin/settings': () => ({ settings: { default_currency: 'Rs.' } }),

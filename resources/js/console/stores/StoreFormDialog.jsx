@@ -1,12 +1,11 @@
 // Add or edit a store.
-import { useState } from 'react';
 import FormDialog from '../shared/FormDialog.jsx';
+import { useFormFields } from '../shared/useFormFields.js';
 import { SelectField, TextAreaField, TextField } from '../shared/FormFields.jsx';
 import { newStoreForm, STORE_STATUSES, storeFormOf } from './storeRules.js';
 
 export default function StoreFormDialog({ store, onSave, onClose }) {
-  const [form, setForm] = useState(() => (store ? storeFormOf(store) : newStoreForm()));
-  const set = (field) => (value) => setForm((current) => ({ ...current, [field]: value }));
+  const [form, set] = useFormFields(() => (store ? storeFormOf(store) : newStoreForm()));
 
   return (
     <FormDialog

@@ -1,16 +1,25 @@
 // Every user account of the platform: operators, store managers and cashiers.
 import { useState } from 'react';
-import { Ban, CheckCircle2, Pencil, Plus, Trash2, Unlock, XCircle } from 'lucide-react';
+import { CheckCircle2, Plus, Trash2, XCircle } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
 import { bulkActionsFor } from '../shared/bulkActions.js';
 import DataTable from '../shared/DataTable.jsx';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
-import { asOptions, nameOf, rowWithStatus, shortId } from '../shared/records.js';
-import { Button, IconButton, PageHeader, Tag } from '../shared/ui.jsx';
+import { asOptions, nameOf, shortId } from '../shared/records.js';
+import { recordWrites } from '../shared/recordWrites.js';
+import RowActions from '../shared/RowActions.jsx';
+import { Button, PageHeader, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
 import UserFormDialog from './UserFormDialog.jsx';
 import { isBlockedUser, nextUserStatus, RANKS, rankTone, USER_STATUSES } from './userRules.js';
+
+const ROW_TITLES = {
+  block: 'Block / Suspend User',
+  unblock: 'Unblock / Activate User',
+  edit: 'Edit User',
+  remove: 'Delete User',
+};
 
 const FILTERS = [
   { key: 'rank', label: 'Role', options: asOptions(RANKS) },
@@ -74,25 +83,13 @@ function userColumns({ onToggle, onEdit, onDelete }) {
       key: 'actions',
       label: 'Actions',
       render: (_value, row) => (
-        <div className="flex items-center gap-1">
-          {isBlockedUser(row.status) ? (
-            <IconButton
-              icon={Unlock}
-              title="Unblock / Activate User"
-              tone="green"
-              onClick={() => onToggle(row)}
-            />
-          ) : (
-            <IconButton
-              icon={Ban}
-              title="Block / Suspend User"
-              tone="amber"
-              onClick={() => onToggle(row)}
-            />
-          )}
-          <IconButton icon={Pencil} title="Edit User" onClick={() => onEdit(row)} />
-          <IconButton icon={Trash2} title="Delete User" tone="red" onClick={() => onDelete(row)} />
-        </div>
+        <RowActions
+          blocked={isBlockedUser(row.status)}
+          titles={ROW_TITLES}
+          onToggle={() => onToggle(row)}
+          onEdit={() => onEdit(row)}
+          onDelete={() => onDelete(row)}
+        />
       ),
     },
   ];
@@ -104,34 +101,24 @@ function ConsoleUsersPage() {
   // null, or {user} with null for a new user.
   const [openDialog, setOpenDialog] = useState(null);
 
+  const writes = recordWrites(list, {
+    collectionUrl: API.platformUsers,
+    recordUrl: API.platformUser,
+    texts: {
+      save: 'Failed to save user: ',
+      status: 'Failed to update user status: ',
+      remove: 'Failed to delete user: ',
+    },
+  });
+
   const columns = userColumns({
-    onToggle: (row) =>
-      list.writeAndReload({
-        request: {
-          method: 'put',
-          url: API.platformUser(row.id),
-          data: rowWithStatus(row, nextUserStatus(row.status)),
-        },
-        failurePrefix: 'Failed to update user status: ',
-      }),
+    onToggle: (row) => writes.setStatus(row, nextUserStatus(row.status)),
     onEdit: (row) => setOpenDialog({ user: row }),
-    onDelete: (row) =>
-      list.writeAndReload({
-        confirmText: `Are you sure you want to delete user '${row.name}'?`,
-        request: { method: 'delete', url: API.platformUser(row.id) },
-        failurePrefix: 'Failed to delete user: ',
-      }),
+    onDelete: (row) => writes.remove(row, `Are you sure you want to delete user '${row.name}'?`),
   });
 
   const save = async (form) => {
-    const user = openDialog.user;
-    const result = await list.writeAndReload({
-      request: user
-        ? { method: 'put', url: API.platformUser(user.id), data: form }
-        : { method: 'post', url: API.platformUsers, data: form },
-      failurePrefix: 'Failed to save user: ',
-    });
-    if (result.ok) setOpenDialog(null);
+    if ((await writes.save(openDialog.user, form)).ok) setOpenDialog(null);
   };
 
   return (

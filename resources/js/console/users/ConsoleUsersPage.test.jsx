@@ -2,7 +2,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeCloud, sentTo } from '../testing/fakeCloud.js';
-import { renderConsolePage } from '../testing/renderConsolePage.jsx';
+import { renderConsolePage, stubBrowserBoxes } from '../testing/renderConsolePage.jsx';
 import ConsoleUsersPage from './ConsoleUsersPage.jsx';
 
 vi.setConfig({ testTimeout: 20000 });
@@ -24,9 +24,7 @@ const USERS = [
 
 let cloud;
 beforeEach(async () => {
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(window, 'confirm').mockReturnValue(true);
-  vi.spyOn(window, 'alert').mockImplementation(() => {});
+  stubBrowserBoxes();
   cloud = await fakeCloud({
     [`GET ${LIST}`]: () => ({ data: USERS, total: 3 }),
     'GET /v1/superadmin/stores': () => ({ data: [{ id: 3, name: 'Metro Mart' }], total: 1 }),

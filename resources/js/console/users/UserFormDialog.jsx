@@ -1,12 +1,11 @@
 // Add or edit a user account: credentials, POS PIN, rank, status and store.
-import { useState } from 'react';
 import FormDialog from '../shared/FormDialog.jsx';
+import { useFormFields } from '../shared/useFormFields.js';
 import { SelectField, TextField } from '../shared/FormFields.jsx';
 import { newUserForm, RANK_CHOICES, USER_STATUSES, userFormOf } from './userRules.js';
 
 export default function UserFormDialog({ user, storeChoices, onSave, onClose }) {
-  const [form, setForm] = useState(() => (user ? userFormOf(user) : newUserForm(storeChoices)));
-  const set = (field) => (value) => setForm((current) => ({ ...current, [field]: value }));
+  const [form, set] = useFormFields(() => (user ? userFormOf(user) : newUserForm(storeChoices)));
   const editing = Boolean(user);
 
   return (
