@@ -73,7 +73,7 @@ describe('route table in Chromium', () => {
   it('the platform operator sees the console dashboard at / with the address unchanged', async () => {
     const app = await RoutedApp.open(browser, server.url, { as: 'platform operator' });
     await app.goto('/');
-    await app.heading('Console Dashboard').waitFor();
+    await app.heading('Platform Overview').waitFor();
     assert.equal(app.path(), '/');
     await app.screenshot(path.join(screenshots, 'console-at-root.png'));
     await app.close();

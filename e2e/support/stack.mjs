@@ -60,12 +60,14 @@ export const DEMO_PASSWORD = 'demo-pass-123';
 // { serveUrl, cloudUrl, demo, stopCloud(), startCloud(), close() }; with `proxy`, the relay
 // reaches the cloud through a test proxy (cloudProxy.mjs), given as `stack.proxy`.
 // `seedHistory` {orders, customers} gives the demo store a year of trading at that size; seeding
-// a large one takes longer than `cloudStartMs` allows by default.
+// a large one takes longer than `cloudStartMs` allows by default. `cloudArgs` are further
+// options of vesk-cloud.
 export async function startStack({
   seedDemo = 50,
   proxy = false,
   seedHistory = null,
   cloudStartMs = 15000,
+  cloudArgs: extraCloudArgs = [],
 } = {}) {
   const dataDir = mkdtempSync(path.join(os.tmpdir(), 'vesk-e2e-'));
   const cloudPort = await freePort();
@@ -85,6 +87,7 @@ export async function startStack({
       '--seed-customers',
       String(seedHistory.customers ?? 0),
     );
+  cloudArgs.push(...extraCloudArgs);
 
   let cloud = null;
   const stack = {

@@ -48,6 +48,40 @@ vi.mock('../store/categories/CategoriesBrandsPage.jsx', () => ({
 vi.mock('../store/products/ProductCatalogPage.jsx', () => ({
   default: () => <h1>Product Catalogue</h1>,
 }));
+vi.mock('../console/dashboard/ConsoleDashboardPage.jsx', () => ({
+  default: () => <h1>Console Dashboard</h1>,
+}));
+vi.mock('../console/stores/ConsoleStoresPage.jsx', () => ({
+  default: () => <h1>Console Stores</h1>,
+}));
+vi.mock('../console/stores/ConsoleStoreDetailPage.jsx', () => ({
+  default: () => <h1>Console Store Detail</h1>,
+}));
+vi.mock('../console/customers/ConsoleCustomersPage.jsx', () => ({
+  default: () => <h1>Console Customers</h1>,
+}));
+vi.mock('../console/users/ConsoleUsersPage.jsx', () => ({ default: () => <h1>Console Users</h1> }));
+vi.mock('../console/products/ConsoleProductsPage.jsx', () => ({
+  default: () => <h1>Console Products</h1>,
+}));
+vi.mock('../console/orders/ConsoleOrdersPage.jsx', () => ({
+  default: () => <h1>Console Orders</h1>,
+}));
+vi.mock('../console/payouts/ConsolePayoutsPage.jsx', () => ({
+  default: () => <h1>Console Payouts</h1>,
+}));
+vi.mock('../console/expenses/ConsoleExpensesPage.jsx', () => ({
+  default: () => <h1>Console Expenses</h1>,
+}));
+vi.mock('../console/reports/ConsoleReportsPage.jsx', () => ({
+  default: () => <h1>Console Reports</h1>,
+}));
+vi.mock('../console/logs/ConsoleAuditLogsPage.jsx', () => ({
+  default: () => <h1>Console Audit Logs</h1>,
+}));
+vi.mock('../console/settings/ConsoleSettingsPage.jsx', () => ({
+  default: () => <h1>Console Settings</h1>,
+}));
 
 const storeUser = { id: 7, name: 'Cashier', rank: 'Staff', store_id: 3 };
 const superAdmin = { id: 1, name: 'Operator', rank: 'Super Admin' };

@@ -3,7 +3,6 @@
 // session loads on first use.
 import LoginPage from '../core/session/LoginPage.jsx';
 import { lazyDefault } from './lazyModules.js';
-import { placeholderPage } from './PlaceholderPage.jsx';
 
 export { LoginPage };
 
@@ -41,15 +40,37 @@ export const StoreSettingsPage = lazyDefault(
 export const HelpCenterPage = lazyDefault(() => import('../store/help/HelpCenterPage.jsx'));
 export const AboutPage = lazyDefault(() => import('../store/about/AboutPage.jsx'));
 
-export const ConsoleDashboardPage = placeholderPage('Console Dashboard');
-export const ConsoleStoresPage = placeholderPage('Console Stores');
-export const ConsoleStoreDetailPage = placeholderPage('Console Store Detail');
-export const ConsoleCustomersPage = placeholderPage('Console Customers');
-export const ConsoleUsersPage = placeholderPage('Console Users');
-export const ConsoleProductsPage = placeholderPage('Console Products');
-export const ConsoleOrdersPage = placeholderPage('Console Orders');
-export const ConsolePayoutsPage = placeholderPage('Console Payouts');
-export const ConsoleExpensesPage = placeholderPage('Console Expenses');
-export const ConsoleReportsPage = placeholderPage('Console Reports');
-export const ConsoleAuditLogsPage = placeholderPage('Console Audit Logs');
-export const ConsoleSettingsPage = placeholderPage('Console Settings');
+export const ConsoleDashboardPage = lazyDefault(
+  () => import('../console/dashboard/ConsoleDashboardPage.jsx'),
+);
+export const ConsoleStoresPage = lazyDefault(
+  () => import('../console/stores/ConsoleStoresPage.jsx'),
+);
+export const ConsoleStoreDetailPage = lazyDefault(
+  () => import('../console/stores/ConsoleStoreDetailPage.jsx'),
+);
+export const ConsoleCustomersPage = lazyDefault(
+  () => import('../console/customers/ConsoleCustomersPage.jsx'),
+);
+export const ConsoleUsersPage = lazyDefault(() => import('../console/users/ConsoleUsersPage.jsx'));
+export const ConsoleProductsPage = lazyDefault(
+  () => import('../console/products/ConsoleProductsPage.jsx'),
+);
+export const ConsoleOrdersPage = lazyDefault(
+  () => import('../console/orders/ConsoleOrdersPage.jsx'),
+);
+export const ConsolePayoutsPage = lazyDefault(
+  () => import('../console/payouts/ConsolePayoutsPage.jsx'),
+);
+export const ConsoleExpensesPage = lazyDefault(
+  () => import('../console/expenses/ConsoleExpensesPage.jsx'),
+);
+export const ConsoleReportsPage = lazyDefault(
+  () => import('../console/reports/ConsoleReportsPage.jsx'),
+);
+export const ConsoleAuditLogsPage = lazyDefault(
+  () => import('../console/logs/ConsoleAuditLogsPage.jsx'),
+);
+export const ConsoleSettingsPage = lazyDefault(
+  () => import('../console/settings/ConsoleSettingsPage.jsx'),
+);

@@ -6,6 +6,7 @@
 
 const AUTH = '/v1/auth';
 const VENDOR = '/v1/vendor';
+const PLATFORM = '/v1/superadmin';
 
 const under = (base) => (id) => `${base}/${encodeURIComponent(id)}`;
 
@@ -45,6 +46,36 @@ export const API = Object.freeze({
   whatsappSettings: `${VENDOR}/settings/whatsapp`,
   whatsappMessages: `${VENDOR}/settings/whatsapp/messages`,
   upiPayload: `${VENDOR}/settings/upi-payload`,
+
+  platformDashboardStats: `${PLATFORM}/dashboard-stats`,
+  platformStores: `${PLATFORM}/stores`,
+  platformStore: under(`${PLATFORM}/stores`),
+  platformStoresBulk: `${PLATFORM}/stores/bulk`,
+  platformUsers: `${PLATFORM}/users`,
+  platformUser: under(`${PLATFORM}/users`),
+  platformUsersBulk: `${PLATFORM}/users/bulk`,
+  platformCustomers: `${PLATFORM}/customers`,
+  platformCustomerOrders: under(`${PLATFORM}/customers`),
+  platformProducts: `${PLATFORM}/products`,
+  platformProduct: under(`${PLATFORM}/products`),
+  platformProductStatus: (id) => `${under(`${PLATFORM}/products`)(id)}/status`,
+  platformProductsBulk: `${PLATFORM}/products/bulk`,
+  platformOrders: `${PLATFORM}/orders`,
+  platformOrder: under(`${PLATFORM}/orders`),
+  platformPayouts: `${PLATFORM}/payouts`,
+  platformPayoutStatus: (id) => `${under(`${PLATFORM}/payouts`)(id)}/status`,
+  platformExpenses: `${PLATFORM}/expenses`,
+  platformExpense: under(`${PLATFORM}/expenses`),
+  platformBusinessSummary: `${PLATFORM}/reports/business-summary`,
+  platformLogs: `${PLATFORM}/logs`,
+  platformLog: under(`${PLATFORM}/logs`),
+  platformLogsBulk: `${PLATFORM}/logs/bulk`,
+  platformLogsClear: `${PLATFORM}/logs/clear`,
+  platformSettings: `${PLATFORM}/settings`,
+  platformTestEmail: `${PLATFORM}/settings/test-email`,
+  platformDatabaseStatus: `${PLATFORM}/database/status`,
+  platformDatabaseMigrate: `${PLATFORM}/database/migrate`,
+  platformDatabaseOptimize: `${PLATFORM}/database/optimize`,
 });
 
 // Collections whose records the device can create with an id of its own, and the body field

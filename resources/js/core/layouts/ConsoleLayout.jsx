@@ -2,6 +2,7 @@
 import { useLocation } from 'react-router';
 import { AnimatePresence, motion } from 'framer-motion';
 import { ChevronRight, ExternalLink } from 'lucide-react';
+import { REACH, useCloudReach } from '../../console/shared/cloudReach.js';
 import { useAuth } from '../session/AuthContext.jsx';
 import DesktopTitleBar from './DesktopTitleBar.jsx';
 import { isDesktop } from './desktopBridge.js';
@@ -15,6 +16,39 @@ const pageMotion = {
   exit: { opacity: 0, y: -6 },
   transition: { duration: 0.18, ease: 'easeOut' },
 };
+
+// The gateway pill follows the console's latest cloud call, so it never reads "online" while the
+// cloud cannot be reached.
+const GATEWAY = {
+  [REACH.online]: [
+    'API Gateway Online',
+    'border-emerald-200 bg-emerald-50 text-emerald-700',
+    'bg-emerald-500',
+  ],
+  [REACH.unreachable]: [
+    'API Gateway Unreachable',
+    'border-red-200 bg-red-50 text-red-700',
+    'bg-red-500',
+  ],
+  [REACH.unknown]: [
+    'Connecting to API Gateway...',
+    'border-slate-200 bg-slate-50 text-slate-600',
+    'bg-slate-400',
+  ],
+};
+
+function GatewayPill() {
+  const [text, pill, dot] = GATEWAY[useCloudReach()];
+  return (
+    <span
+      role="status"
+      className={`flex items-center gap-2 rounded-full border px-3 py-1 text-xs font-semibold ${pill}`}
+    >
+      <span className={`h-2 w-2 animate-pulse rounded-full ${dot}`} aria-hidden="true" />
+      {text}
+    </span>
+  );
+}
 
 export default function ConsoleLayout({ children }) {
   const { user } = useAuth();
@@ -62,13 +96,7 @@ export default function ConsoleLayout({ children }) {
                 <ExternalLink className="h-4 w-4" aria-hidden="true" />
                 Visit Website
               </a>
-              <span className="flex items-center gap-2 rounded-full border border-emerald-200 bg-emerald-50 px-3 py-1 text-xs font-semibold text-emerald-700">
-                <span
-                  className="h-2 w-2 animate-pulse rounded-full bg-emerald-500"
-                  aria-hidden="true"
-                />
-                API Gateway Online
-              </span>
+              <GatewayPill />
             </div>
           </header>
           <main className="min-h-0 flex-1 overflow-x-hidden overflow-y-auto p-8">

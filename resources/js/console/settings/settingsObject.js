@@ -1,0 +1,58 @@
+// The platform settings object: the page starts from these defaults and lays the cloud's answer
+// over them. The mail password is write-only: the cloud says only whether one is saved
+// (`mail_password_set`), and a save with an empty password keeps the saved one.
+import { settingsFromAnswer } from '../shared/settingsAnswer.js';
+
+const RELEASES = 'https://downloads.vesk.example/releases/v2.4.0';
+
+export const SETTINGS_DEFAULTS = Object.freeze({
+  app_name: 'Vesk - ERP Portal',
+  support_email: 'support@vesk.example',
+  support_phone: '+91 80 4000 2400',
+  default_currency: '₹',
+  sync_interval_seconds: '30',
+  receipt_header: 'Vesk - ERP\nThank you for your visit!',
+  receipt_footer: 'Please retain receipt for exchange within 7 days.',
+  download_version: 'v2.4.0',
+  download_release_date: 'August 2026',
+  download_android_playstore: 'https://play.google.com/store/apps/details?id=example.vesk.pos',
+  download_android_apk: `${RELEASES}/vesk-pos-android.apk`,
+  download_windows_exe: `${RELEASES}/vesk-setup-x64.exe`,
+  download_windows_portable: `${RELEASES}/vesk-portable-x64.zip`,
+  download_mac_arm: `${RELEASES}/vesk-macos-arm64.dmg`,
+  download_mac_intel: `${RELEASES}/vesk-macos-x64.dmg`,
+  download_linux_appimage: `${RELEASES}/vesk-x86_64.AppImage`,
+  download_linux_deb: `${RELEASES}/vesk_2.4.0_amd64.deb`,
+  download_changelog: [
+    '• Offline-first POS counter with keyboard-only checkout',
+    '• Customer dues (khata) with WhatsApp reminders',
+    '• Thermal receipts and half-A4 tax invoices',
+    '• Platform console for multi-store operators',
+  ].join('\n'),
+  mail_mailer: 'smtp',
+  mail_host: 'smtp.vesk.example',
+  mail_port: '587',
+  mail_username: '',
+  mail_password: '',
+  mail_encryption: 'tls',
+  mail_from_address: 'no-reply@vesk.example',
+  mail_from_name: 'Vesk - ERP',
+});
+
+// Fields that show their default again when the cloud holds them empty.
+const DEFAULT_WHEN_EMPTY = ['download_version', 'download_release_date', 'default_currency'];
+
+export function settingsWithAnswer(body) {
+  const answer = settingsFromAnswer(body);
+  const settings = { ...SETTINGS_DEFAULTS, ...answer, mail_password: '' };
+  for (const key of DEFAULT_WHEN_EMPTY) {
+    if (settings[key] === '' || settings[key] === null) settings[key] = SETTINGS_DEFAULTS[key];
+  }
+  return settings;
+}
+
+// The whole object as saved, without the read-only mark of a saved password.
+export function settingsBody(settings) {
+  const { mail_password_set: _saved, ...body } = settings;
+  return body;
+}

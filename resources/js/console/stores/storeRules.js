@@ -1,0 +1,53 @@
+// Store statuses and the store form.
+
+export const STORE_STATUSES = ['Active', 'Blocked', 'Inactive', 'Pending'];
+
+const BLOCKED = new Set(['Blocked', 'Suspended']);
+
+export const isBlockedStore = (status) => BLOCKED.has(status);
+
+// Block or unblock: only an active store becomes blocked; any other status becomes active.
+export const nextStoreStatus = (status) => (status === 'Active' ? 'Blocked' : 'Active');
+
+export function storeStatusTone(status) {
+  if (status === 'Active') return 'green';
+  return isBlockedStore(status) ? 'red' : 'amber';
+}
+
+const FORM_FIELDS = [
+  'name',
+  'email',
+  'phone',
+  'currency',
+  'vat_percent',
+  'status',
+  'address',
+  'receipt_header',
+  'receipt_footer',
+];
+
+export function newStoreForm() {
+  return {
+    name: '',
+    email: '',
+    phone: '',
+    currency: '$',
+    vat_percent: '0',
+    status: 'Active',
+    address: '',
+    receipt_header: '',
+    receipt_footer: '',
+  };
+}
+
+const orEmpty = (value) => (value === null || value === undefined ? '' : value);
+
+export function storeFormOf(row) {
+  const form = Object.fromEntries(FORM_FIELDS.map((field) => [field, orEmpty(row[field])]));
+  return {
+    ...form,
+    currency: row.currency || '₹',
+    vat_percent: orEmpty(row.vat_percent) === '' ? '0' : String(row.vat_percent),
+    status: row.status || 'Active',
+  };
+}
