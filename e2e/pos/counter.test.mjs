@@ -7,7 +7,6 @@ import { launchBrowser } from '../support/browser.mjs';
 import { waitFor } from '../support/waitFor.mjs';
 import { PosCounterPage } from './PosCounterPage.mjs';
 import { cloudSession } from './cloudApi.mjs';
-import { waitFor } from '../support/waitFor.mjs';
 
 let stack;
 let browser;
