@@ -18,7 +18,7 @@ import CustomerSummaryCards from './CustomerSummaryCards.jsx';
 import LedgerDialog from './LedgerDialog.jsx';
 import NewCustomerDialog from './NewCustomerDialog.jsx';
 import { collectDue } from './collectDue.js';
-import { reminderLink, safeLink } from './customerMessages.js';
+import { safeLink, sendReminder } from './customerMessages.js';
 import { saveNewCustomer } from './newCustomer.js';
 import { useCustomerBook } from './useCustomerBook.js';
 
@@ -78,8 +78,11 @@ export default function CustomerDuesPage() {
   };
 
   const remind = async (customer) => {
-    const link = await reminderLink(customer, store, cur);
-    if (link) openInNewWindow(link);
+    const reminder = await sendReminder(customer, store, cur);
+    if (reminder.refused) window.alert(reminder.refused);
+    else if (reminder.queued)
+      setMessage(`WhatsApp reminder to ${customer.name} queued for sending.`);
+    else if (reminder.link) openInNewWindow(reminder.link);
   };
 
   return (

@@ -271,9 +271,14 @@ describe('customer book', { timeout: 20000 }, () => {
       () => [200, { whatsapp_url: 'javascript:alert(1)' }],
       null,
     ],
+    [
+      "nothing when the store's gateway sends it",
+      () => [200, { queued: true, whatsapp_url: '' }],
+      null,
+    ],
   ])('a reminder opens %s', async (_name, answer, link) => {
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
-    await useFakeCloud(customerCloud({ 'GET /v1/vendor/customers/10/whatsapp-reminder': answer }));
+    await useFakeCloud(customerCloud({ 'POST /v1/vendor/customers/10/whatsapp-reminder': answer }));
     const user = await renderPage();
     await user.click(
       within(rowOf('Asha Rao')).getByRole('button', { name: 'Send WhatsApp Due Reminder' }),
@@ -284,6 +289,37 @@ describe('customer book', { timeout: 20000 }, () => {
       await new Promise((resolve) => setTimeout(resolve, 50));
       expect(open).not.toHaveBeenCalled();
     }
+  });
+
+  it('says a reminder is queued when the gateway sends it, and why when the cloud refuses it', async () => {
+    const alert = vi.spyOn(window, 'alert').mockReturnValue(undefined);
+    let answer = [200, { queued: true, whatsapp_url: '' }];
+    await useFakeCloud(
+      customerCloud({ 'POST /v1/vendor/customers/10/whatsapp-reminder': () => answer }),
+    );
+    const user = await renderPage();
+    const remind = () =>
+      user.click(
+        within(rowOf('Asha Rao')).getByRole('button', { name: 'Send WhatsApp Due Reminder' }),
+      );
+    await remind();
+    expect(
+      await screen.findByText('WhatsApp reminder to Asha Rao queued for sending.'),
+    ).toBeTruthy();
+    answer = [
+      422,
+      {
+        status: 'error',
+        message: 'The given data was invalid.',
+        errors: { phone: ['The customer has no phone number to send the reminder to.'] },
+      },
+    ];
+    await remind();
+    await waitFor(() =>
+      expect(alert).toHaveBeenCalledWith(
+        'The customer has no phone number to send the reminder to.',
+      ),
+    );
   });
 
   it('keeps the new-customer dialog with the cloud refusal and stores nothing', async () => {

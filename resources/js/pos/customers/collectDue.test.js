@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import apiClient from '../../core/api/apiClient.js';
 import * as deviceStore from '../../core/offline/offlineStore.js';
 import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
-import { createSyncRunner } from '../../core/sync/syncRun.js';
+import { createSyncRunner } from '../../core/sync/syncRunner.js';
 import { goOffline, noAnswer, signedInOnline, useFakeCloud } from '../books/testing/fakeCloud.js';
 import { collectDue } from './collectDue.js';
 
