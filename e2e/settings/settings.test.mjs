@@ -10,7 +10,7 @@ import { after, afterEach, before, describe, it } from 'node:test';
 import { PosCounterPage } from '../pos/PosCounterPage.mjs';
 import { cloudCall } from '../session/fixtures.mjs';
 import { launchBrowser } from '../support/browser.mjs';
-import { eventually } from '../support/eventually.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 import { startStack } from '../support/stack.mjs';
 import { PaymentGatewayScreen, registerStore, signIn, StoreSettingsScreen } from './screens.mjs';
 
@@ -153,7 +153,7 @@ describe('store settings in the browser', () => {
 
     const sync = page.getByRole('button', { name: /Sync \(1\)|Force Sync/ });
     await sync.click();
-    const saved = await eventually(async () => {
+    const saved = await waitFor(async () => {
       const store = await storeInCloud(owner);
       return store.currency === 'Tk' ? store : null;
     }, 'the settings in the cloud');

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { cloudCall } from '../session/fixtures.mjs';
 import { launchBrowser } from '../support/browser.mjs';
-import { eventually } from '../support/eventually.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 import { startStack } from '../support/stack.mjs';
 import { registerStore, signIn, WhatsAppScreen } from './screens.mjs';
 import { sellToCustomer, startGateway } from './whatsappGateway.mjs';
@@ -51,7 +51,7 @@ describe('WhatsApp through the store gateway', { timeout: 120000 }, () => {
     assert.ok(!stored.includes(TOKEN), 'the token is kept in the browser');
 
     await sellToCustomer(stack, owner, product, 'INV-0001-01-000001');
-    await eventually(() => gateway.received.length === 1, 'the receipt at the gateway');
+    await waitFor(() => gateway.received.length === 1, 'the receipt at the gateway');
     const [receipt] = gateway.received;
     assert.equal(receipt.path, '/send');
     assert.equal(receipt.authorization, `Bearer ${TOKEN}`);
@@ -67,11 +67,11 @@ describe('WhatsApp through the store gateway', { timeout: 120000 }, () => {
     gateway.status = 401;
     gateway.answer = { error: 'token expired' };
     await sellToCustomer(stack, owner, product, 'INV-0001-01-000002');
-    await eventually(() => gateway.received.length === 2, 'the second receipt at the gateway');
+    await waitFor(() => gateway.received.length === 2, 'the second receipt at the gateway');
 
     const list = page.getByRole('table');
     const rows = () => list.getByRole('row').filter({ hasText: 'Sales receipt' });
-    await eventually(async () => {
+    await waitFor(async () => {
       await page.getByRole('button', { name: 'Refresh' }).click();
       return (
         (await rows().count()) === 2 && (await rows().first().textContent()).includes('Failed')

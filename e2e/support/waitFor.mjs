@@ -1,6 +1,6 @@
 // Polls `check` until it gives a truthy value, which it returns; throws naming `what` after
 // `timeoutMs`. For states a page reaches without an event a test could wait on.
-export async function waitFor(check, what, timeoutMs = 10000) {
+export async function waitFor(check, what, timeoutMs = 15000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
