@@ -12,6 +12,7 @@ import { CashDrawerPage } from './CashDrawerPage.mjs';
 import { CustomerBookPage } from './CustomerBookPage.mjs';
 import { SalesRegisterPage } from './SalesRegisterPage.mjs';
 import { cloudBooks } from './cloudBooks.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 
 let stack;
 let browser;
@@ -28,16 +29,6 @@ const run = Date.now() % 1e8;
 // The first customer is made by a due sale at the counter, the second on the dues page.
 const customer = { name: `Khata Test ${run}`, phone: `97${run}` };
 const regular = { name: `Regular ${run}`, phone: `96${run}` };
-
-async function waitFor(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 250));
-  }
-}
 
 const near = (a, b) => Math.abs(Number(a) - Number(b)) < 0.005;
 

@@ -10,22 +10,13 @@ import { startStack } from '../support/stack.mjs';
 import { PosCounterPage } from '../pos/PosCounterPage.mjs';
 import { cloudSession } from '../pos/cloudApi.mjs';
 import { ProductCatalogScreen, signIn } from './screens.mjs';
+import { waitFor } from '../support/waitFor.mjs';
 
 let stack;
 let browser;
 let cloud;
 let context;
 let catalogue;
-
-async function waitFor(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
 const cloudProductsNamed = async (name) => (await cloud.products()).filter((p) => p.name === name);
 
