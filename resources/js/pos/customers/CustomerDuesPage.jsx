@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { BookUser, UserPlus } from 'lucide-react';
 import { useAuth } from '../../core/session/AuthContext.jsx';
 import BookTable from '../books/BookTable.jsx';
-import PageHeader from '../books/PageHeader.jsx';
+import PageHeader from '../../core/layouts/PageHeader.jsx';
 import SearchField from '../books/SearchField.jsx';
 import SuccessBanner from '../books/SuccessBanner.jsx';
 import { PRIMARY_BUTTON } from '../books/formStyles.js';

@@ -5,7 +5,7 @@ import { ReceiptText } from 'lucide-react';
 import { useAuth } from '../../core/session/AuthContext.jsx';
 import ReceiptDialog from '../receipts/ReceiptDialog.jsx';
 import BookTable from '../books/BookTable.jsx';
-import PageHeader from '../books/PageHeader.jsx';
+import PageHeader from '../../core/layouts/PageHeader.jsx';
 import { currencySymbol } from '../books/money.js';
 import { openInNewWindow } from '../books/openLink.js';
 import { usePagedRows } from '../books/usePagedRows.js';

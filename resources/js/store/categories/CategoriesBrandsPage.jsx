@@ -6,7 +6,7 @@ import { FolderPlus, Tags } from 'lucide-react';
 import ListPager from '../../core/layouts/ListPager.jsx';
 import { useSync } from '../../core/sync/SyncContext.jsx';
 import MessageBanner from '../products/MessageBanner.jsx';
-import PageHeader from '../products/PageHeader.jsx';
+import PageHeader from '../../core/layouts/PageHeader.jsx';
 import { deleteRecord } from '../products/recordWrites.js';
 import ClassificationDialog from './ClassificationDialog.jsx';
 import ClassificationTable from './ClassificationTable.jsx';
@@ -68,6 +68,7 @@ export default function CategoriesBrandsPage() {
   return (
     <div className="mx-auto max-w-6xl space-y-4">
       <PageHeader
+        tone="emerald"
         icon={Tags}
         title="Categories & Brands Management"
         subtitle="Organize and structure your store items and product catalog"

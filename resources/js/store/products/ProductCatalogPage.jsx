@@ -6,7 +6,7 @@ import ListPager from '../../core/layouts/ListPager.jsx';
 import { useAuth } from '../../core/session/AuthContext.jsx';
 import { useSync } from '../../core/sync/SyncContext.jsx';
 import MessageBanner from './MessageBanner.jsx';
-import PageHeader from './PageHeader.jsx';
+import PageHeader from '../../core/layouts/PageHeader.jsx';
 import ProductFilters from './ProductFilters.jsx';
 import ProductFormDialog from './ProductFormDialog.jsx';
 import ProductTable from './ProductTable.jsx';
@@ -67,6 +67,7 @@ export default function ProductCatalogPage() {
   return (
     <div className="mx-auto max-w-7xl space-y-4">
       <PageHeader
+        tone="emerald"
         icon={Boxes}
         title="Product Inventory & Catalogs"
         subtitle="Manage item pricing, barcode scanning, stock levels, and tax rates"
