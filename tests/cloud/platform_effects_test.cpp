@@ -90,7 +90,8 @@ TEST_F(PlatformTest, UserEditsKeepTheStoredPasswordWhenItIsLeftBlank) {
   int64_t id = made.body["user"]["id"];
   // The PIN is in the one user's answer, never in a list row.
   EXPECT_EQ(get(path("/v1/superadmin/users", id)).body["user"]["pin"], "4821");
-  for (const json &row : get("/v1/superadmin/users").body["data"])
+  const json users = get("/v1/superadmin/users").body["data"];
+  for (const json &row : users)
     EXPECT_FALSE(row.contains("pin")) << row.dump();
 
   json edit = get(path("/v1/superadmin/users", id)).body["user"];
@@ -327,7 +328,8 @@ TEST_F(PlatformTest, TheStoreDetailCarriesItsFiguresListsAndPin) {
   json fresh = get(path("/v1/superadmin/stores", new_id)).body["store"];
   EXPECT_EQ(fresh["pin"], "2468");
   EXPECT_EQ(fresh["status"], "Pending");
-  for (const json &row : get("/v1/superadmin/stores").body["data"])
+  const json stores = get("/v1/superadmin/stores").body["data"];
+  for (const json &row : stores)
     EXPECT_FALSE(row.contains("pin") && row["pin"] == "2468") << row.dump();
   // The PIN is sealed at rest, not stored as written.
   auto conn = db_->connection();

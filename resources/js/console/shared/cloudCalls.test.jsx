@@ -3,13 +3,18 @@
 import { act, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
+import apiClient from '../../core/api/apiClient.js';
 import ConsoleLayout from '../../core/layouts/ConsoleLayout.jsx';
+import * as deviceStore from '../../core/offline/offlineStore.js';
+import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import { AuthProvider } from '../../core/session/AuthContext.jsx';
+import { SyncProvider } from '../../core/sync/SyncContext.jsx';
 import { fakeCloud, NO_ANSWER, reply } from '../testing/fakeCloud.js';
 import { readFromCloud, writeToCloud } from './cloudCalls.js';
 
 let cloud;
 beforeEach(async () => {
+  useFreshDatabase();
   cloud = await fakeCloud();
 });
 
@@ -62,9 +67,11 @@ describe('console cloud calls', () => {
     render(
       <MemoryRouter>
         <AuthProvider>
-          <ConsoleLayout>
-            <p>page</p>
-          </ConsoleLayout>
+          <SyncProvider client={apiClient} store={deviceStore}>
+            <ConsoleLayout>
+              <p>page</p>
+            </ConsoleLayout>
+          </SyncProvider>
         </AuthProvider>
       </MemoryRouter>,
     );

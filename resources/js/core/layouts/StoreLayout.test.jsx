@@ -229,7 +229,7 @@ describe.each(['web', 'csharp'])('workspace keys in the %s layout', (theme) => {
       pending: ['OFF-1'],
       page: <PageWithField />,
     });
-    vi.mocked(apiClient.post).mockClear();
+    vi.mocked(apiClient.request).mockClear();
     const field = screen.getByLabelText('Note');
     field.focus();
     let notPrevented;
@@ -237,7 +237,11 @@ describe.each(['web', 'csharp'])('workspace keys in the %s layout', (theme) => {
       notPrevented = fireEvent.keyDown(field, { key: 'F5' });
     });
     expect(notPrevented).toBe(false);
-    expect(apiClient.post).toHaveBeenCalledWith('/v1/vendor/pos/sync-offline', expect.anything());
+    await waitFor(() =>
+      expect(apiClient.request).toHaveBeenCalledWith(
+        expect.objectContaining({ url: '/v1/vendor/pos/sync-offline' }),
+      ),
+    );
     expect(screen.getByTestId('page')).toHaveTextContent('/store/dashboard');
   });
 });

@@ -184,7 +184,7 @@ describe('one run at a time', () => {
   });
 
   it('sends writes of different records side by side, and writes of one record in order', async () => {
-    const jam = await offline('post', '/v1/vendor/products', { name: 'Jam' });
+    const jam = await offline('post', '/v1/vendor/products', { name: 'Jam', price: 5 });
     const jamId = jam.data.product.id;
     await offline('put', `/v1/vendor/products/${jamId}`, { name: 'Jam 500g' });
     const tea = cloud.seed('products', { name: 'Tea' });
@@ -292,7 +292,7 @@ describe('ids made on the device', () => {
   });
 
   it('an edit waits while the create of its record is refused', async () => {
-    const created = await offline('post', '/v1/vendor/products', { name: 'Jam' });
+    const created = await offline('post', '/v1/vendor/products', { name: 'Jam', price: 5 });
     await offline('put', `/v1/vendor/products/${created.data.product.id}`, { name: 'Jam 2' });
     cloud.failNext('POST /v1/vendor/products', 'refuse', { message: 'The name is taken.' });
     expect(await runner().syncNow()).toEqual({ synced: 0 });
@@ -408,7 +408,7 @@ describe('queued work belongs to a store and a mode', () => {
 describe('the cache refresh after a run', () => {
   it('keeps records that queued writes still create, and ignores an answer that is not a list', async () => {
     await deviceStore.cacheCategories([{ id: 1, name: 'Grocery' }], true);
-    await offline('post', '/v1/vendor/products', { name: 'Refused Jam' });
+    await offline('post', '/v1/vendor/products', { name: 'Refused Jam', price: 5 });
     await offline('post', '/v1/vendor/brands', { name: 'Hill' });
     cloud.seed('products', { name: 'Tea' });
     cloud.failNext('POST /v1/vendor/products', 'refuse');

@@ -34,6 +34,9 @@ export function fakeCloud(initialStore, answerWrite = () => undefined) {
       return reply(config, 200, { status: 'success', messages: cloud.messages });
     if (method === 'get')
       return reply(config, 200, { status: 'success', user: USER, store: cloud.store });
+    // The session registers this device as a terminal of the store; not a write of the page.
+    if (config.url.endsWith('/terminals'))
+      return reply(config, 200, { status: 'success', terminal: { code: '01' } });
     const body = JSON.parse(config.data ?? '{}');
     cloud.writes.push({ method, url: config.url, body });
     const answer = answerWrite(method, config.url, body);
