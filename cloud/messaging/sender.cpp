@@ -76,7 +76,6 @@ Sender::~Sender() { stop(); }
 void Sender::start() {
   static std::once_flag curl_ready;
   std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  db_.write([](storage::Connection &c) { storage::release_unfinished_outbox(c, now_ms()); });
   thread_ = std::thread([this] { run(); });
 }
 
@@ -91,10 +90,17 @@ void Sender::stop() {
 }
 
 void Sender::run() {
+  // Messages a stopped sender left half-sent go back to the queue before anything is sent; this
+  // waits for the outbox to exist (a service started with its migrations pending has none yet).
+  bool released = false;
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     lock.unlock();
     try {
+      if (!released) {
+        db_.write([](storage::Connection &c) { storage::release_unfinished_outbox(c, now_ms()); });
+        released = true;
+      }
       send_due();
     } catch (const std::exception &) {
       // The database was busy or failed; the messages stay queued for the next round.

@@ -212,7 +212,9 @@ void ensure_demo_platform(storage::Database &db, const api::Settings &settings, 
       entry.action = kEvents[i].first, entry.details = kEvents[i].second;
       entry.store_id = stores[i % stores.size()], entry.user_name = "Platform Operator";
       entry.ip_address = "127.0.0.1";
-      entry.created_at = api::clock::iso_at(at - static_cast<int64_t>(kEvents.size() - i) * 600);
+      // Four days apart, so the demo log spans two weeks and a purge of old entries has work.
+      entry.created_at =
+          api::clock::iso_at(at - static_cast<int64_t>(kEvents.size() - i) * 4 * 86400);
       storage::platform::insert_audit_entry(c, entry);
     }
   });

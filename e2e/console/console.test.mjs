@@ -15,8 +15,9 @@ let stack;
 let browser;
 let operatorApi;
 
-// The vesk-cloud option that leaves the schema migrations for the console to run.
-const SKIP_MIGRATIONS_OPTION = '--no-migrate';
+// The vesk-cloud options that leave the newest schema migration (the platform's search indexes)
+// for the console to run; the operator can sign in with only that one pending.
+const LEAVE_NEWEST_MIGRATION = ['--migrate-to', '6'];
 
 async function operatorConsole() {
   const app = await ConsoleApp.open(browser, stack.serveUrl);
@@ -202,7 +203,7 @@ describe('platform console', () => {
 
 describe('database tools', () => {
   it('runs the pending migrations of a cloud started without applying them', async () => {
-    const cloud = await startStack({ seedDemo: 0, cloudArgs: [SKIP_MIGRATIONS_OPTION] });
+    const cloud = await startStack({ seedDemo: 0, cloudArgs: LEAVE_NEWEST_MIGRATION });
     try {
       const app = await ConsoleApp.open(browser, cloud.serveUrl);
       await app.signIn(cloud.admin);

@@ -151,7 +151,7 @@ describe('store settings in the browser', () => {
     }
     assert.equal((await storeInCloud(owner)).currency, '₹', 'nothing reached the stopped cloud');
 
-    const sync = page.getByRole('button', { name: /Sync \(1\)|Force Sync/ });
+    const sync = page.getByRole('button', { name: /Sync \(1 waiting\)/ });
     await sync.click();
     const saved = await waitFor(async () => {
       const store = await storeInCloud(owner);

@@ -31,6 +31,9 @@ export function thermalPageSize(paperWidth, contentHeightPx) {
 }
 
 // zoom: the printed document's scale, for an engine that does not print at true size.
+// The printed document uses each font's plain glyphs (no tabular figures, ligatures or
+// contextual forms): the desktop window's PDF and print output keeps no text for a glyph a font
+// substitutes, so a saved invoice's amounts and numbers could not be searched or copied.
 export function receiptPrintCss({
   thermal,
   paperWidth,
@@ -47,6 +50,7 @@ export function receiptPrintCss({
   html, body { background: #fff !important; margin: 0 !important; padding: 0 !important; height: auto !important; min-height: 0 !important; overflow: visible !important; -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }
   body *:not(#printable-invoice):not(#printable-invoice *):not(:has(#printable-invoice)) { display: none !important; }
   body *:has(#printable-invoice) { position: static !important; display: block !important; overflow: visible !important; transform: none !important; width: auto !important; height: auto !important; min-height: 0 !important; max-height: none !important; margin: 0 !important; padding: 0 !important; border: 0 !important; background: #fff !important; }
+  #printable-invoice, #printable-invoice * { font-variant-numeric: normal !important; font-variant-ligatures: none !important; font-feature-settings: "calt" 0 !important; }
   #printable-invoice { position: absolute !important; left: 0 !important; top: 0 !important; width: ${documentWidth} !important; max-width: none !important; overflow: hidden !important; margin: 0 !important; padding: 0 !important; border: 0 !important; box-shadow: none !important; outline: none !important; background: #fff !important;${documentZoom} }
 }`;
 }
