@@ -126,6 +126,8 @@ describe('product catalogue', () => {
     );
     await catalogue.row('Offline Honey 500 g').filter({ hasNotText: 'pending' }).waitFor();
     await networkBack();
+    // A second return of the network must not send the product again: wall-clock time for a
+    // request that should never come.
     await new Promise((r) => setTimeout(r, 1500));
     const copies = await cloudProductsNamed('Offline Honey 500 g');
     assert.equal(copies.length, 1);
