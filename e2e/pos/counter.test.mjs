@@ -206,8 +206,11 @@ describe('POS counter', () => {
     await counter.page.evaluate(() => localStorage.setItem('vesk_operating_mode', 'total_offline'));
     const sentToCloud = requestsTo(counter.page, '/api/');
     await counter.open();
-    await counter.tile(stocked[3].name).first().waitFor();
+    // The catalogue from the device's caches; the grid draws only the tiles in view, so the
+    // product is found by its barcode, as a cashier would.
+    await counter.page.getByTestId('product-tile').first().waitFor();
     await counter.scan(stocked[3].barcode);
+    await counter.cartLines.first().waitFor();
     await counter.press('F9');
     await counter.press('F9');
     await counter.receiptDialog.waitFor();
