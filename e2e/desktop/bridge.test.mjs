@@ -28,7 +28,15 @@ describe('bridge script', () => {
       desktop: true,
       titlebar: true,
       cloud: '/api',
-      methods: ['close', 'drag', 'minimize', 'notifyThemeChange', 'print', 'toggleMaximize'],
+      methods: [
+        'autostart',
+        'close',
+        'drag',
+        'minimize',
+        'notifyThemeChange',
+        'print',
+        'toggleMaximize',
+      ],
     });
     await page.page.close();
   });
@@ -62,6 +70,37 @@ describe('bridge script', () => {
         payload: { format: 'thermal', width_mm: 80, height_mm: 143, dialog: true },
       },
       { action: 'print', payload: null },
+    ]);
+    await page.page.close();
+  });
+
+  it('settles each request to the host with the answer of its own id', async () => {
+    const page = await BridgePage.open(context);
+    const answers = await page.evaluate(() => {
+      const d = window.veskDesktop;
+      const asked = [d.autostart(), d.autostart(true), d.autostart('yes')];
+      const answer = (detail) =>
+        window.dispatchEvent(new CustomEvent('vesk-host-message', { detail }));
+      // Out of order, with answers the bridge must pass over.
+      answer(JSON.stringify({ id: 2, payload: { enabled: true } }));
+      answer('not JSON');
+      answer(JSON.stringify({ id: 99, payload: { enabled: false } }));
+      answer(JSON.stringify(null));
+      answer(JSON.stringify({ id: 1, payload: { enabled: false } }));
+      answer(JSON.stringify({ id: 3, payload: { enabled: true, error: 'Could not write' } }));
+      answer(JSON.stringify({ id: 1, payload: { enabled: true } })); // already settled
+      return Promise.all(asked);
+    });
+    assert.deepEqual(answers, [
+      { enabled: false },
+      { enabled: true },
+      { enabled: true, error: 'Could not write' },
+    ]);
+    // Anything but a boolean only asks.
+    assert.deepEqual(await page.takePosts(), [
+      { action: 'autostart', payload: { id: 1 } },
+      { action: 'autostart', payload: { id: 2, enabled: true } },
+      { action: 'autostart', payload: { id: 3 } },
     ]);
     await page.page.close();
   });
@@ -176,6 +215,14 @@ describe('bridge script', () => {
       ];
     });
     assert.deepEqual(outcomes, ['ok', 'ok', 'ok']);
+    // A request no host can answer fails at once instead of waiting for ever.
+    const unanswered = await page.evaluate(() =>
+      window.veskDesktop.autostart(true).then(
+        () => 'answered',
+        (error) => error.message,
+      ),
+    );
+    assert.equal(unanswered, 'The desktop host cannot be reached.');
     await page.page.close();
   });
 });

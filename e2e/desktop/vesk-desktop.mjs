@@ -206,6 +206,13 @@ export async function hasSystemFrame(id) {
   return !(decorationsGiven && fields[2] === 0);
 }
 
+// [instance, class] of the window's WM_CLASS, which launchers match against StartupWMClass.
+export async function windowClass(id) {
+  const text = await windowProperty(id, 'WM_CLASS');
+  const match = text.match(/= "(.*)", "(.*)"/);
+  return match ? [match[1], match[2]] : null;
+}
+
 export async function windowTitle(id) {
   const text = await windowProperty(id, '_NET_WM_NAME');
   const match = text.match(/= "(.*)"/);

@@ -2,7 +2,8 @@
 // start-up failure and crash safety. The program always uses port 7890, so these tests run
 // one at a time and are skipped when another process holds the port.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, realpathSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
@@ -23,11 +24,21 @@ import {
   viewableWindowOf,
   waitFor,
   waitForWindow,
+  windowClass,
   windowIconSize,
   windowTitle,
 } from './vesk-desktop.mjs';
+import { binDir } from '../support/stack.mjs';
 
 const skip = (await reasonToSkip()) ?? false;
+
+// The keys of the desktop entry the vesk package installs.
+const desktopEntry = Object.fromEntries(
+  readFileSync(new URL('../../packaging/vesk.desktop', import.meta.url), 'utf8')
+    .split('\n')
+    .filter((line) => line.includes('='))
+    .map((line) => [line.slice(0, line.indexOf('=')), line.slice(line.indexOf('=') + 1)]),
+);
 
 // A page whose script does `body` (script text), then reports that it runs.
 const scriptedPage = (body) => `<!doctype html><title>scripted</title><script>
@@ -56,6 +67,9 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
         const id = await waitForWindow(vesk);
         assert.equal(await windowTitle(id), WINDOW_TITLE);
         assert.deepEqual(await windowIconSize(id), [256, 256]);
+        // Launchers group the window under the installed entry (vesk.desktop) by its instance
+        // name or by StartupWMClass, so one icon shows for it.
+        assert.deepEqual(await windowClass(id), ['vesk', desktopEntry.StartupWMClass]);
         assert.equal(await hasSystemFrame(id), false, 'the sign-in page runs frameless');
         const signIn = await fetch(`http://127.0.0.1:${PORT}/login`);
         assert.equal(signIn.status, 200);
@@ -111,6 +125,50 @@ describe('desktop window', { skip, concurrency: 1 }, () => {
         home.readState(),
         '{"theme":"web","width":1000.0,"height":700.0,"maximized":false}',
       );
+    } finally {
+      await pages.close();
+      await home.remove();
+    }
+  });
+
+  it('adds and removes its login entry when the page asks, and answers the page', async () => {
+    const home = new DesktopHome();
+    const answers = [];
+    const pages = await startPageServer(scriptedPage(RUN_COMMANDS), {
+      pageFor: (url) => {
+        if (url.startsWith('/__answer?'))
+          answers.push(JSON.parse(decodeURIComponent(url.slice(10))));
+        return null;
+      },
+    });
+    const ask = async (argument) => {
+      const count = answers.length;
+      pages.runInPage(`window.veskDesktop.autostart(${argument}).then((answer) =>
+        fetch('/__answer?' + encodeURIComponent(JSON.stringify(answer))))`);
+      await waitFor('the host’s answer', () => answers.length > count, 30000);
+      return answers[count];
+    };
+    const entry = path.join(home.root, 'config', 'autostart', 'vesk.desktop');
+    try {
+      await withVesk(home, async (vesk) => {
+        const loaded = pages.nextLoad();
+        await waitForWindow(vesk);
+        await loaded;
+        assert.deepEqual(await ask(''), { enabled: false });
+        assert.deepEqual(await ask('true'), { enabled: true });
+        // XDG_CONFIG_HOME of the home decides the place; the entry runs this very program.
+        const text = readFileSync(entry, 'utf8');
+        assert.match(text, /^\[Desktop Entry\]\nType=Application\n/);
+        assert.ok(
+          text.includes(`\nExec=${realpathSync(path.join(binDir, 'vesk'))}\n`),
+          `the entry runs another program:\n${text}`,
+        );
+        execFileSync('desktop-file-validate', [entry]); // throws with the complaints
+        assert.deepEqual(await ask(''), { enabled: true });
+        assert.deepEqual(await ask('false'), { enabled: false });
+        assert.equal(existsSync(entry), false);
+        assert.equal(vesk.exitCode, null, vesk.output());
+      });
     } finally {
       await pages.close();
       await home.remove();

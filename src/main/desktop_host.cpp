@@ -82,6 +82,8 @@ void DesktopHost::dispatch(const IpcMessage &message) {
     theme_changed(message.payload.get<std::string>());
   } else if (action == "print") {
     print(message.payload);
+  } else if (action == "autostart") {
+    answer_autostart(message.payload);
   }
 }
 
@@ -110,6 +112,29 @@ void DesktopHost::theme_changed(const std::string &theme) {
     services_.save_state(state_.vault);
   }
   services_.window.set_native_frame(wants_native_frame(theme, route));
+}
+
+// {"id": integer, "enabled": boolean (optional: absent only asks)}. The answer
+// {"id", "payload": {"enabled": boolean, "error": text (when the change failed)}} tells the page
+// what holds afterwards, so its switch never shows a state the computer is not in.
+void DesktopHost::answer_autostart(const nlohmann::json &payload) {
+  if (!payload.is_object())
+    return;
+  const auto id = payload.find("id");
+  if (id == payload.end() || !id->is_number_integer())
+    return;
+  nlohmann::json answer = nlohmann::json::object();
+  if (const auto wanted = payload.find("enabled"); wanted != payload.end()) {
+    if (!wanted->is_boolean())
+      return;
+    if (const auto error = services_.autostart.set_enabled(wanted->get<bool>()))
+      answer["error"] = *error;
+  }
+  answer["enabled"] = services_.autostart.enabled();
+  // A path in the error may hold bytes that are not UTF-8; they must not stop the answer.
+  const nlohmann::json message{{"id", *id}, {"payload", answer}};
+  services_.page.send_to_page(
+      message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void DesktopHost::print(const nlohmann::json &payload) {

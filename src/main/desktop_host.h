@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "autostart.h"
 #include "host_state.h"
 #include "ipc_message.h"
 #include "platform/platform.h"
@@ -17,6 +18,8 @@ struct HostServices {
   platform::Window &window;
   platform::EventLoop &loop;
   platform::PagePrinter &printer;
+  platform::PageChannel &page;
+  Autostart &autostart;
   std::function<void(const std::string &url)> open_external;
   std::function<void(const vault::VaultState &state)> save_state;
 };
@@ -37,6 +40,7 @@ private:
   void save_geometry_and_exit();
   void route_changed(const std::string &route);
   void theme_changed(const std::string &theme);
+  void answer_autostart(const nlohmann::json &payload);
   void print(const nlohmann::json &payload);
   void start_print(PrintRequest request, platform::PrintSettings settings, bool dialog,
                    std::string notice);

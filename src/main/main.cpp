@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "autostart.h"
 #include "bridge_script.h"
 #include "build_info.h"
 #include "data_dir.h"
@@ -79,8 +80,9 @@ int main(int argc, char **argv) {
   std::error_code ignored;
   std::filesystem::create_directories(web_view_data, ignored);
 
+  host::XdgAutostart autostart = host::XdgAutostart::for_this_process();
   host::DesktopHost desktop_host(
-      {*desktop, *desktop, *desktop, platform::open_external,
+      {*desktop, *desktop, *desktop, *desktop, autostart, platform::open_external,
        [](const vault::VaultState &record) { vault::save_vault_state(record); }},
       state);
   const platform::WebViewSettings settings{

@@ -43,6 +43,30 @@ public:
   void print_page(const platform::PrintJob &job) override { jobs.push_back(job); }
 };
 
+class FakePage final : public platform::PageChannel {
+public:
+  std::vector<std::string> sent;
+
+  void send_to_page(const std::string &text) override { sent.push_back(text); }
+};
+
+// Opening at login as a flag, with a failure to play on demand.
+class FakeAutostart final : public Autostart {
+public:
+  bool on = false;
+  std::optional<std::string> failure;
+  std::vector<bool> changes;
+
+  bool enabled() const override { return on; }
+  std::optional<std::string> set_enabled(bool enabled) override {
+    changes.push_back(enabled);
+    if (failure)
+      return failure;
+    on = enabled;
+    return std::nullopt;
+  }
+};
+
 class DesktopHostTest : public ::testing::Test {
 protected:
   DesktopHostTest() {
@@ -53,10 +77,12 @@ protected:
   FakeWindow window;
   FakeLoop loop;
   FakePrinter printer;
+  FakePage page;
+  FakeAutostart autostart;
   HostState state;
   std::vector<std::string> opened;
   std::vector<vault::VaultState> saved;
-  DesktopHost host{{window, loop, printer,
+  DesktopHost host{{window, loop, printer, page, autostart,
                     [this](const std::string &url) { opened.push_back(url); },
                     [this](const vault::VaultState &record) { saved.push_back(record); }},
                    state};
@@ -201,6 +227,85 @@ TEST_F(DesktopHostTest, DropsIpcFromDocumentsOfOtherOrigins) {
                            "http://localhost:7890/login", "about:blank", ""})
     callbacks.ipc(R"({"action":"close"})", page);
   EXPECT_TRUE(loop.posted.empty());
+}
+
+TEST_F(DesktopHostTest, AnswersEveryAutostartRequestWithWhatHoldsAfterwards) {
+  struct Case {
+    const char *name;
+    const char *text;
+    bool on_before;
+    std::optional<std::string> failure;
+    std::vector<bool> changes;
+    const char *answer; // nullptr: no answer
+  };
+  const std::vector<Case> cases = {
+      {"asks",
+       R"({"action":"autostart","payload":{"id":1}})",
+       true,
+       {},
+       {},
+       R"({"id":1,"payload":{"enabled":true}})"},
+      {"switches on",
+       R"({"action":"autostart","payload":{"id":2,"enabled":true}})",
+       false,
+       {},
+       {true},
+       R"({"id":2,"payload":{"enabled":true}})"},
+      {"switches off",
+       R"({"action":"autostart","payload":{"id":3,"enabled":false}})",
+       true,
+       {},
+       {false},
+       R"({"id":3,"payload":{"enabled":false}})"},
+      {"switch fails",
+       R"({"action":"autostart","payload":{"id":4,"enabled":true}})",
+       false,
+       "Could not write",
+       {true},
+       R"({"id":4,"payload":{"enabled":false,"error":"Could not write"}})"},
+      {"error with bytes that are not UTF-8",
+       R"({"action":"autostart","payload":{"id":5,"enabled":false}})",
+       true,
+       "Could not remove /home/\xff",
+       {false},
+       R"({"id":5,"payload":{"enabled":true,"error":"Could not remove /home/)"
+       "\xEF\xBF\xBD"
+       R"("}})"},
+      {"no id", R"({"action":"autostart","payload":{"enabled":true}})", false, {}, {}, nullptr},
+      {"id not a number",
+       R"({"action":"autostart","payload":{"id":"1","enabled":true}})",
+       false,
+       {},
+       {},
+       nullptr},
+      {"enabled not a boolean",
+       R"({"action":"autostart","payload":{"id":6,"enabled":1}})",
+       false,
+       {},
+       {},
+       nullptr},
+      {"no payload", R"({"action":"autostart"})", false, {}, {}, nullptr},
+      {"other letter case", R"({"action":"Autostart","payload":{"id":7}})", false, {}, {}, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    autostart.on = c.on_before;
+    autostart.failure = c.failure;
+    autostart.changes.clear();
+    page.sent.clear();
+
+    host.on_host_event(platform::IpcReceived{c.text});
+
+    EXPECT_EQ(autostart.changes, c.changes);
+    if (c.answer) {
+      ASSERT_EQ(page.sent.size(), 1u);
+      EXPECT_EQ(page.sent[0], c.answer);
+    } else {
+      EXPECT_TRUE(page.sent.empty()) << page.sent[0];
+    }
+  }
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_TRUE(saved.empty()) << "opening at login is no part of the state file";
 }
 
 TEST_F(DesktopHostTest, HandsOutsideLinksToTheDesktopAndDeniesThem) {

@@ -24,6 +24,9 @@ namespace {
 constexpr const char *kIpcHandlerName = "ipc";
 // Page scripts never see this world, so they cannot call the host's handler directly.
 constexpr const char *kHostWorld = "vesk-host";
+// Body of the function that hands one host message to the page.
+constexpr const char *kDeliverToPage =
+    "window.dispatchEvent(new CustomEvent('vesk-host-message', {detail: text}));";
 // X11 cannot size a window beyond this; larger stored sizes come from a damaged file.
 constexpr double kMaxWindowSide = 32767;
 
@@ -198,6 +201,19 @@ public:
     }
     print_web_view(window_, web_view_, job,
                    [this](PrintFinished result) { post(std::move(result)); });
+  }
+
+  // Dispatched from the host's isolated world: page scripts cannot disturb the dispatch, and the
+  // text travels as an argument, never as script source.
+  void send_to_page(const std::string &text) override {
+    if (!web_view_)
+      return;
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "text", "s", text.c_str());
+    webkit_web_view_call_async_javascript_function(web_view_, kDeliverToPage, -1,
+                                                   g_variant_dict_end(&arguments), kHostWorld,
+                                                   nullptr, nullptr, nullptr, nullptr);
   }
 
   void begin_move_drag() override {

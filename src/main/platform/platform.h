@@ -102,6 +102,15 @@ public:
   virtual void print_page(const PrintJob &job) = 0;
 };
 
+// The host's answers to the page's requests; called on the UI thread only. Each text reaches the
+// page's window as a "vesk-host-message" event whose detail is the text; a page that is gone
+// misses it.
+class PageChannel {
+public:
+  virtual ~PageChannel() = default;
+  virtual void send_to_page(const std::string &text) = 0;
+};
+
 // What the event loop hands to the host, on the UI thread.
 class EventHandler {
 public:
@@ -146,7 +155,7 @@ struct WebViewSettings {
 };
 
 // A desktop window that owns the event loop and fills its client area with one web view.
-class Desktop : public Window, public EventLoop, public PagePrinter {
+class Desktop : public Window, public EventLoop, public PagePrinter, public PageChannel {
 public:
   // Builds the web view and starts loading settings.url; an error text on failure.
   virtual std::optional<std::string> create_web_view(const WebViewSettings &settings,

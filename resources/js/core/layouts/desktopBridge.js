@@ -30,6 +30,18 @@ export function callBridge(method, ...args) {
   return true;
 }
 
+// Calls a method of window.veskDesktop that the host answers; the promise settles with the
+// host's answer, and rejects where there is no such method or no host.
+export function askBridge(method, ...args) {
+  if (!hasBridgeMethod(method))
+    return Promise.reject(new Error(`The desktop host offers no ${method}.`));
+  try {
+    return Promise.resolve(window.veskDesktop[method](...args));
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
 // A press on a title strip starts a window move unless it lands on one of its controls.
 export function startDragUnlessOn(event, controlSelector) {
   if (event.button !== undefined && event.button !== 0) return;

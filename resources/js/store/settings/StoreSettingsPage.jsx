@@ -1,12 +1,15 @@
 // Store settings at /store/settings: currency, contact details, print and theme defaults, thermal
 // calibration, GST and bank details, saved as one record. Without the cloud the record is applied
-// on this terminal and queued, so the next load from the cloud does not undo it.
+// on this terminal and queued, so the next load from the cloud does not undo it. In the desktop
+// window a last section holds this computer's own settings.
 import { Settings } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
+import { hasBridgeMethod } from '../../core/layouts/desktopBridge.js';
 import { loadOfflineStore } from '../../core/offline/onDemand.js';
 import { useAuth } from '../../core/session/AuthContext.jsx';
 import { useTheme } from '../../core/theme/ThemeContext.jsx';
 import CurrencySection from './CurrencySection.jsx';
+import DesktopSection from './DesktopSection.jsx';
 import { PageHeader, SaveButton, SuccessBanner } from './formControls.jsx';
 import PrintingSection from './PrintingSection.jsx';
 import {
@@ -65,6 +68,7 @@ export default function StoreSettingsPage() {
       <div className="flex justify-end">
         <SaveButton saving={saving}>Save All Settings & Currency</SaveButton>
       </div>
+      {hasBridgeMethod('autostart') && <DesktopSection />}
     </form>
   );
 }

@@ -1,5 +1,5 @@
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getCachedSetting } from '../../core/offline/offlineStore.js';
 import { useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import StoreSettingsPage from './StoreSettingsPage.jsx';
@@ -165,5 +165,80 @@ describe('store settings page', { timeout: 60000 }, () => {
     const css = screen.getByTestId('slip-print-style').textContent;
     expect(css).toContain('size: 58mm');
     expect(css).toContain('width: 48mm !important');
+  });
+});
+
+// The desktop host's side of opening at login: a flag it reports, and a failure it may answer
+// with instead of switching.
+function fakeHost({ enabled = false, failure = null } = {}) {
+  const host = { enabled, asked: [] };
+  window.veskDesktop = {
+    autostart: vi.fn(async (wanted) => {
+      host.asked.push(wanted);
+      if (typeof wanted !== 'boolean') return { enabled: host.enabled };
+      if (failure) return { enabled: host.enabled, error: failure };
+      host.enabled = wanted;
+      return { enabled: host.enabled };
+    }),
+  };
+  return host;
+}
+
+const loginSwitch = () => screen.queryByRole('switch', { name: 'Open Vesk at login' });
+
+describe('store settings page in the desktop window', { timeout: 60000 }, () => {
+  afterEach(() => delete window.veskDesktop);
+
+  it('offers opening at login only where the desktop host is', async () => {
+    await openStorePage(StoreSettingsPage, { store: STORE, cloud: fakeCloud(STORE) });
+    expect(screen.getByText('Store Profile & Currency Settings')).toBeInTheDocument();
+    expect(loginSwitch()).toBeNull();
+    expect(screen.queryByText('This Computer')).toBeNull();
+  });
+
+  it('shows what the host reports and switches through it, apart from the store record', async () => {
+    const host = fakeHost({ enabled: true });
+    const cloud = fakeCloud(STORE);
+    const { user } = await openStorePage(StoreSettingsPage, { store: STORE, cloud });
+    await waitFor(() => expect(loginSwitch()).toHaveAttribute('aria-checked', 'true'));
+    expect(loginSwitch()).toBeEnabled();
+
+    await user.click(loginSwitch());
+    await waitFor(() => expect(loginSwitch()).toHaveAttribute('aria-checked', 'false'));
+    await user.click(loginSwitch());
+    await waitFor(() => expect(loginSwitch()).toHaveAttribute('aria-checked', 'true'));
+    expect(host.asked).toEqual([undefined, false, true]);
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(cloud.writes).toEqual([]);
+  });
+
+  it('keeps the switch where the host left it and says why a change failed', async () => {
+    const host = fakeHost({
+      failure: 'Could not create /home/till/.config/autostart: Not a directory',
+    });
+    const { user } = await openStorePage(StoreSettingsPage, {
+      store: STORE,
+      cloud: fakeCloud(STORE),
+    });
+    await waitFor(() => expect(loginSwitch()).toBeEnabled());
+    expect(loginSwitch()).toHaveAttribute('aria-checked', 'false');
+
+    await user.click(loginSwitch());
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'Could not create /home/till/.config/autostart: Not a directory',
+    );
+    expect(loginSwitch()).toHaveAttribute('aria-checked', 'false');
+    expect(host.asked).toEqual([undefined, true]);
+  });
+
+  it('says so when the host does not answer', async () => {
+    window.veskDesktop = {
+      autostart: () => Promise.reject(new Error('The desktop host cannot be reached.')),
+    };
+    await openStorePage(StoreSettingsPage, { store: STORE, cloud: fakeCloud(STORE) });
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'The desktop host cannot be reached.',
+    );
+    expect(loginSwitch()).toHaveAttribute('aria-checked', 'false');
   });
 });

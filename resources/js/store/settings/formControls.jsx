@@ -70,7 +70,7 @@ export function Field({ id, label, hint, required = false, className = '', child
 }
 
 // A switch: a button with role "switch", named by its label.
-export function Switch({ id, checked, onChange, label, description }) {
+export function Switch({ id, checked, onChange, label, description, disabled = false }) {
   return (
     <div className="flex items-start justify-between gap-4 rounded-lg border border-slate-200 bg-slate-50 p-3">
       <div>
@@ -84,8 +84,9 @@ export function Switch({ id, checked, onChange, label, description }) {
         type="button"
         role="switch"
         aria-checked={checked}
+        disabled={disabled}
         onClick={() => onChange(!checked)}
-        className={`relative h-6 w-11 shrink-0 rounded-full transition ${
+        className={`relative h-6 w-11 shrink-0 rounded-full transition disabled:cursor-wait disabled:opacity-60 ${
           checked ? 'bg-emerald-600' : 'bg-slate-300'
         }`}
       >
