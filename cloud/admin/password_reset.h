@@ -1,5 +1,6 @@
 // Password recovery from the command line, for whoever runs the service: a new generated
-// password for one account, and every session of that account signed out.
+// password for one account, every session of that account signed out, and an entry in the audit
+// trail.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,11 @@
 
 namespace vesk::cloud::admin {
 
+// How the audit trail shows a reset: its event code, the initiator's name and the origin.
+inline constexpr const char *kPasswordResetAction = "PASSWORD_RESET";
+inline constexpr const char *kCommandLineInitiator = "Command line (vesk-cloud --reset-password)";
+inline constexpr const char *kCommandLineOrigin = "local";
+
 struct PasswordReset {
   std::string password; // the new password, in the clear only here; stored as a hash
   std::string email;    // as the account stores it
@@ -18,8 +24,8 @@ struct PasswordReset {
 
 enum class ResetFailure { UnknownEmail, HashFailed };
 
-// Sets a new random password for the account with this e-mail (any case) and revokes its tokens,
-// in one transaction.
+// Sets a new random password for the account with this e-mail (any case), revokes its tokens and
+// records the reset in the audit trail, in one transaction.
 std::variant<PasswordReset, ResetFailure> reset_password(storage::Database &db,
                                                          const std::string &email);
 

@@ -1,5 +1,5 @@
 // The real vesk-cloud executable's one-shot commands: --version, and --reset-password over the
-// database file a running service has open.
+// database file a running service has open, with its entry in the audit trail.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -44,6 +44,11 @@ protected:
   long login(const std::string &email, const std::string &password) {
     return call("POST", "/v1/auth/login", {{"email", email}, {"password", password}}).status;
   }
+  int64_t reset_entries() {
+    auto conn = db_->connection();
+    auto row = conn->query("SELECT COUNT(*) AS n FROM audit_log WHERE action = 'PASSWORD_RESET'");
+    return row.next() ? row.integer("n") : -1;
+  }
 };
 
 TEST_F(CommandLineTest, VersionNamesTheProjectVersionAndCommit) {
@@ -54,7 +59,7 @@ TEST_F(CommandLineTest, VersionNamesTheProjectVersionAndCommit) {
       << run.out;
 }
 
-TEST_F(CommandLineTest, ResetPasswordGivesANewPasswordOnceAndSignsOutEverySession) {
+TEST_F(CommandLineTest, ResetPasswordGivesANewPasswordOnceSignsOutEverySessionAndIsAudited) {
   StoreAccount shop = register_store("owner@shop.test");
   StoreAccount other = register_store("other@shop.test", "Other Shop");
   ASSERT_EQ(login("owner@shop.test", "secret-123"), 200);
@@ -80,6 +85,22 @@ TEST_F(CommandLineTest, ResetPasswordGivesANewPasswordOnceAndSignsOutEverySessio
   auto row = conn->query("SELECT password_hash FROM users WHERE email = ?", {"owner@shop.test"});
   ASSERT_TRUE(row.next());
   EXPECT_EQ(row.text("password_hash").rfind("$argon2id$", 0), 0u);
+
+  // One audit entry, in the account's store, naming the command line and this machine; never the
+  // password.
+  auto entry = conn->query("SELECT * FROM audit_log WHERE action = 'PASSWORD_RESET'");
+  ASSERT_TRUE(entry.next());
+  EXPECT_EQ(entry.text("details"), "Password of User 'Owner of Corner Shop' <owner@shop.test> (#" +
+                                       std::to_string(shop.user_id) +
+                                       ") reset from the command line; 2 session(s) signed out");
+  EXPECT_EQ(entry.optional_text("user_name"), "Command line (vesk-cloud --reset-password)");
+  EXPECT_EQ(entry.optional_integer("user_id"), std::nullopt);
+  EXPECT_EQ(entry.optional_integer("store_id"), shop.store_id);
+  EXPECT_EQ(entry.text("ip_address"), "local");
+  EXPECT_TRUE(std::regex_match(entry.text("created_at"),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_EQ(entry.text("details").find(password[1].str()), std::string::npos);
+  EXPECT_FALSE(entry.next()) << "one entry per reset";
 }
 
 TEST_F(CommandLineTest, ResetPasswordRefusesWhatItCannotReset) {
@@ -105,6 +126,7 @@ TEST_F(CommandLineTest, ResetPasswordRefusesWhatItCannotReset) {
   }
   EXPECT_FALSE(std::filesystem::exists(missing_db)) << "a mistyped path creates no database";
   EXPECT_EQ(login("owner@shop.test", "secret-123"), 200);
+  EXPECT_EQ(reset_entries(), 0) << "a refused reset leaves no audit entry";
 }
 
 } // namespace
