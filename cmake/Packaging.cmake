@@ -1,12 +1,24 @@
 # Install rules and the two Debian packages `make package` builds with CPack:
-#   vesk        the desktop program and vesk-serve, its desktop entry and icons
-#   vesk-cloud  the cloud service with its systemd unit, system user and settings file
+#   vesk        the desktop program and vesk-serve, its desktop entry, icons and manual pages
+#   vesk-cloud  the cloud service with its systemd unit, system user, settings file and manual
+#               page
 # Paths are those of a Debian system; dependencies come from the binaries (dpkg-shlibdeps).
 include(GNUInstallDirs)
 # `make package` builds first; packaging then installs the three programs without rebuilding
 # (and re-discovering) every test suite.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+
+# Each program's manual page, dated and versioned by this build, compressed as Debian wants.
+# The date honours SOURCE_DATE_EPOCH, so a rebuild of one commit gives the same files.
+string(TIMESTAMP VESK_MAN_DATE "%Y-%m-%d" UTC)
+function(vesk_man_page program component)
+  set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
+  configure_file(${packaging_dir}/man/${program}.1.in ${page} @ONLY)
+  execute_process(COMMAND ${GZIP_PROGRAM} -9nf ${page} COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+endfunction()
 
 if(TARGET vesk)
   install(TARGETS vesk vesk-serve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT desktop)
@@ -17,6 +29,10 @@ if(TARGET vesk)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             COMPONENT desktop)
   endforeach()
+  vesk_man_page(vesk desktop)
+  vesk_man_page(vesk-serve desktop)
+  install(FILES ${packaging_dir}/lintian/vesk
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT desktop)
 endif()
 
 install(TARGETS vesk-cloud RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cloud)
@@ -25,6 +41,10 @@ install(FILES ${packaging_dir}/vesk-cloud/vesk-cloud.service
 install(FILES ${packaging_dir}/vesk-cloud/env
         DESTINATION /etc/vesk-cloud PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
         COMPONENT cloud)
+vesk_man_page(vesk-cloud cloud)
+# What lintian flags on purpose, each with its reason.
+install(FILES ${packaging_dir}/lintian/vesk-cloud
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT cloud)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -74,9 +94,7 @@ set(CPACK_DEBIAN_CLOUD_PACKAGE_CONTROL_EXTRA
 set(CPACK_DEBIAN_CLOUD_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Each package's changelog.Debian.gz and copyright, as Debian wants in /usr/share/doc/<package>.
-# The date honours SOURCE_DATE_EPOCH, so a rebuild of one commit gives the same files.
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-find_program(GZIP_PROGRAM gzip REQUIRED)
 function(vesk_package_docs package component)
   set(PACKAGE ${package})
   set(doc_dir ${PROJECT_BINARY_DIR}/package-docs/${package})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the vesk and vesk-cloud Debian packages, installs them into this machine, runs the
-# service with its unit's command line (through systemd where it runs), signs in through the
-# installed vesk-serve to the installed cloud, then removes and purges them: the database
-# survives a remove and goes with a purge. Runs only as root with dpkg and with neither package
+# Builds the vesk and vesk-cloud Debian packages, checks them with lintian, installs them into
+# this machine, runs the service with its unit's command line (through systemd where it runs),
+# signs in through the installed vesk-serve to the installed cloud, then removes and purges them:
+# the database survives a remove and goes with a purge. Runs only as root with dpkg and with neither package
 # nor the vesk-cloud user present (exit 77 skips); puts the machine back as it was, also when a
 # step fails.
 set -euo pipefail
@@ -64,12 +64,16 @@ sign_in() { # base-url email password -> the reply
   fail "cpack: $(cat "$work/cpack.log")"
 desktop_deb=$(ls "$work"/debs/vesk_*.deb)
 cloud_deb=$(ls "$work"/debs/vesk-cloud_*.deb)
+# Debian's own checks: no error and no warning (the manual pages included).
+lintian --fail-on error,warning "$desktop_deb" "$cloud_deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.log")"
 dpkg -i "$desktop_deb" "$cloud_deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
 
 # What the packages put in place.
 for file in /usr/bin/vesk /usr/bin/vesk-serve /usr/bin/vesk-cloud \
   /usr/share/applications/vesk.desktop /usr/share/icons/hicolor/48x48/apps/vesk.png \
-  /lib/systemd/system/vesk-cloud.service; do
+  /usr/share/man/man1/vesk.1.gz /usr/share/man/man1/vesk-serve.1.gz \
+  /usr/share/man/man1/vesk-cloud.1.gz /lib/systemd/system/vesk-cloud.service; do
   [[ -e $file ]] || fail "$file is not installed"
 done
 [[ $(stat -c '%U:%G %a' /var/lib/vesk-cloud) == "vesk-cloud:vesk-cloud 750" ]] ||
