@@ -9,7 +9,7 @@ import { setPlatformCurrency } from '../shared/platformCurrency.js';
 import { Button, FailureLine, PageHeader } from '../shared/ui.jsx';
 import DatabaseTab from './DatabaseTab.jsx';
 import { statusFigures, statusOf } from './databaseStatus.js';
-import { DownloadsTab, GeneralTab, MailTab, ReceiptsTab } from './SettingsFormTabs.jsx';
+import { SettingsPanels, SETTINGS_TAB_PANELS } from './SettingsFormTabs.jsx';
 import { settingsBody, settingsWithAnswer, SETTINGS_DEFAULTS } from './settingsObject.js';
 import TestMailPanel from './TestMailPanel.jsx';
 
@@ -19,10 +19,10 @@ const SAVED_BANNER_MS = 4000;
 
 const TABS = [
   { key: 'database', label: 'Safe Database & Migrations' },
-  { key: 'downloads', label: 'Platform Downloads & Releases', Form: DownloadsTab },
-  { key: 'general', label: 'General & Regional', Form: GeneralTab },
-  { key: 'mail', label: 'SMTP Mail Gateway', Form: MailTab },
-  { key: 'receipts', label: 'Receipt Templates', Form: ReceiptsTab },
+  { key: 'downloads', label: 'Platform Downloads & Releases' },
+  { key: 'general', label: 'General & Regional' },
+  { key: 'mail', label: 'SMTP Mail Gateway' },
+  { key: 'receipts', label: 'Receipt Templates' },
 ];
 
 function useDatabaseStatus() {
@@ -90,6 +90,7 @@ function ConsoleSettingsPage() {
   };
 
   const tab = TABS.find((entry) => entry.key === activeTab);
+  const tabPanels = SETTINGS_TAB_PANELS[tab.key];
   return (
     <div>
       <PageHeader
@@ -129,10 +130,10 @@ function ConsoleSettingsPage() {
         ))}
       </div>
       <div role="tabpanel" aria-label={tab.label}>
-        {tab.Form ? (
+        {tabPanels ? (
           <div className="space-y-4">
             <form onSubmit={save} className="space-y-4">
-              <tab.Form settings={settings} set={set} />
+              <SettingsPanels panels={tabPanels(settings)} settings={settings} set={set} />
               <div className="flex justify-end">
                 <Button variant="primary" type="submit" icon={Save} disabled={saving}>
                   {saving ? 'Saving Settings...' : 'Save All Settings'}
