@@ -75,6 +75,7 @@ function logColumns({ onDelete }) {
       key: 'created_at',
       label: 'Timestamp',
       sortable: true,
+      className: 'whitespace-nowrap',
       render: (date) => localDateTime(date),
     },
     {

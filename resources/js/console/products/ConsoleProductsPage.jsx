@@ -50,7 +50,7 @@ function productColumns({ currencyOf, onToggle, onEdit, onDelete }) {
           <ProductThumb product={row} />
           <div>
             <p className="font-semibold text-slate-900">{name || 'Product'}</p>
-            <p className="text-xs text-slate-500">
+            <p className="text-xs whitespace-nowrap text-slate-500">
               {row.barcode ? `Barcode: ${row.barcode}` : row.sku ? `SKU: ${row.sku}` : 'No Barcode'}
             </p>
           </div>

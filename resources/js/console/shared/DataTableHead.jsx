@@ -30,7 +30,7 @@ function SortArrow({ active, direction }) {
 }
 
 function ColumnHead({ column, sortColumn, sortDirection, onSortChange }) {
-  const base = `px-4 py-3 text-left text-xs font-semibold tracking-wide text-slate-500 uppercase ${
+  const base = `px-4 py-3 text-left text-xs font-semibold tracking-wide whitespace-nowrap text-slate-500 uppercase ${
     column.className ?? ''
   }`;
   if (!column.sortable) return <th className={base}>{column.label}</th>;

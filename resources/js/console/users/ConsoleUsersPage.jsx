@@ -60,7 +60,7 @@ function userColumns({ onToggle, onEdit, onDelete }) {
       sortable: true,
       render: (email, row) => (
         <div>
-          <p>{email || '-'}</p>
+          <p className="whitespace-nowrap">{email || '-'}</p>
           <p className="text-xs text-slate-500">{row.phone || '-'}</p>
         </div>
       ),
