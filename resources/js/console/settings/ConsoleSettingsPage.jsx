@@ -10,7 +10,12 @@ import { Button, FailureLine, PageHeader } from '../shared/ui.jsx';
 import DatabaseTab from './DatabaseTab.jsx';
 import { statusFigures, statusOf } from './databaseStatus.js';
 import { SettingsPanels, SETTINGS_TAB_PANELS } from './SettingsFormTabs.jsx';
-import { settingsBody, settingsWithAnswer, SETTINGS_DEFAULTS } from './settingsObject.js';
+import {
+  settingsAfterSave,
+  settingsBody,
+  settingsWithAnswer,
+  SETTINGS_DEFAULTS,
+} from './settingsObject.js';
 import TestMailPanel from './TestMailPanel.jsx';
 
 const SAVED_TEXT =
@@ -81,11 +86,7 @@ function ConsoleSettingsPage() {
       return;
     }
     setPlatformCurrency(settings.default_currency);
-    setSettings((current) => ({
-      ...current,
-      mail_password: '',
-      mail_password_set: current.mail_password_set || current.mail_password !== '',
-    }));
+    setSettings(settingsAfterSave);
     setSaved(true);
   };
 

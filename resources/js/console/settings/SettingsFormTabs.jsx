@@ -3,6 +3,7 @@
 // say what is stored (the mail password's placeholder).
 import { FieldList } from '../shared/FormFields.jsx';
 import { Panel } from '../shared/ui.jsx';
+import { writeOnlyPlaceholder } from './settingsObject.js';
 
 const url = (name, label, placeholder) => ({ name, label, type: 'url', placeholder });
 
@@ -86,7 +87,7 @@ const DOWNLOAD_PANELS = [
   },
 ];
 
-const GENERAL_PANELS = [
+const generalPanels = (settings) => [
   {
     title: 'General Branding & Contact',
     description: 'Platform metadata and regional defaults.',
@@ -95,6 +96,18 @@ const GENERAL_PANELS = [
       { name: 'default_currency', label: 'Default Currency Symbol' },
       { name: 'support_email', label: 'Support Email Address', type: 'email' },
       { name: 'support_phone', label: 'Support Phone Number' },
+      // Shown on a store's page as its security PIN while the store has none of its own.
+      {
+        name: 'default_store_pin',
+        label: 'Default Store Security PIN',
+        type: 'password',
+        inputMode: 'numeric',
+        autoComplete: 'off',
+        maxLength: 8,
+        pattern: '[0-9]{4,8}',
+        title: '4 to 8 digits',
+        placeholder: writeOnlyPlaceholder(settings, 'default_store_pin'),
+      },
     ],
   },
 ];
@@ -143,7 +156,7 @@ const mailPanels = (settings) => [
         label: 'SMTP Password / App Key',
         type: 'password',
         autoComplete: 'new-password',
-        placeholder: settings.mail_password_set ? 'Saved; leave blank to keep' : 'Not set',
+        placeholder: writeOnlyPlaceholder(settings, 'mail_password'),
       },
       { name: 'mail_from_address', label: 'From Email Address', type: 'email' },
       { name: 'mail_from_name', label: 'From Name / Sender Title', placeholder: 'Vesk - ERP' },
@@ -165,7 +178,7 @@ const RECEIPT_PANELS = [
 // The panels of each settings tab, by the tab's key.
 export const SETTINGS_TAB_PANELS = {
   downloads: () => DOWNLOAD_PANELS,
-  general: () => GENERAL_PANELS,
+  general: generalPanels,
   mail: mailPanels,
   receipts: () => RECEIPT_PANELS,
 };
