@@ -38,7 +38,13 @@ async function listDialogs(app, shot) {
   await page.getByLabel('Select row 2', { exact: true }).check();
   await shot('stores-selected');
 
-  await page.getByRole('link', { name: 'View Full Store Details Page' }).first().click();
+  // The demo platform's stores have a PIN; the demo store of the store side has none.
+  await app
+    .rows()
+    .filter({ hasNotText: 'Demo Mart' })
+    .first()
+    .getByRole('link', { name: 'View Full Store Details Page' })
+    .click();
   await page.getByRole('tab', { name: /Store Overview/ }).waitFor();
   await shot('store-detail');
   await page.getByRole('button', { name: 'Reveal PIN' }).click();

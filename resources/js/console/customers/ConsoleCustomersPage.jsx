@@ -3,13 +3,13 @@
 import { useState } from 'react';
 import { History } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { localDateOnly } from '../shared/dates.js';
 import { moneyText, storeCurrency, toAmount } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { nameOf } from '../shared/records.js';
-import { Button, PageHeader, Tag } from '../shared/ui.jsx';
+import { Button, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
 import CustomerHistoryDialog from './CustomerHistoryDialog.jsx';
@@ -97,19 +97,16 @@ function ConsoleCustomersPage() {
   ];
 
   return (
-    <div>
-      <PageHeader
-        title="Customer Contacts Directory"
-        description="Every customer billed by any store of the platform, with their spend and dues."
-      />
-      <DataTable
-        columns={customerColumns({
-          currencyOf,
-          onHistory: (customer) => setOpenDialog({ customer }),
-        })}
-        filters={filters}
-        {...list.tableProps}
-      />
+    <ListPage
+      title="Customer Contacts Directory"
+      description="Every customer billed by any store of the platform, with their spend and dues."
+      list={list}
+      columns={customerColumns({
+        currencyOf,
+        onHistory: (customer) => setOpenDialog({ customer }),
+      })}
+      filters={filters}
+    >
       {openDialog && (
         <CustomerHistoryDialog
           customer={openDialog.customer}
@@ -117,7 +114,7 @@ function ConsoleCustomersPage() {
           onClose={() => setOpenDialog(null)}
         />
       )}
-    </div>
+    </ListPage>
   );
 }
 

@@ -1,19 +1,18 @@
 // Platform-wide and store-level expenses; their totals lower the net profit the dashboard and
 // the business report show.
-import { useState } from 'react';
 import { Plus, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { nameOf } from '../shared/records.js';
 import { recordWrites } from '../shared/recordWrites.js';
-import { Button, IconButton, PageHeader } from '../shared/ui.jsx';
+import { Button, IconButton } from '../shared/ui.jsx';
+import { useFormDialog } from '../shared/useFormDialog.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
-import ExpenseFormDialog from './ExpenseFormDialog.jsx';
-import { expenseBody } from './expenseForm.js';
+import { expenseBody, expenseFormDialog } from './expenseForm.js';
 
 function expenseColumns({ currencyOf, onDelete }) {
   return [
@@ -55,13 +54,15 @@ function ConsoleExpensesPage() {
   const platformCurrency = usePlatformCurrency();
   const list = useServerList({ endpoint: API.platformExpenses, sortFlipsAlways: true });
   const storeChoices = useStoreChoices();
-  // null, or {form: true} while the expense form is open.
-  const [openDialog, setOpenDialog] = useState(null);
 
   const writes = recordWrites(list, {
     collectionUrl: API.platformExpenses,
     recordUrl: API.platformExpense,
     texts: { save: 'Failed to record expense: ', remove: 'Failed to delete expense: ' },
+  });
+  const form = useFormDialog({
+    describe: () => expenseFormDialog(platformCurrency, storeChoices),
+    save: (_record, values) => writes.save(null, expenseBody(values)),
   });
 
   const columns = expenseColumns({
@@ -70,30 +71,20 @@ function ConsoleExpensesPage() {
       writes.remove(row, `Are you sure you want to delete expense '${row.title}'?`),
   });
 
-  const save = async (form) => {
-    if ((await writes.save(null, expenseBody(form))).ok) setOpenDialog(null);
-  };
-
   return (
-    <div>
-      <PageHeader
-        title="Expenses & Financial Ledger"
-        description="Track and audit corporate and store-level operating expenditures."
-      >
-        <Button variant="primary" icon={Plus} onClick={() => setOpenDialog({ form: true })}>
+    <ListPage
+      title="Expenses & Financial Ledger"
+      description="Track and audit corporate and store-level operating expenditures."
+      actions={
+        <Button variant="primary" icon={Plus} onClick={() => form.open(null)}>
           Record Expense
         </Button>
-      </PageHeader>
-      <DataTable columns={columns} {...list.tableProps} />
-      {openDialog && (
-        <ExpenseFormDialog
-          currency={platformCurrency}
-          storeChoices={storeChoices}
-          onSave={save}
-          onClose={() => setOpenDialog(null)}
-        />
-      )}
-    </div>
+      }
+      list={list}
+      columns={columns}
+    >
+      {form.dialog}
+    </ListPage>
   );
 }
 

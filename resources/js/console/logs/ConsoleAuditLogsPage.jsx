@@ -3,12 +3,12 @@ import { useState } from 'react';
 import { Eraser, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
 import { confirmAndWrite } from '../shared/cloudCalls.js';
-import DataTable from '../shared/DataTable.jsx';
 import { localDateTime } from '../shared/dates.js';
+import ListPage from '../shared/ListPage.jsx';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { nameOf } from '../shared/records.js';
 import { recordWrites } from '../shared/recordWrites.js';
-import { Button, IconButton, PageHeader, Tag } from '../shared/ui.jsx';
+import { Button, IconButton, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { logTagTone } from './logTags.js';
 
@@ -23,6 +23,20 @@ const FILTERS = [
     ],
   },
 ];
+
+const BULK = {
+  url: API.platformLogsBulk,
+  failurePrefix: 'Failed to delete logs: ',
+  actions: [
+    {
+      label: 'Delete Selected Logs',
+      action: 'delete',
+      icon: Trash2,
+      variant: 'danger',
+      confirmText: (count) => `Are you sure you want to delete ${count} selected log record(s)?`,
+    },
+  ],
+};
 
 const PURGE_DAYS = 7;
 const PURGES = {
@@ -61,6 +75,7 @@ function logColumns({ onDelete }) {
       key: 'created_at',
       label: 'Timestamp',
       sortable: true,
+      className: 'whitespace-nowrap',
       render: (date) => localDateTime(date),
     },
     {
@@ -96,22 +111,6 @@ function ConsoleAuditLogsPage() {
     list.firstPage();
   };
 
-  const bulkActions = [
-    {
-      label: 'Delete Selected Logs',
-      icon: Trash2,
-      variant: 'danger',
-      onClick: async (ids) => {
-        const result = await list.writeAndReload({
-          confirmText: `Are you sure you want to delete ${ids.length} selected log record(s)?`,
-          request: { method: 'post', url: API.platformLogsBulk, data: { action: 'delete', ids } },
-          failurePrefix: 'Failed to delete logs: ',
-        });
-        if (result.ok) list.clearSelection();
-      },
-    },
-  ];
-
   const writes = recordWrites(list, {
     recordUrl: API.platformLog,
     texts: { remove: 'Failed to delete log entry: ' },
@@ -121,36 +120,35 @@ function ConsoleAuditLogsPage() {
   });
 
   return (
-    <div>
-      <PageHeader
-        title="System Audit Trail & Sync Logs"
-        description="Security audit records of POS client sync events and administrative operations."
-      >
-        <Button
-          icon={Eraser}
-          title="Purge logs older than 7 days"
-          disabled={purging !== null}
-          onClick={() => purge('old')}
-        >
-          Purge &gt; 7 Days
-        </Button>
-        <Button
-          variant="danger"
-          icon={Trash2}
-          title="Clear all audit and sync logs"
-          disabled={purging !== null}
-          onClick={() => purge('all')}
-        >
-          {purging === 'all' ? 'Clearing...' : 'Clear All Logs'}
-        </Button>
-      </PageHeader>
-      <DataTable
-        columns={columns}
-        filters={FILTERS}
-        bulkActions={bulkActions}
-        {...list.tableProps}
-      />
-    </div>
+    <ListPage
+      title="System Audit Trail & Sync Logs"
+      description="Security audit records of POS client sync events and administrative operations."
+      actions={
+        <>
+          <Button
+            icon={Eraser}
+            title="Purge logs older than 7 days"
+            disabled={purging !== null}
+            onClick={() => purge('old')}
+          >
+            Purge &gt; 7 Days
+          </Button>
+          <Button
+            variant="danger"
+            icon={Trash2}
+            title="Clear all audit and sync logs"
+            disabled={purging !== null}
+            onClick={() => purge('all')}
+          >
+            {purging === 'all' ? 'Clearing...' : 'Clear All Logs'}
+          </Button>
+        </>
+      }
+      list={list}
+      columns={columns}
+      filters={FILTERS}
+      bulk={BULK}
+    />
   );
 }
 

@@ -2,14 +2,14 @@
 import { useState } from 'react';
 import { AlertCircle, CheckCircle2, ReceiptText, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { localDateTime } from '../shared/dates.js';
 import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { asOptions, nameOf } from '../shared/records.js';
 import { recordWrites } from '../shared/recordWrites.js';
-import { Button, IconButton, PageHeader, Tag } from '../shared/ui.jsx';
+import { Button, IconButton, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
 import { invoiceNumber } from './receiptLines.js';
@@ -129,12 +129,13 @@ function ConsoleOrdersPage() {
   });
 
   return (
-    <div>
-      <PageHeader
-        title="Sales Invoices & Receipts"
-        description="The platform-wide ledger of every store's sales invoices."
-      />
-      <DataTable columns={columns} filters={filters} {...list.tableProps} />
+    <ListPage
+      title="Sales Invoices & Receipts"
+      description="The platform-wide ledger of every store's sales invoices."
+      list={list}
+      columns={columns}
+      filters={filters}
+    >
       {openDialog && (
         <ReceiptViewDialog
           order={openDialog.order}
@@ -142,7 +143,7 @@ function ConsoleOrdersPage() {
           onClose={() => setOpenDialog(null)}
         />
       )}
-    </div>
+    </ListPage>
   );
 }
 

@@ -2,13 +2,13 @@
 // or rejects each once.
 import { Check, X } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { localDateOnly } from '../shared/dates.js';
 import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { asOptions, nameOf } from '../shared/records.js';
-import { Button, PageHeader, Tag } from '../shared/ui.jsx';
+import { Button, Tag } from '../shared/ui.jsx';
 import { useServerList } from '../shared/useServerList.js';
 
 const FILTERS = [
@@ -89,13 +89,13 @@ function ConsolePayoutsPage() {
   });
 
   return (
-    <div>
-      <PageHeader
-        title="Payout & Withdrawal Requests"
-        description="Review, approve, and disburse store balance payout withdrawals."
-      />
-      <DataTable columns={columns} filters={FILTERS} {...list.tableProps} />
-    </div>
+    <ListPage
+      title="Payout & Withdrawal Requests"
+      description="Review, approve, and disburse store balance payout withdrawals."
+      list={list}
+      columns={columns}
+      filters={FILTERS}
+    />
   );
 }
 

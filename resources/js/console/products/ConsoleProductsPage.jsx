@@ -1,23 +1,22 @@
 // Every store's products in one catalogue: edit, block or delete them.
-import { useState } from 'react';
 import { Ban, CheckCircle2, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import { bulkActionsFor } from '../shared/bulkActions.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { asOptions, nameOf } from '../shared/records.js';
 import { recordWrites } from '../shared/recordWrites.js';
 import RowActions from '../shared/RowActions.jsx';
-import { PageHeader, Tag } from '../shared/ui.jsx';
+import { Tag } from '../shared/ui.jsx';
+import { useFormDialog } from '../shared/useFormDialog.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
-import ProductFormDialog from './ProductFormDialog.jsx';
 import ProductThumb from './ProductThumb.jsx';
 import {
   nextProductStatus,
   productBody,
+  productFormDialog,
   productCost,
   productStock,
   PRODUCT_STATUSES,
@@ -30,11 +29,15 @@ const ROW_TITLES = {
   remove: 'Delete Product',
 };
 
-const BULK = [
-  { label: 'Activate / Unblock Selected', action: 'activate', icon: CheckCircle2 },
-  { label: 'Block Selected', action: 'block', icon: Ban },
-  { label: 'Delete Selected', action: 'delete', icon: Trash2, variant: 'danger' },
-];
+const BULK = {
+  url: API.platformProductsBulk,
+  noun: 'product',
+  actions: [
+    { label: 'Activate / Unblock Selected', action: 'activate', icon: CheckCircle2 },
+    { label: 'Block Selected', action: 'block', icon: Ban },
+    { label: 'Delete Selected', action: 'delete', icon: Trash2, variant: 'danger' },
+  ],
+};
 
 function productColumns({ currencyOf, onToggle, onEdit, onDelete }) {
   return [
@@ -47,7 +50,7 @@ function productColumns({ currencyOf, onToggle, onEdit, onDelete }) {
           <ProductThumb product={row} />
           <div>
             <p className="font-semibold text-slate-900">{name || 'Product'}</p>
-            <p className="text-xs text-slate-500">
+            <p className="text-xs whitespace-nowrap text-slate-500">
               {row.barcode ? `Barcode: ${row.barcode}` : row.sku ? `SKU: ${row.sku}` : 'No Barcode'}
             </p>
           </div>
@@ -114,8 +117,6 @@ function ConsoleProductsPage() {
   const platformCurrency = usePlatformCurrency();
   const list = useServerList({ endpoint: API.platformProducts, selectable: true });
   const storeChoices = useStoreChoices();
-  // null, or {product} being edited.
-  const [openDialog, setOpenDialog] = useState(null);
   const currencyOf = (row) => storeCurrency(row.store, platformCurrency);
 
   const filters = [
@@ -126,6 +127,10 @@ function ConsoleProductsPage() {
   const writes = recordWrites(list, {
     recordUrl: API.platformProduct,
     texts: { save: 'Failed to update product: ', remove: 'Failed to delete product: ' },
+  });
+  const form = useFormDialog({
+    describe: (product) => productFormDialog(product, currencyOf(product)),
+    save: (product, values) => writes.save(product, productBody(values)),
   });
 
   const columns = productColumns({
@@ -139,39 +144,21 @@ function ConsoleProductsPage() {
         },
         failurePrefix: 'Failed to update product status: ',
       }),
-    onEdit: (row) => setOpenDialog({ product: row }),
+    onEdit: (row) => form.open(row),
     onDelete: (row) => writes.remove(row, `Are you sure you want to delete product '${row.name}'?`),
   });
 
-  const save = async (form) => {
-    if ((await writes.save(openDialog.product, productBody(form))).ok) setOpenDialog(null);
-  };
-
   return (
-    <div>
-      <PageHeader
-        title="All Products Catalog"
-        description="The central catalogue of every store's products, with pricing, stock and status."
-      />
-      <DataTable
-        columns={columns}
-        filters={filters}
-        bulkActions={bulkActionsFor(list, {
-          url: API.platformProductsBulk,
-          noun: 'product',
-          actions: BULK,
-        })}
-        {...list.tableProps}
-      />
-      {openDialog && (
-        <ProductFormDialog
-          product={openDialog.product}
-          currency={currencyOf(openDialog.product)}
-          onSave={save}
-          onClose={() => setOpenDialog(null)}
-        />
-      )}
-    </div>
+    <ListPage
+      title="All Products Catalog"
+      description="The central catalogue of every store's products, with pricing, stock and status."
+      list={list}
+      columns={columns}
+      filters={filters}
+      bulk={BULK}
+    >
+      {form.dialog}
+    </ListPage>
   );
 }
 

@@ -42,3 +42,26 @@ export function productFormOf(row) {
 
 // The form as sent: the stock as a number.
 export const productBody = (form) => ({ ...form, stock: Number(form.stock) || 0 });
+
+// The edit dialog of a product; prices are in the store's currency.
+export function productFormDialog(product, currency) {
+  return {
+    title: 'Edit Product Information',
+    submitLabel: 'Update Product',
+    initial: productFormOf(product),
+    fields: [
+      { name: 'name', label: 'Product Name *', required: true, wide: true },
+      {
+        name: 'price',
+        label: `Selling Price (${currency}) *`,
+        type: 'number',
+        step: '0.01',
+        required: true,
+      },
+      { name: 'cost_price', label: `Purchase Cost (${currency})`, type: 'number', step: '0.01' },
+      { name: 'stock', label: 'Stock Quantity', type: 'number' },
+      { name: 'barcode', label: 'Barcode' },
+      { name: 'status', label: 'Status', kind: 'select', options: PRODUCT_STATUSES },
+    ],
+  };
+}

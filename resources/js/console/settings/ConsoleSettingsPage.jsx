@@ -9,8 +9,13 @@ import { setPlatformCurrency } from '../shared/platformCurrency.js';
 import { Button, FailureLine, PageHeader } from '../shared/ui.jsx';
 import DatabaseTab from './DatabaseTab.jsx';
 import { statusFigures, statusOf } from './databaseStatus.js';
-import { DownloadsTab, GeneralTab, MailTab, ReceiptsTab } from './SettingsFormTabs.jsx';
-import { settingsBody, settingsWithAnswer, SETTINGS_DEFAULTS } from './settingsObject.js';
+import { SettingsPanels, SETTINGS_TAB_PANELS } from './SettingsFormTabs.jsx';
+import {
+  settingsAfterSave,
+  settingsBody,
+  settingsWithAnswer,
+  SETTINGS_DEFAULTS,
+} from './settingsObject.js';
 import TestMailPanel from './TestMailPanel.jsx';
 
 const SAVED_TEXT =
@@ -19,10 +24,10 @@ const SAVED_BANNER_MS = 4000;
 
 const TABS = [
   { key: 'database', label: 'Safe Database & Migrations' },
-  { key: 'downloads', label: 'Platform Downloads & Releases', Form: DownloadsTab },
-  { key: 'general', label: 'General & Regional', Form: GeneralTab },
-  { key: 'mail', label: 'SMTP Mail Gateway', Form: MailTab },
-  { key: 'receipts', label: 'Receipt Templates', Form: ReceiptsTab },
+  { key: 'downloads', label: 'Platform Downloads & Releases' },
+  { key: 'general', label: 'General & Regional' },
+  { key: 'mail', label: 'SMTP Mail Gateway' },
+  { key: 'receipts', label: 'Receipt Templates' },
 ];
 
 function useDatabaseStatus() {
@@ -81,15 +86,12 @@ function ConsoleSettingsPage() {
       return;
     }
     setPlatformCurrency(settings.default_currency);
-    setSettings((current) => ({
-      ...current,
-      mail_password: '',
-      mail_password_set: current.mail_password_set || current.mail_password !== '',
-    }));
+    setSettings(settingsAfterSave);
     setSaved(true);
   };
 
   const tab = TABS.find((entry) => entry.key === activeTab);
+  const tabPanels = SETTINGS_TAB_PANELS[tab.key];
   return (
     <div>
       <PageHeader
@@ -129,10 +131,10 @@ function ConsoleSettingsPage() {
         ))}
       </div>
       <div role="tabpanel" aria-label={tab.label}>
-        {tab.Form ? (
+        {tabPanels ? (
           <div className="space-y-4">
             <form onSubmit={save} className="space-y-4">
-              <tab.Form settings={settings} set={set} />
+              <SettingsPanels panels={tabPanels(settings)} settings={settings} set={set} />
               <div className="flex justify-end">
                 <Button variant="primary" type="submit" icon={Save} disabled={saving}>
                   {saving ? 'Saving Settings...' : 'Save All Settings'}

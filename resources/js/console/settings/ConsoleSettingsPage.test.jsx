@@ -68,12 +68,15 @@ describe('settings object', () => {
 });
 
 describe('settings form', () => {
-  it('saves the whole object, never echoing the saved-password mark', async () => {
+  it('saves the whole object, secrets only as typed and never their saved marks', async () => {
     const user = await open();
     await user.click(screen.getByRole('tab', { name: 'General & Regional' }));
     expect(screen.getByLabelText('Application Name')).toHaveValue('Shop Cloud');
     await user.clear(screen.getByLabelText('Default Currency Symbol'));
     await user.type(screen.getByLabelText('Default Currency Symbol'), 'Rs.');
+    const storePin = () => screen.getByLabelText('Default Store Security PIN');
+    expect(storePin()).toHaveAttribute('placeholder', 'Not set');
+    await user.type(storePin(), '2468');
     await user.click(screen.getByRole('tab', { name: 'SMTP Mail Gateway' }));
     const password = screen.getByLabelText('SMTP Password / App Key');
     expect(password).toHaveValue('');
@@ -92,8 +95,13 @@ describe('settings form', () => {
       mail_password: '',
       download_version: 'v2.4.0',
       sync_interval_seconds: '30',
+      default_store_pin: '2468',
     });
     expect(body).not.toHaveProperty('mail_password_set');
+    expect(body).not.toHaveProperty('default_store_pin_set');
+    await user.click(screen.getByRole('tab', { name: 'General & Regional' }));
+    expect(storePin()).toHaveValue('');
+    expect(storePin()).toHaveAttribute('placeholder', 'Saved; leave blank to keep');
   });
 
   it("alerts the cloud's reason when the save is refused", async () => {

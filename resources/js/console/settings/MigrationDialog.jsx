@@ -3,7 +3,7 @@ import { Database } from 'lucide-react';
 import Dialog from '../shared/Dialog.jsx';
 import { Button } from '../shared/ui.jsx';
 
-export const MIGRATION_STEP_TEXT = 'Apply the pending numbered schema migrations of vesk-cloud';
+export const MIGRATION_STEP_TEXT = 'Apply the pending schema migrations of vesk-cloud';
 
 export default function MigrationDialog({ onConfirm, onClose }) {
   return (

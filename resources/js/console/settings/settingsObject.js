@@ -1,6 +1,7 @@
 // The platform settings object: the page starts from these defaults and lays the cloud's answer
-// over them. The mail password is write-only: the cloud says only whether one is saved
-// (`mail_password_set`), and a save with an empty password keeps the saved one.
+// over them. The mail password and the default store PIN are write-only: the cloud says only
+// whether one is saved (`mail_password_set`, `default_store_pin_set`), and a save with an empty one
+// keeps the saved one.
 import { settingsFromAnswer } from '../shared/settingsAnswer.js';
 
 const RELEASES = 'https://downloads.vesk.example/releases/v2.4.0';
@@ -37,22 +38,43 @@ export const SETTINGS_DEFAULTS = Object.freeze({
   mail_encryption: 'tls',
   mail_from_address: 'no-reply@vesk.example',
   mail_from_name: 'Vesk - ERP',
+  default_store_pin: '',
 });
+
+// The write-only settings: never shown, sent only when typed.
+export const WRITE_ONLY_KEYS = ['mail_password', 'default_store_pin'];
+const savedMark = (key) => `${key}_set`;
 
 // Fields that show their default again when the cloud holds them empty.
 const DEFAULT_WHEN_EMPTY = ['download_version', 'download_release_date', 'default_currency'];
 
 export function settingsWithAnswer(body) {
   const answer = settingsFromAnswer(body);
-  const settings = { ...SETTINGS_DEFAULTS, ...answer, mail_password: '' };
+  const settings = { ...SETTINGS_DEFAULTS, ...answer };
+  for (const key of WRITE_ONLY_KEYS) settings[key] = '';
   for (const key of DEFAULT_WHEN_EMPTY) {
     if (settings[key] === '' || settings[key] === null) settings[key] = SETTINGS_DEFAULTS[key];
   }
   return settings;
 }
 
-// The whole object as saved, without the read-only mark of a saved password.
+// The whole object as saved, without the read-only marks of saved secrets.
 export function settingsBody(settings) {
-  const { mail_password_set: _saved, ...body } = settings;
+  const body = { ...settings };
+  for (const key of WRITE_ONLY_KEYS) delete body[savedMark(key)];
   return body;
 }
+
+// The settings after a save: typed secrets are cleared from the form and marked as saved.
+export function settingsAfterSave(settings) {
+  const next = { ...settings };
+  for (const key of WRITE_ONLY_KEYS) {
+    next[savedMark(key)] = Boolean(settings[savedMark(key)]) || settings[key] !== '';
+    next[key] = '';
+  }
+  return next;
+}
+
+// The placeholder of a write-only field: whether a value is saved.
+export const writeOnlyPlaceholder = (settings, key) =>
+  settings[savedMark(key)] ? 'Saved; leave blank to keep' : 'Not set';

@@ -78,7 +78,7 @@ export default function DataTable({
           className={`border-t border-slate-100 ${selected ? 'bg-teal-50' : 'hover:bg-slate-50'}`}
         >
           {selection && (
-            <td className="px-4 py-3">
+            <td className="py-3 pr-2 pl-4">
               <input
                 type="checkbox"
                 aria-label={`Select row ${firstSerial + index}`}
@@ -88,11 +88,11 @@ export default function DataTable({
               />
             </td>
           )}
-          {showSlNo && <td className="px-4 py-3 text-sm text-slate-500">{firstSerial + index}</td>}
+          {showSlNo && <td className="px-3 py-3 text-sm text-slate-500">{firstSerial + index}</td>}
           {columns.map((column) => (
             <td
               key={column.key || column.label}
-              className={`px-4 py-3 text-sm text-slate-700 ${column.className ?? ''}`}
+              className={`px-3 py-3 text-sm text-slate-700 ${column.className ?? ''}`}
             >
               {cellContent(column, row)}
             </td>

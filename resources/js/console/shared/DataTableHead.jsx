@@ -30,7 +30,7 @@ function SortArrow({ active, direction }) {
 }
 
 function ColumnHead({ column, sortColumn, sortDirection, onSortChange }) {
-  const base = `px-4 py-3 text-left text-xs font-semibold tracking-wide text-slate-500 uppercase ${
+  const base = `px-3 py-3 text-left text-xs font-semibold tracking-wide text-slate-500 uppercase ${
     column.className ?? ''
   }`;
   if (!column.sortable) return <th className={base}>{column.label}</th>;
@@ -41,7 +41,7 @@ function ColumnHead({ column, sortColumn, sortDirection, onSortChange }) {
       <button
         type="button"
         onClick={() => onSortChange?.(column.key)}
-        className="inline-flex items-center gap-1.5 uppercase hover:text-slate-900"
+        className="inline-flex items-center gap-1.5 text-left uppercase hover:text-slate-900"
       >
         {column.label}
         <SortArrow active={active} direction={sortDirection} />
@@ -64,12 +64,12 @@ export default function DataTableHead({
     <thead className="bg-slate-50">
       <tr>
         {selection && (
-          <th className="w-10 px-4 py-3">
+          <th className="w-10 py-3 pr-2 pl-4">
             <HeadBox state={headState} onClick={onHeadClick} />
           </th>
         )}
         {showSlNo && (
-          <th className="w-16 px-4 py-3 text-left text-xs font-semibold tracking-wide text-slate-500 uppercase">
+          <th className="w-16 px-3 py-3 text-left text-xs font-semibold tracking-wide whitespace-nowrap text-slate-500 uppercase">
             SL #
           </th>
         )}

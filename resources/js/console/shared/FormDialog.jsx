@@ -1,28 +1,33 @@
-// A dialog around a form: "Cancel" and a submit button that reads "Saving..." while `onSubmit`
-// (an async operation) runs. The dialog stays open when the save fails; its owner closes it.
+// The console's one form dialog: its fields (see FieldList), "Cancel", and a submit button that
+// reads "Saving..." while `onSave(form)` runs. `onSave` resolves to the write's result: the
+// dialog closes itself after a success and stays open, with what was typed, after a failure.
 import { useId, useState } from 'react';
 import Dialog from './Dialog.jsx';
+import { FieldList } from './FormFields.jsx';
 import { Button } from './ui.jsx';
+import { useFormFields } from './useFormFields.js';
 
-export default function FormDialog({ title, submitLabel, onSubmit, onClose, width, children }) {
+export default function FormDialog({ title, submitLabel, initial, fields, onSave, onClose }) {
   const formId = useId();
+  const [form, set] = useFormFields(initial);
   const [busy, setBusy] = useState(false);
 
   const submit = async (event) => {
     event.preventDefault();
     setBusy(true);
+    let result;
     try {
-      await onSubmit();
+      result = await onSave(form);
     } finally {
       setBusy(false);
     }
+    if (result?.ok) onClose();
   };
 
   return (
     <Dialog
       title={title}
       onClose={onClose}
-      width={width}
       footer={
         <>
           <Button onClick={onClose}>Cancel</Button>
@@ -32,8 +37,8 @@ export default function FormDialog({ title, submitLabel, onSubmit, onClose, widt
         </>
       }
     >
-      <form id={formId} onSubmit={submit} className="grid gap-4 sm:grid-cols-2">
-        {children}
+      <form id={formId} onSubmit={submit}>
+        <FieldList fields={fields} values={form} set={set} />
       </form>
     </Dialog>
   );

@@ -77,6 +77,31 @@ export function SelectField({ label, value, onValue, options, className, ...inpu
   );
 }
 
+const CONTROLS = { text: TextField, textarea: TextAreaField, select: SelectField };
+
+// A form's fields drawn from their descriptions, two to a row:
+//   {name, label, kind: 'text' | 'textarea' | 'select', wide, options, ...the control's attributes}
+// `values` holds the form and `set(name)` gives a field's change handler; a wide field spans the
+// row.
+export function FieldList({ fields, values, set }) {
+  return (
+    <div className="grid gap-4 sm:grid-cols-2">
+      {fields.map(({ name, kind = 'text', wide = false, ...attributes }) => {
+        const Control = CONTROLS[kind];
+        return (
+          <Control
+            key={name}
+            value={values[name]}
+            onValue={set(name)}
+            className={wide ? 'sm:col-span-2' : undefined}
+            {...attributes}
+          />
+        );
+      })}
+    </div>
+  );
+}
+
 export const INLINE_CONTROL =
   'rounded-lg border border-slate-200 bg-white px-2.5 py-1.5 text-sm text-slate-700';
 

@@ -24,7 +24,7 @@ export function Button({ variant = 'secondary', icon: Icon, spin = false, childr
   return (
     <button
       type="button"
-      className={`inline-flex items-center justify-center gap-2 rounded-lg border px-4 py-2 text-sm font-semibold transition disabled:cursor-not-allowed disabled:opacity-60 ${BUTTONS[variant]}`}
+      className={`inline-flex items-center justify-center gap-2 rounded-lg border px-4 py-2 text-sm font-semibold whitespace-nowrap transition disabled:cursor-not-allowed disabled:opacity-60 ${BUTTONS[variant]}`}
       {...props}
     >
       {Icon && <Icon className={`h-4 w-4 ${spin ? 'animate-spin' : ''}`} aria-hidden="true" />}
@@ -68,7 +68,7 @@ export function Tag({ tone = 'grey', icon: Icon, mono = false, children }) {
   return (
     <span
       data-tone={tone}
-      className={`inline-flex items-center gap-1 rounded-full border px-2.5 py-0.5 text-xs font-semibold ${
+      className={`inline-flex items-center gap-1 rounded-full border px-2.5 py-0.5 text-xs font-semibold whitespace-nowrap ${
         mono ? 'font-mono' : ''
       } ${TONES[tone]}`}
     >

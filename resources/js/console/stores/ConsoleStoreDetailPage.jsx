@@ -121,7 +121,7 @@ function ConsoleStoreDetailPage() {
             <div className="lg:col-span-2">
               <Banner store={store} />
             </div>
-            <PinCard pin={store.pin} />
+            <PinCard pin={store.pin} isDefault={store.pin_is_default === true} />
           </div>
           <div className="grid gap-4 sm:grid-cols-3 xl:grid-cols-6">
             <Figure label="Total Sales" value={money(figures.totalSales)} />

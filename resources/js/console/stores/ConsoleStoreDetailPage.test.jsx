@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeCloud } from '../testing/fakeCloud.js';
 import { renderConsolePage } from '../testing/renderConsolePage.jsx';
 import ConsoleStoreDetailPage from './ConsoleStoreDetailPage.jsx';
-import { COPIED_MS } from './PinCard.jsx';
+import { COPIED_MS, DEFAULT_PIN_TEXT } from './PinCard.jsx';
 import { stockTag } from './storeDetail.js';
 
 vi.setConfig({ testTimeout: 20000 });
@@ -63,6 +63,7 @@ describe('store detail', () => {
     Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
     const pin = () => screen.getByTestId('store-pin').textContent;
     expect(pin()).toBe('••••');
+    expect(screen.queryByText(DEFAULT_PIN_TEXT)).toBeNull();
     await user.click(screen.getByRole('button', { name: 'Reveal PIN' }));
     expect(pin()).toBe('4821');
     expect(screen.getByRole('button', { name: 'Hide PIN' })).toBeInTheDocument();
@@ -95,6 +96,17 @@ describe('store detail', () => {
     await open();
     expect(screen.getByTestId('store-pin')).toHaveTextContent('No PIN set');
     expect(screen.queryByRole('button', { name: 'Copy PIN' })).toBeNull();
+  });
+
+  it("marks the platform's default PIN shown for a store without its own", async () => {
+    cloud.routes['GET /v1/superadmin/stores/5'] = () => ({
+      ...DETAIL,
+      store: { ...DETAIL.store, pin: '2468', pin_is_default: true },
+    });
+    const user = await open();
+    expect(screen.getByText(DEFAULT_PIN_TEXT)).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Reveal PIN' }));
+    expect(screen.getByTestId('store-pin')).toHaveTextContent('2468');
   });
 
   it('shows the failure in one line when the store cannot be loaded', async () => {

@@ -1,20 +1,24 @@
 // The service's stores: list, create, edit, block and delete.
-import { useState } from 'react';
 import { Link } from 'react-router';
 import { Ban, CheckCircle2, Eye, Plus, ShieldCheck, Trash2 } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import { bulkActionsFor } from '../shared/bulkActions.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { moneyText, storeCurrency } from '../shared/money.js';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { usePlatformCurrency } from '../shared/platformCurrency.js';
 import { asOptions, shortId } from '../shared/records.js';
 import { recordWrites } from '../shared/recordWrites.js';
 import RowActions from '../shared/RowActions.jsx';
-import { Button, PageHeader, Tag } from '../shared/ui.jsx';
+import { Button, Tag } from '../shared/ui.jsx';
+import { useFormDialog } from '../shared/useFormDialog.jsx';
 import { useServerList } from '../shared/useServerList.js';
-import StoreFormDialog from './StoreFormDialog.jsx';
-import { isBlockedStore, nextStoreStatus, STORE_STATUSES, storeStatusTone } from './storeRules.js';
+import {
+  isBlockedStore,
+  nextStoreStatus,
+  STORE_STATUSES,
+  storeFormDialog,
+  storeStatusTone,
+} from './storeRules.js';
 
 const ROW_TITLES = {
   block: 'Block Store',
@@ -25,11 +29,15 @@ const ROW_TITLES = {
 
 const FILTERS = [{ key: 'status', label: 'Status', options: asOptions(STORE_STATUSES) }];
 
-const BULK = [
-  { label: 'Activate Selected', action: 'activate', icon: CheckCircle2 },
-  { label: 'Block / Deactivate Selected', action: 'deactivate', icon: Ban },
-  { label: 'Delete Selected', action: 'delete', icon: Trash2, variant: 'danger' },
-];
+const BULK = {
+  url: API.platformStoresBulk,
+  noun: 'store',
+  actions: [
+    { label: 'Activate Selected', action: 'activate', icon: CheckCircle2 },
+    { label: 'Block / Deactivate Selected', action: 'deactivate', icon: Ban },
+    { label: 'Delete Selected', action: 'delete', icon: Trash2, variant: 'danger' },
+  ],
+};
 
 function storeColumns({ currency, onToggle, onEdit, onDelete }) {
   return [
@@ -66,7 +74,7 @@ function storeColumns({ currency, onToggle, onEdit, onDelete }) {
       sortable: true,
       render: (email, row) => (
         <div>
-          <p>{email || '-'}</p>
+          <p className="whitespace-nowrap">{email || '-'}</p>
           <p className="text-xs text-slate-500">{row.phone || '-'}</p>
         </div>
       ),
@@ -113,8 +121,6 @@ function storeColumns({ currency, onToggle, onEdit, onDelete }) {
 function ConsoleStoresPage() {
   const currency = usePlatformCurrency();
   const list = useServerList({ endpoint: API.platformStores, selectable: true });
-  // null, or {store} with null for a new store.
-  const [openDialog, setOpenDialog] = useState(null);
 
   const writes = recordWrites(list, {
     collectionUrl: API.platformStores,
@@ -125,11 +131,12 @@ function ConsoleStoresPage() {
       remove: 'Failed to delete store: ',
     },
   });
+  const form = useFormDialog({ describe: storeFormDialog, save: writes.save });
 
   const columns = storeColumns({
     currency,
     onToggle: (row) => writes.setStatus(row, nextStoreStatus(row.status)),
-    onEdit: (row) => setOpenDialog({ store: row }),
+    onEdit: (row) => form.open(row),
     onDelete: (row) =>
       writes.remove(
         row,
@@ -137,38 +144,22 @@ function ConsoleStoresPage() {
       ),
   });
 
-  const save = async (form) => {
-    if ((await writes.save(openDialog.store, form)).ok) setOpenDialog(null);
-  };
-
   return (
-    <div>
-      <PageHeader
-        title="Store Management"
-        description="Register, configure, block and remove the stores (tenants) of the platform."
-      >
-        <Button variant="primary" icon={Plus} onClick={() => setOpenDialog({ store: null })}>
+    <ListPage
+      title="Store Management"
+      description="Register, configure, block and remove the stores (tenants) of the platform."
+      actions={
+        <Button variant="primary" icon={Plus} onClick={() => form.open(null)}>
           Add New Store
         </Button>
-      </PageHeader>
-      <DataTable
-        columns={columns}
-        filters={FILTERS}
-        bulkActions={bulkActionsFor(list, {
-          url: API.platformStoresBulk,
-          noun: 'store',
-          actions: BULK,
-        })}
-        {...list.tableProps}
-      />
-      {openDialog && (
-        <StoreFormDialog
-          store={openDialog.store}
-          onSave={save}
-          onClose={() => setOpenDialog(null)}
-        />
-      )}
-    </div>
+      }
+      list={list}
+      columns={columns}
+      filters={FILTERS}
+      bulk={BULK}
+    >
+      {form.dialog}
+    </ListPage>
   );
 }
 

@@ -1,12 +1,14 @@
 // The store's security PIN: masked until revealed; the copy button puts it on the clipboard and
-// shows a check mark for two seconds.
+// shows a check mark for two seconds. A store without a PIN of its own shows the platform's
+// default store PIN (a platform setting), marked as such.
 import { useEffect, useState } from 'react';
 import { Check, Copy, Eye, EyeOff, ShieldCheck } from 'lucide-react';
 import { IconButton } from '../shared/ui.jsx';
 
 export const COPIED_MS = 2000;
+export const DEFAULT_PIN_TEXT = 'Platform default PIN; this store has none of its own.';
 
-export default function PinCard({ pin }) {
+export default function PinCard({ pin, isDefault = false }) {
   const [revealed, setRevealed] = useState(false);
   const [copied, setCopied] = useState(false);
   const hasPin = pin !== null && pin !== undefined && String(pin) !== '';
@@ -56,6 +58,7 @@ export default function PinCard({ pin }) {
           </>
         )}
       </div>
+      {hasPin && isDefault && <p className="mt-2 text-xs text-slate-500">{DEFAULT_PIN_TEXT}</p>}
     </section>
   );
 }

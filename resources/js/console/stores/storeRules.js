@@ -51,3 +51,42 @@ export function storeFormOf(row) {
     status: row.status || 'Active',
   };
 }
+
+const STORE_FIELDS = [
+  {
+    name: 'name',
+    label: 'Store Name *',
+    required: true,
+    placeholder: 'e.g. Flagship Superstore',
+    wide: true,
+  },
+  { name: 'email', label: 'Email', type: 'email', placeholder: 'store@example.com' },
+  { name: 'phone', label: 'Phone', placeholder: '+1 (800) 000-0000' },
+  { name: 'currency', label: 'Currency', placeholder: '$' },
+  { name: 'vat_percent', label: 'VAT %', type: 'number', step: '0.01', placeholder: '0' },
+  { name: 'status', label: 'Status', kind: 'select', options: STORE_STATUSES },
+  {
+    name: 'address',
+    label: 'Physical Address',
+    kind: 'textarea',
+    placeholder: 'Street, City, Country',
+    wide: true,
+  },
+];
+
+// The form dialog of a new store (null) or of an existing one.
+export function storeFormDialog(store) {
+  if (!store)
+    return {
+      title: 'Register New Store',
+      submitLabel: 'Create Store',
+      initial: newStoreForm(),
+      fields: STORE_FIELDS,
+    };
+  return {
+    title: `Edit Store: ${store.name}`,
+    submitLabel: 'Update Store',
+    initial: storeFormOf(store),
+    fields: STORE_FIELDS,
+  };
+}

@@ -1,18 +1,23 @@
 // Every user account of the platform: operators, store managers and cashiers.
-import { useState } from 'react';
 import { CheckCircle2, Plus, Trash2, XCircle } from 'lucide-react';
 import { API } from '../../core/api/apiPaths.js';
-import { bulkActionsFor } from '../shared/bulkActions.js';
-import DataTable from '../shared/DataTable.jsx';
+import ListPage from '../shared/ListPage.jsx';
 import { operatorOnly } from '../shared/OperatorOnly.jsx';
 import { asOptions, nameOf, shortId } from '../shared/records.js';
 import { recordWrites } from '../shared/recordWrites.js';
 import RowActions from '../shared/RowActions.jsx';
-import { Button, PageHeader, Tag } from '../shared/ui.jsx';
+import { Button, Tag } from '../shared/ui.jsx';
+import { useFormDialog } from '../shared/useFormDialog.jsx';
 import { useServerList } from '../shared/useServerList.js';
 import { useStoreChoices } from '../shared/useStoreChoices.js';
-import UserFormDialog from './UserFormDialog.jsx';
-import { isBlockedUser, nextUserStatus, RANKS, rankTone, USER_STATUSES } from './userRules.js';
+import {
+  isBlockedUser,
+  nextUserStatus,
+  RANKS,
+  rankTone,
+  userFormDialog,
+  USER_STATUSES,
+} from './userRules.js';
 
 const ROW_TITLES = {
   block: 'Block / Suspend User',
@@ -26,11 +31,15 @@ const FILTERS = [
   { key: 'status', label: 'Status', options: asOptions(USER_STATUSES) },
 ];
 
-const BULK = [
-  { label: 'Activate', action: 'activate', icon: CheckCircle2 },
-  { label: 'Deactivate', action: 'deactivate', icon: XCircle },
-  { label: 'Delete', action: 'delete', icon: Trash2, variant: 'danger' },
-];
+const BULK = {
+  url: API.platformUsersBulk,
+  noun: 'user',
+  actions: [
+    { label: 'Activate', action: 'activate', icon: CheckCircle2 },
+    { label: 'Deactivate', action: 'deactivate', icon: XCircle },
+    { label: 'Delete', action: 'delete', icon: Trash2, variant: 'danger' },
+  ],
+};
 
 function userColumns({ onToggle, onEdit, onDelete }) {
   return [
@@ -51,7 +60,7 @@ function userColumns({ onToggle, onEdit, onDelete }) {
       sortable: true,
       render: (email, row) => (
         <div>
-          <p>{email || '-'}</p>
+          <p className="whitespace-nowrap">{email || '-'}</p>
           <p className="text-xs text-slate-500">{row.phone || '-'}</p>
         </div>
       ),
@@ -98,8 +107,6 @@ function userColumns({ onToggle, onEdit, onDelete }) {
 function ConsoleUsersPage() {
   const list = useServerList({ endpoint: API.platformUsers, selectable: true });
   const storeChoices = useStoreChoices();
-  // null, or {user} with null for a new user.
-  const [openDialog, setOpenDialog] = useState(null);
 
   const writes = recordWrites(list, {
     collectionUrl: API.platformUsers,
@@ -110,46 +117,33 @@ function ConsoleUsersPage() {
       remove: 'Failed to delete user: ',
     },
   });
+  const form = useFormDialog({
+    describe: (user) => userFormDialog(user, storeChoices),
+    save: writes.save,
+  });
 
   const columns = userColumns({
     onToggle: (row) => writes.setStatus(row, nextUserStatus(row.status)),
-    onEdit: (row) => setOpenDialog({ user: row }),
+    onEdit: (row) => form.open(row),
     onDelete: (row) => writes.remove(row, `Are you sure you want to delete user '${row.name}'?`),
   });
 
-  const save = async (form) => {
-    if ((await writes.save(openDialog.user, form)).ok) setOpenDialog(null);
-  };
-
   return (
-    <div>
-      <PageHeader
-        title="Users & Staff Management"
-        description="Configure administrative access, staff cashier PINs, and store assignments."
-      >
-        <Button variant="primary" icon={Plus} onClick={() => setOpenDialog({ user: null })}>
+    <ListPage
+      title="Users & Staff Management"
+      description="Configure administrative access, staff cashier PINs, and store assignments."
+      actions={
+        <Button variant="primary" icon={Plus} onClick={() => form.open(null)}>
           Add New User
         </Button>
-      </PageHeader>
-      <DataTable
-        columns={columns}
-        filters={FILTERS}
-        bulkActions={bulkActionsFor(list, {
-          url: API.platformUsersBulk,
-          noun: 'user',
-          actions: BULK,
-        })}
-        {...list.tableProps}
-      />
-      {openDialog && (
-        <UserFormDialog
-          user={openDialog.user}
-          storeChoices={storeChoices}
-          onSave={save}
-          onClose={() => setOpenDialog(null)}
-        />
-      )}
-    </div>
+      }
+      list={list}
+      columns={columns}
+      filters={FILTERS}
+      bulk={BULK}
+    >
+      {form.dialog}
+    </ListPage>
   );
 }
 

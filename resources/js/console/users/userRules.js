@@ -48,3 +48,55 @@ export function userFormOf(row) {
     store_id: text(row.store_id),
   };
 }
+
+// The form dialog of a new user (null) or of an existing one. The password and PIN fields are
+// write-only: an edit starts them empty and an empty one keeps what is stored.
+export function userFormDialog(user, storeChoices) {
+  const editing = Boolean(user);
+  const fields = [
+    { name: 'name', label: 'Full Name *', required: true, placeholder: 'e.g. Priya Sharma' },
+    { name: 'phone', label: 'Phone', placeholder: '+1 (800) 000-0000' },
+    {
+      name: 'email',
+      label: 'Email Address *',
+      type: 'email',
+      required: true,
+      placeholder: 'cashier@example.com',
+      wide: true,
+    },
+    {
+      name: 'password',
+      label: editing ? 'Password (leave blank to keep)' : 'Password *',
+      type: 'password',
+      required: !editing,
+      autoComplete: 'new-password',
+      placeholder: '••••••••',
+    },
+    {
+      name: 'pin',
+      label: editing ? 'POS Cashier PIN (leave blank to keep)' : 'POS Cashier PIN (4 Digits)',
+      type: 'password',
+      inputMode: 'numeric',
+      autoComplete: 'off',
+      maxLength: 6,
+      pattern: '[0-9]{4,6}',
+      title: '4 to 6 digits',
+      placeholder: '1234',
+    },
+    { name: 'rank', label: 'Role / Rank', kind: 'select', options: RANK_CHOICES },
+    { name: 'status', label: 'Status', kind: 'select', options: USER_STATUSES },
+    {
+      name: 'store_id',
+      label: 'Assigned Store',
+      kind: 'select',
+      options: [{ value: '', label: 'Global (None)' }, ...storeChoices],
+      wide: true,
+    },
+  ];
+  return {
+    title: editing ? 'Edit User Credentials' : 'Add New User & Cashier',
+    submitLabel: editing ? 'Update User' : 'Create User',
+    initial: editing ? userFormOf(user) : newUserForm(storeChoices),
+    fields,
+  };
+}
