@@ -29,7 +29,8 @@ import { uploadForm } from './queuedRecords.js';
 import { sendInOrder } from './sendInOrder.js';
 import { createSettlement } from './settlement.js';
 
-export const ORDERS_PER_UPLOAD = 100;
+// The most orders the cloud takes in one upload.
+export const ORDERS_PER_UPLOAD = 200;
 // Calls in flight at once; the browser's other two connections to the program stay free for the
 // pages.
 export const MUTATIONS_IN_FLIGHT = 4;

@@ -6,7 +6,6 @@ import { sendOrQueue } from '../api/sendOrQueue.js';
 import * as deviceStore from '../offline/offlineStore.js';
 import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
 import { attentionItems, discardItem, importOfflineWork, retryItem } from './attention.js';
-import { ORDERS_PER_UPLOAD } from './syncRun.js';
 import { createSyncRunner } from './syncRunner.js';
 import { createFakeCloud } from './testing/fakeCloud.js';
 
@@ -370,7 +369,7 @@ describe('order of money', () => {
     expect(cloud.dueCollections).toHaveLength(1);
   });
 
-  it('orders go up in batches of 100, and each answer entry is handled on its own', async () => {
+  it('orders go up in batches of 200, the most the cloud takes, and each answer entry is handled on its own', async () => {
     for (let n = 1; n <= 250; n += 1) {
       const extra = n === 7 ? { amount: -1 } : n === 9 ? { time: '11:00' } : {};
       await deviceStore.saveOfflineOrder(sale(n, extra));
@@ -379,7 +378,7 @@ describe('order of money', () => {
 
     expect(await runner().syncNow()).toEqual({ synced: 249 });
     const uploads = cloud.requests.filter((r) => r.name === 'POST /v1/vendor/pos/sync-offline');
-    expect(uploads.map((u) => u.body.orders.length)).toEqual([ORDERS_PER_UPLOAD, 100, 50]);
+    expect(uploads.map((u) => u.body.orders.length)).toEqual([200, 50]);
     expect(uploads[0].body.orders[0]).not.toHaveProperty('owner');
     const left = await queued();
     expect(left.orders.map((o) => [o.offline_id, o.refused?.message])).toEqual([
