@@ -15,6 +15,13 @@
 // `send(item)` resolves when the cloud answered; when it rejects no further item starts, the
 // ones in flight finish, and the first rejection is thrown.
 
+// Lets the page handle waiting keys and paints before the next call is prepared and sent, so a
+// long queue never holds up typing at the counter.
+function yieldToPage() {
+  if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 class ClaimCounts {
   constructor() {
     this.writes = new Map();
@@ -94,6 +101,7 @@ export async function sendInOrder(items, { claimsOf, send, ready = () => true, l
     startWhatMay();
     if (flights.size === 0) break;
     await Promise.race(flights);
+    await yieldToPage();
   }
   await Promise.all(flights);
   if (stopped) throw stopped;

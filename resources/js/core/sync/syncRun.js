@@ -12,6 +12,8 @@
 // - A write the cloud refuses (4xx) stays queued, marked refused, for a person to retry or
 //   discard; automatic runs pass over it. Work that names a record whose create is still queued
 //   waits, and so does a due payment while an earlier sale of its customer is still queued.
+// - Confirmed writes leave the queues in batched transactions (settlement.js), settled before
+//   the run ends.
 import { API, recordOfPath } from '../api/apiPaths.js';
 import { failureKind, firstErrorMessage } from '../api/cloudAnswers.js';
 import { withClientRef } from '../api/clientRef.js';
