@@ -50,7 +50,8 @@ function pageClient(serveUrl, token) {
 }
 
 // The replayed queue as the browser-side store would hand it to the run; the time of the last
-// removal marks the end of the replay (the cache refresh after it is not part of this figure).
+// settled batch marks the end of the replay (the cache refresh after it is not part of this
+// figure).
 function queueOf(count) {
   const mutations = Array.from({ length: count }, (_, i) => ({
     id: `mut_bench_${i}`,
@@ -69,8 +70,8 @@ function queueOf(count) {
     getPendingOfflineMutations: async () => mutations,
     getPendingOfflineOrders: async () => [],
     getPendingOfflineDuePayments: async () => [],
-    removeOfflineMutation: async () => {
-      store.removed += 1;
+    settleSentWork: async ({ mutationIds }) => {
+      store.removed += mutationIds.length;
       store.lastRemovedAt = performance.now();
     },
     updateOfflineMutation: async () => {},
@@ -111,7 +112,20 @@ try {
   const writes = Number(options.writes);
   const store = queueOf(writes);
   const replayStart = performance.now();
-  await uploadQueuedWork(page, store);
+  await uploadQueuedWork({
+    client: page,
+    store,
+    work: {
+      mutations: await store.getPendingOfflineMutations(),
+      orders: [],
+      heldOrders: [],
+      payments: [],
+      waiting: [],
+    },
+    lookup: () => undefined,
+    stillSameSession: () => true,
+    now: () => new Date(),
+  });
   const replayMs = store.lastRemovedAt - replayStart;
   const replayTarget = 1.5 * writes * rttMs;
 

@@ -34,6 +34,14 @@ export async function cloudSession(cloudUrl, { email, password }) {
       const answer = await get('/v1/vendor/customers?per_page=1000');
       return Array.isArray(answer.customers) ? answer.customers : (answer.customers?.data ?? []);
     },
+    async ledger(customerId) {
+      return get(`/v1/vendor/customers/${customerId}/ledger`);
+    },
+    // Cash entries of the store whose reason contains `search`.
+    async cashEntries(search) {
+      const answer = await get(`/v1/vendor/transactions?search=${encodeURIComponent(search)}`);
+      return answer.transactions?.data ?? [];
+    },
     // Orders of the store; with a search text, those the cloud matches to it.
     async orders(search = '') {
       const answer = await get(

@@ -50,7 +50,7 @@ export { saveCachedSetting, getCachedSetting, seedDefaultOfflineData } from './s
 export { takeInvoiceSequence } from './invoiceSequence.js';
 export { currentQueueOwner, isSendableBy, isImportable } from './queueOwner.js';
 export {
-  saveIdMapping,
+  settleSentWork,
   getIdMappings,
   addSyncNotice,
   getSyncNotices,

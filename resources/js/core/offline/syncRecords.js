@@ -7,15 +7,32 @@ import { STORES } from './schema.js';
 
 const mapKey = (collection, localId) => `${collection}:${String(localId)}`;
 
-// Kept durably: a record's cloud id must outlive a reload, or later work would name a record
-// the cloud does not know.
-export function saveIdMapping(collection, localId, cloudId) {
-  return putDurably(STORES.idMap, {
-    key: mapKey(collection, localId),
-    collection,
-    local_id: String(localId),
-    cloud_id: cloudId,
-  });
+// Takes the work the cloud confirmed off the queues in one transaction: the sent pending
+// mutations and due payments, with the cloud id of each record a sent create made
+// ({collection, localId, cloudId}). A create and its record's cloud id are written together, so
+// a create never leaves the queue while its record's cloud id is unknown. Durable, as the cloud
+// id must outlive a reload. Rejects when the transaction fails: everything stays queued and a
+// later run sends it again under its reference, which the cloud answers without applying it
+// twice.
+export async function settleSentWork({ mutationIds = [], paymentIds = [], idMappings = [] }) {
+  if (mutationIds.length + paymentIds.length + idMappings.length === 0) return;
+  const db = await requireDb();
+  const stores = [STORES.pendingMutations, STORES.offlineDuePayments, STORES.idMap];
+  const transaction = strictWriteTransaction(db, stores);
+  const idMap = transaction.objectStore(STORES.idMap);
+  for (const { collection, localId, cloudId } of idMappings) {
+    idMap.put({
+      key: mapKey(collection, localId),
+      collection,
+      local_id: String(localId),
+      cloud_id: cloudId,
+    });
+  }
+  const mutations = transaction.objectStore(STORES.pendingMutations);
+  for (const id of mutationIds) mutations.delete(id);
+  const payments = transaction.objectStore(STORES.offlineDuePayments);
+  for (const id of paymentIds) payments.delete(id);
+  await transactionDone(transaction);
 }
 
 // Looks up the cloud id of a device id: `lookup(collection, id)` gives the cloud id or undefined.

@@ -12,6 +12,8 @@
 // - A write the cloud refuses (4xx) stays queued, marked refused, for a person to retry or
 //   discard; automatic runs pass over it. Work that names a record whose create is still queued
 //   waits, and so does a due payment while an earlier sale of its customer is still queued.
+// - Confirmed writes leave the queues in batched transactions (settlement.js), settled before
+//   the run ends.
 import { API, recordOfPath } from '../api/apiPaths.js';
 import { failureKind, firstErrorMessage } from '../api/cloudAnswers.js';
 import { withClientRef } from '../api/clientRef.js';
@@ -26,8 +28,13 @@ import {
   referenceKey,
 } from './idMapping.js';
 import { uploadForm } from './queuedRecords.js';
+import { sendInOrder } from './sendInOrder.js';
+import { createSettlement } from './settlement.js';
 
-export const ORDERS_PER_UPLOAD = 100;
+// The most orders the cloud takes in one upload.
+export const ORDERS_PER_UPLOAD = 200;
+// Calls in flight at once; the browser's other two connections to the program stay free for the
+// pages.
 export const MUTATIONS_IN_FLIGHT = 4;
 // Longer than the relay's own limit (25 s), whose offline answer then arrives first.
 export const SYNC_CALL_TIME_LIMIT_MS = 30000;
@@ -99,67 +106,63 @@ async function replayOne(context, mutation) {
     return false;
   }
   const created = createdRecord(mutation);
+  let mapping = null;
   if (created) {
     const cloudId = cloudIdFromAnswer(created.collection, body);
     if (cloudId !== undefined) {
-      await store.saveIdMapping(created.collection, created.localId, cloudId);
+      mapping = { ...created, cloudId };
       context.learn(created.collection, created.localId, cloudId);
     }
     waiting.delete(referenceKey(created.collection, created.localId));
   }
-  await store.removeOfflineMutation(mutation.id);
+  context.settlement.mutation(mutation.id, mapping);
   return true;
 }
 
-// What a mutation writes: the record it creates or names, else its path (cash entries, settings).
-function writes(mutation) {
-  const created = createdRecord(mutation);
-  if (created) return referenceKey(created.collection, created.localId);
-  const record = recordOfPath(mutation.url);
-  if (record && record.id !== null) return referenceKey(record.collection, record.id);
-  return `path:${mutation.url}`;
+// Cash drawer entries: a deposit only adds to the drawer, so deposits go side by side; a
+// withdrawal waits for every entry before it and holds back every entry after it.
+const DRAWER = 'drawer';
+
+function isCashEntry(mutation) {
+  return mutation.method === 'post' && mutation.url === API.transactions;
 }
 
-// Oldest first, up to MUTATIONS_IN_FLIGHT at once. A mutation waits while an earlier one that
-// writes the same thing (or creates a record it names) is in flight or waiting itself, so those
-// reach the cloud in the order they were made; writes of different things go side by side. When
-// a call ends the run, no new call starts and the ones in flight finish.
-async function replayMutations(context, mutations) {
-  const flights = new Map();
-  const keysOf = new Map(mutations.map((m) => [m, [writes(m), ...mutationReferences(m)]]));
-  let stopped = null;
-  let sent = 0;
-  let pending = mutations;
-  while (pending.length > 0 && !stopped) {
-    const deferred = [];
-    const held = new Set();
-    for (let at = 0; at < pending.length; at += 1) {
-      if (flights.size >= MUTATIONS_IN_FLIGHT) {
-        deferred.push(...pending.slice(at));
-        break;
-      }
-      const mutation = pending[at];
-      const keys = keysOf.get(mutation);
-      if (keys.some((key) => flights.has(key) || held.has(key))) {
-        deferred.push(mutation);
-        keys.forEach((key) => held.add(key));
-        continue;
-      }
-      // Names a record whose create was refused or is not sent by this run: waits for it.
-      if (keys.slice(1).some((key) => context.waiting.has(key))) continue;
-      const flight = replayOne(context, mutation)
-        .then(
-          (taken) => (sent += taken ? 1 : 0),
-          (error) => (stopped ??= error),
-        )
-        .finally(() => flights.delete(keys[0]));
-      flights.set(keys[0], flight);
-    }
-    pending = deferred;
-    if (flights.size > 0) await Promise.race(flights.values());
+// The store's settings, gateway and WhatsApp settings all change the one store record.
+const isStoreWrite = (mutation) =>
+  [API.store, API.settings].some((path) => String(mutation.url).startsWith(path));
+
+// What a mutation changes (the record it creates or names, else its path) and what it builds on
+// (the records it names).
+function mutationClaims(mutation) {
+  const reads = mutationReferences(mutation);
+  if (isCashEntry(mutation)) {
+    return mutation.data?.type === 'in'
+      ? { writes: [], reads: [...reads, DRAWER] }
+      : { writes: [DRAWER], reads };
   }
-  await Promise.all(flights.values());
-  if (stopped) throw stopped;
+  if (isStoreWrite(mutation)) return { writes: ['store'], reads };
+  const created = createdRecord(mutation);
+  const record = recordOfPath(mutation.url);
+  let writes = `path:${mutation.url}`;
+  if (created) writes = referenceKey(created.collection, created.localId);
+  else if (record && record.id !== null) writes = referenceKey(record.collection, record.id);
+  return { writes: [writes], reads };
+}
+
+// Oldest first, up to MUTATIONS_IN_FLIGHT at once, writes of one record in the order they were
+// made (sendInOrder.js). A mutation that names a record whose create was refused or is not sent
+// by this run waits for it. When a call ends the run, no new call starts and the ones in flight
+// finish.
+async function replayMutations(context, mutations) {
+  let sent = 0;
+  await sendInOrder(mutations, {
+    claimsOf: mutationClaims,
+    ready: (mutation) => !mutationReferences(mutation).some((key) => context.waiting.has(key)),
+    send: async (mutation) => {
+      if (await replayOne(context, mutation)) sent += 1;
+    },
+    limit: MUTATIONS_IN_FLIGHT,
+  });
   return sent;
 }
 
@@ -237,33 +240,46 @@ function paymentWaits(context, payment) {
   );
 }
 
+async function sendDuePayment(context, payment) {
+  const customerId = mappedCustomerId(payment.customer_id, context.lookup);
+  const { refused } = await cloudCall(context, {
+    method: 'post',
+    url: API.collectDue(customerId),
+    data: withClientRef(
+      {
+        amount: payment.amount,
+        payment_method: payment.payment_method || 'Cash',
+        note: payment.note ?? '',
+      },
+      // The reference made when the payment was recorded: the cloud applies it once, also
+      // when the page's own online call reached it and only its answer was lost.
+      payment.client_ref || payment.id,
+    ),
+  });
+  if (refused) {
+    console.error('Failed to sync offline due payment:', refused.message);
+    await markRefused(context.store.saveOfflineDuePayment, payment, refused);
+    return false;
+  }
+  context.settlement.payment(payment.id);
+  return true;
+}
+
+// Due payments go side by side: each lowers its customer's due (never below nothing) and adds
+// to the drawer, which gives the same books in any order.
 async function sendDuePayments(context, payments) {
   let sent = 0;
-  for (const payment of payments) {
-    if (paymentWaits(context, payment)) continue;
-    const customerId = mappedCustomerId(payment.customer_id, context.lookup);
-    const { refused } = await cloudCall(context, {
-      method: 'post',
-      url: API.collectDue(customerId),
-      data: withClientRef(
-        {
-          amount: payment.amount,
-          payment_method: payment.payment_method || 'Cash',
-          note: payment.note ?? '',
-        },
-        // The reference made when the payment was recorded: the cloud applies it once, also
-        // when the page's own online call reached it and only its answer was lost.
-        payment.client_ref || payment.id,
-      ),
-    });
-    if (refused) {
-      console.error('Failed to sync offline due payment:', refused.message);
-      await markRefused(context.store.saveOfflineDuePayment, payment, refused);
-      continue;
-    }
-    await context.store.removeOfflineDuePayment(payment.id);
-    sent += 1;
-  }
+  await sendInOrder(payments, {
+    claimsOf: (payment) => ({
+      writes: [],
+      reads: [referenceKey('customers', payment.customer_id)],
+    }),
+    ready: (payment) => !paymentWaits(context, payment),
+    send: async (payment) => {
+      if (await sendDuePayment(context, payment)) sent += 1;
+    },
+    limit: MUTATIONS_IN_FLIGHT,
+  });
   return sent;
 }
 
@@ -299,6 +315,7 @@ export async function uploadQueuedWork({ client, store, work, lookup, stillSameS
     stillSameSession,
     waiting: new Set(work.waiting),
     unsentOrders: [...work.heldOrders],
+    settlement: createSettlement(store),
     lookup: (collection, id) => learned.get(referenceKey(collection, id)) ?? lookup(collection, id),
     learn: (collection, id, cloudId) => learned.set(referenceKey(collection, id), cloudId),
   };
@@ -310,6 +327,8 @@ export async function uploadQueuedWork({ client, store, work, lookup, stillSameS
   } catch (error) {
     if (!(error instanceof RunStopped)) throw error;
     return { sent, stopped: error.message };
+  } finally {
+    await context.settlement.flush();
   }
   if (sent > 0) await refreshCaches(context);
   return { sent, stopped: null };

@@ -6,7 +6,6 @@ import { sendOrQueue } from '../api/sendOrQueue.js';
 import * as deviceStore from '../offline/offlineStore.js';
 import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
 import { attentionItems, discardItem, importOfflineWork, retryItem } from './attention.js';
-import { ORDERS_PER_UPLOAD } from './syncRun.js';
 import { createSyncRunner } from './syncRunner.js';
 import { createFakeCloud } from './testing/fakeCloud.js';
 
@@ -151,6 +150,34 @@ describe('every queued write is applied once', () => {
   );
 });
 
+describe('confirmed work that could not be taken off the queue', () => {
+  it('is sent again under its reference and applied once, and the record keeps its cloud id', async () => {
+    const created = await offline('post', '/v1/vendor/products', { name: 'Jam', price: 5 });
+    const localId = created.data.product.id;
+    await offline('put', `/v1/vendor/products/${localId}`, { name: 'Jam 500g' });
+    const diskFull = vi.fn().mockRejectedValue(new Error('QuotaExceededError'));
+    expect(await runner({ store: { ...deviceStore, settleSentWork: diskFull } }).syncNow()).toEqual(
+      { synced: 2 },
+    );
+    expect(diskFull).toHaveBeenCalled();
+    expect((await queued()).mutations).toHaveLength(2);
+
+    expect(await runner().syncNow()).toEqual({ synced: 2 });
+    expect(cloud.records.products.size).toBe(1);
+    const [jam] = cloud.records.products.values();
+    expect(jam.name).toBe('Jam 500g');
+    expect(cloud.sentWithRef(created.clientRef)).toBe(2);
+    expect((await queued()).mutations).toEqual([]);
+
+    const later = await offline('put', `/v1/vendor/products/${localId}`, { price: 6 });
+    await runner().syncNow();
+    expect(cloud.requests.at(-5)).toMatchObject({
+      name: `PUT /v1/vendor/products/${jam.id}`,
+      body: { client_ref: later.clientRef },
+    });
+  });
+});
+
 describe('one run at a time', () => {
   function fakeWebLocks() {
     let tail = Promise.resolve();
@@ -212,6 +239,26 @@ describe('one run at a time', () => {
     expect(madeJam.name).toBe('Jam 500g');
   });
 
+  it('sends drawer deposits side by side, and a withdrawal after every entry before it', async () => {
+    const entry = (type, amount) => offline('post', '/v1/vendor/transactions', { type, amount });
+    const deposits = [await entry('in', 5), await entry('in', 7)];
+    const withdrawal = await entry('out', 20);
+    const laterDeposit = await entry('in', 3);
+    cloud.failNext('POST /v1/vendor/transactions', 'hold');
+    cloud.failNext('POST /v1/vendor/transactions', 'hold');
+
+    const run = runner().syncNow();
+    await vi.waitFor(() => expect(cloud.requests).toHaveLength(2));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(cloud.requests).toHaveLength(2);
+    cloud.release();
+    await run;
+    const refs = cloud.requests.map((r) => r.body.client_ref);
+    expect(refs.slice(0, 4)).toEqual(
+      [...deposits, withdrawal, laterDeposit].map((w) => w.clientRef),
+    );
+  });
+
   it('a trigger during a run starts one more run afterwards', async () => {
     await offline('post', '/v1/vendor/brands', { name: 'Hill' });
     cloud.failNext('POST /v1/vendor/brands', 'hold');
@@ -241,10 +288,10 @@ describe('the run ends when it cannot go on', () => {
       () => cloud.failNext('POST /v1/vendor/transactions', 'unreachable'),
     ],
   ])('%s mid-run: what was not confirmed stays queued as it was', async (_name, happen) => {
-    // Cash entries go to the cloud one after another: the run has one call open at a time.
-    const first = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 1 });
-    const second = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 2 });
-    const third = await offline('post', '/v1/vendor/transactions', { type: 'in', amount: 3 });
+    // Cash withdrawals go to the cloud one after another: the run has one call open at a time.
+    const first = await offline('post', '/v1/vendor/transactions', { type: 'out', amount: 1 });
+    const second = await offline('post', '/v1/vendor/transactions', { type: 'out', amount: 2 });
+    const third = await offline('post', '/v1/vendor/transactions', { type: 'out', amount: 3 });
     cloud.failNext('POST /v1/vendor/transactions', 'hold');
     const tab = runner();
     const run = tab.syncNow();
@@ -322,7 +369,7 @@ describe('order of money', () => {
     expect(cloud.dueCollections).toHaveLength(1);
   });
 
-  it('orders go up in batches of 100, and each answer entry is handled on its own', async () => {
+  it('orders go up in batches of 200, the most the cloud takes, and each answer entry is handled on its own', async () => {
     for (let n = 1; n <= 250; n += 1) {
       const extra = n === 7 ? { amount: -1 } : n === 9 ? { time: '11:00' } : {};
       await deviceStore.saveOfflineOrder(sale(n, extra));
@@ -331,7 +378,7 @@ describe('order of money', () => {
 
     expect(await runner().syncNow()).toEqual({ synced: 249 });
     const uploads = cloud.requests.filter((r) => r.name === 'POST /v1/vendor/pos/sync-offline');
-    expect(uploads.map((u) => u.body.orders.length)).toEqual([ORDERS_PER_UPLOAD, 100, 50]);
+    expect(uploads.map((u) => u.body.orders.length)).toEqual([200, 50]);
     expect(uploads[0].body.orders[0]).not.toHaveProperty('owner');
     const left = await queued();
     expect(left.orders.map((o) => [o.offline_id, o.refused?.message])).toEqual([
