@@ -26,6 +26,7 @@ bench: build
 	node bench/offline-store/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/pos-counter/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/sync/run.mjs
+	VESK_BIN_DIR=$(BUILD_DIR) node bench/net/run.mjs
 
 # The Debian packages vesk and vesk-cloud, in $(BUILD_DIR)/ (see README).
 package: build

@@ -4,7 +4,7 @@
 # p50/p99 latency both ways, the throughput ratio and the added p50 latency, once with a cloud
 # that answers at once (the relay's whole cost) and once with a cloud that takes a few
 # milliseconds (closer to a real one). Also times the offline answer for a refused connection.
-# Over a simulated shop line (round trip, bandwidth, HTTPS) see bench/net/relay.mjs.
+# Over a simulated shop line (round trip, bandwidth, HTTPS) see bench/net/run.mjs.
 #
 #   bench/relay.sh                 uses $VESK_BIN_DIR/vesk-serve (default out/)
 #   BENCH_DURATION=20s BENCH_CLOUD_DELAY_MS=10 bench/relay.sh

@@ -2,29 +2,16 @@
 // - a small call (GET /v1/auth/me) sent one after another through vesk-serve: its p50 against
 //   1.2 × the round trip plus the cloud's own time for it (the same call straight to the cloud
 //   over a kept HTTPS connection on loopback);
-// - 1,000 queued writes replayed by the synchronisation run's own code, one after another,
+// - 1,000 queued writes replayed by the synchronisation run's own code, as it sends them,
 //   against 1.5 × 1,000 round trips.
 //
-// Usage: node bench/net/relay.mjs [--bin DIR] [--rtt-ms 40] [--mbit 20] [--calls 200] [--writes 1000]
-//   DIR holds vesk-serve and vesk-cloud (default out/), so a build from before a change can be
-//   measured the same way.
+// Run by run.mjs, on the stack it started.
 import http from 'node:http';
-import { parseArgs } from 'node:util';
 import axios from 'axios';
 import { uploadQueuedWork } from '../../resources/js/core/sync/syncRun.js';
-import { DEMO, startNetStack } from './stack.mjs';
+import { DEMO } from './stack.mjs';
 
-const { values: options } = parseArgs({
-  options: {
-    bin: { type: 'string' },
-    'rtt-ms': { type: 'string' },
-    mbit: { type: 'string' },
-    calls: { type: 'string', default: '200' },
-    writes: { type: 'string', default: '1000' },
-  },
-});
-
-function percentile(samples, p) {
+export function percentile(samples, p) {
   const sorted = [...samples].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
@@ -75,6 +62,7 @@ function queueOf(count) {
       store.lastRemovedAt = performance.now();
     },
     updateOfflineMutation: async () => {},
+    addSyncNotice: async () => {},
     cacheProducts: () => {},
     cacheCategories: () => {},
     cacheBrands: () => {},
@@ -83,16 +71,11 @@ function queueOf(count) {
   return store;
 }
 
-const stack = await startNetStack({
-  bin: options.bin,
-  rttMs: Number(options['rtt-ms']) || undefined,
-  mbit: Number(options.mbit) || undefined,
-});
-try {
-  const { rttMs, mbit } = stack.profile;
+// Prints the relay's figures; `calls` small calls, `writes` replayed writes.
+export async function measureRelay(stack, { calls, writes }) {
+  const { rttMs } = stack.profile;
   const token = await stack.direct.signIn(DEMO);
   const page = pageClient(stack.serveUrl, token);
-  const calls = Number(options.calls);
 
   await timeEach(5, () => stack.direct.call('GET', '/v1/auth/me'));
   const cloudOwn = percentile(
@@ -109,7 +92,6 @@ try {
   const p50 = percentile(relayed, 50);
   const smallTarget = 1.2 * rttMs + cloudOwn;
 
-  const writes = Number(options.writes);
   const store = queueOf(writes);
   const replayStart = performance.now();
   await uploadQueuedWork({
@@ -129,9 +111,6 @@ try {
   const replayMs = store.lastRemovedAt - replayStart;
   const replayTarget = 1.5 * writes * rttMs;
 
-  console.log(
-    `relay over a simulated line: ${rttMs} ms round trip, ${mbit} Mbit/s, cloud over HTTPS`,
-  );
   console.log(`  cloud's own time for the small call (p50, direct): ${cloudOwn.toFixed(1)} ms`);
   console.log(
     `  relayed small call, ${calls} one after another: p50 ${p50.toFixed(1)} ms, p95 ${percentile(relayed, 95).toFixed(1)} ms` +
@@ -144,7 +123,4 @@ try {
     `  ${writes} queued writes replayed: ${(replayMs / 1000).toFixed(2)} s, ${store.removed} taken by the cloud` +
       ` (target < ${(replayTarget / 1000).toFixed(1)} s: ${replayMs < replayTarget && store.removed === writes ? 'met' : 'missed'})`,
   );
-} finally {
-  stack.direct.close();
-  await stack.close();
 }

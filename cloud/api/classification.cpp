@@ -1,10 +1,20 @@
 // Categories and brands: two lists of the same shape that products point to.
 #include "storage/classification.h"
+#include "api/catalogue_records.h"
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
+#include "storage/catalogue_changes.h"
 
 namespace vesk::cloud::api {
+
+json class_record_json(const storage::ClassRecord &r) {
+  return {{"id", r.id},
+          {"name", r.name},
+          {"description", r.description},
+          {"created_at", r.created_at},
+          {"products_count", r.products_count}};
+}
 
 namespace {
 
@@ -18,17 +28,9 @@ struct Kind {
 constexpr Kind kCategory{storage::Classification::Category, "categories", "category", "Category"};
 constexpr Kind kBrand{storage::Classification::Brand, "brands", "brand", "Brand"};
 
-json record_json(const storage::ClassRecord &r) {
-  return {{"id", r.id},
-          {"name", r.name},
-          {"description", r.description},
-          {"created_at", r.created_at},
-          {"products_count", r.products_count}};
-}
-
 json load(storage::Connection &c, const Kind &k, int64_t store, int64_t id) {
   auto record = storage::find_class(c, k.storage, store, id);
-  return record ? record_json(*record) : json(nullptr);
+  return record ? class_record_json(*record) : json(nullptr);
 }
 
 bool read_fields(const json &body, std::string &name, std::string &description, Errors &errors) {
@@ -45,9 +47,11 @@ Handler list(const Kind &k) {
   return [&k](Call &call) {
     json out = json::array();
     auto conn = call.db.connection();
+    // Read before the list, as the product list does.
+    const int64_t revision = storage::catalogue_revision(*conn, call.store_id()).revision;
     for (const storage::ClassRecord &r : storage::list_classes(*conn, k.storage, call.store_id()))
-      out.push_back(record_json(r));
-    return ok({{k.plural, std::move(out)}});
+      out.push_back(class_record_json(r));
+    return ok({{k.plural, std::move(out)}, {"revision", revision}});
   };
 }
 
@@ -100,7 +104,8 @@ Handler remove(const Kind &k) {
     if (!id)
       return not_found(k.title);
     return call.db.write([&](storage::Connection &c) -> http::Response {
-      auto unlinked = storage::delete_class(c, k.storage, call.store_id(), *id);
+      auto unlinked =
+          storage::delete_class(c, k.storage, call.store_id(), *id, call.settings.now_seconds());
       if (!unlinked)
         return not_found(k.title);
       return ok(removal_answer(k, *unlinked));

@@ -9,6 +9,7 @@
 #include "api/messages.h"
 #include "api/money.h"
 #include "api/records.h"
+#include "storage/catalogue_changes.h"
 #include "storage/customers.h"
 #include "storage/orders.h"
 #include "storage/stores.h"
@@ -27,6 +28,8 @@ http::Response list(Call &call) {
   int64_t outstanding = 0;
   int with_due = 0;
   auto conn = call.db.connection();
+  // Read before the list, as the product list does.
+  const int64_t revision = storage::catalogue_revision(*conn, call.store_id()).revision;
   for (const storage::Customer &c : storage::list_customers(*conn, call.store_id(), filter)) {
     outstanding += c.total_due;
     if (c.total_due > 0)
@@ -38,7 +41,9 @@ http::Response list(Call &call) {
                   {"customers_with_due", with_due},
                   {"total_customers", customers.size()},
                   {"active_customers", customers.size()}};
-  return ok({{"customers", std::move(customers)}, {"summary", std::move(summary)}});
+  return ok({{"customers", std::move(customers)},
+             {"summary", std::move(summary)},
+             {"revision", revision}});
 }
 
 using CustomerInput = storage::CustomerFields;
@@ -101,7 +106,7 @@ http::Response remove(Call &call) {
     // The ledger needs the customer while anything is owed or any sale names them.
     if (storage::customer_in_books(c, call.store_id(), *id))
       return fail(409, "This customer has dues or sales and cannot be deleted.");
-    storage::delete_customer(c, call.store_id(), *id);
+    storage::delete_customer(c, call.store_id(), *id, call.settings.now_seconds());
     return ok({{"message", "Customer deleted successfully"}});
   });
 }

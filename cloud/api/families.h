@@ -8,6 +8,7 @@ namespace vesk::cloud::api {
 void add_auth_routes(RouteTable &routes);
 void add_product_routes(RouteTable &routes);
 void add_classification_routes(RouteTable &routes);
+void add_catalogue_change_routes(RouteTable &routes);
 void add_customer_routes(RouteTable &routes);
 void add_sales_routes(RouteTable &routes);
 void add_cash_routes(RouteTable &routes);

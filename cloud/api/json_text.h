@@ -37,6 +37,8 @@ public:
     out_.append(buf, end);
   }
   void null() { separate(), out_ += "null"; }
+  // A value already written as JSON text.
+  void raw(std::string_view json) { separate(), out_ += json; }
 
 private:
   void separate() {

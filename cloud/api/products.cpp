@@ -1,11 +1,13 @@
 // Product catalogue: list with filters, create, update, delete and stock count.
 #include "storage/products.h"
+#include "api/catalogue_records.h"
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
 #include "api/json_text.h"
 #include "api/money.h"
 #include "security/credentials.h"
+#include "storage/catalogue_changes.h"
 #include "storage/classification.h"
 
 namespace vesk::cloud::api {
@@ -14,7 +16,8 @@ namespace {
 
 constexpr double kLowStock = 5;
 
-// Writes one product as every answer shapes it, straight as JSON text.
+} // namespace
+
 void write_product(JsonText &w, const storage::Product &p) {
   auto optional_id = [&](const std::optional<int64_t> &id) { id ? w.integer(*id) : w.string(""); };
   auto named = [&](const std::optional<int64_t> &id, const std::optional<std::string> &name) {
@@ -44,8 +47,11 @@ void write_product(JsonText &w, const storage::Product &p) {
   w.end_object();
 }
 
+namespace {
+
 // The whole filtered list; a store may hold 100,000 products, so the answer is written as text
-// row by row instead of being built as a document first.
+// row by row instead of being built as a document first. `revision` is the catalogue revision
+// read before the list: a till that stores it asks for the changes after it next time.
 http::Response list(Call &call) {
   storage::ProductFilter filter;
   filter.search = input::trim(call.query("search"));
@@ -67,9 +73,11 @@ http::Response list(Call &call) {
   w.key("status"), w.string("success");
   w.key("products"), w.begin_array();
   auto conn = call.db.connection();
+  const int64_t revision = storage::catalogue_revision(*conn, call.store_id()).revision;
   storage::for_each_product(*conn, call.store_id(), filter,
                             [&](const storage::Product &p) { write_product(w, p); });
   w.end_array();
+  w.key("revision"), w.integer(revision);
   w.end_object();
   return response;
 }
@@ -242,7 +250,7 @@ http::Response remove(Call &call) {
   if (!id)
     return not_found("Product");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (!storage::delete_product(c, call.store_id(), *id))
+    if (!storage::delete_product(c, call.store_id(), *id, call.settings.now_seconds()))
       return not_found("Product");
     return ok({{"message", "Product deleted successfully"}});
   });

@@ -47,6 +47,7 @@ Service::Service(storage::Database &db, Settings settings)
   add_auth_routes(routes_);
   add_product_routes(routes_);
   add_classification_routes(routes_);
+  add_catalogue_change_routes(routes_);
   add_customer_routes(routes_);
   add_sales_routes(routes_);
   add_cash_routes(routes_);

@@ -1,5 +1,7 @@
 #include "http/server.h"
 
+#include "http/compression.h"
+
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
@@ -39,6 +41,8 @@ void add_common_headers(MHD_Response *response) {
   MHD_add_response_header(response, "Access-Control-Max-Age", "600");
   MHD_add_response_header(response, "Cache-Control", "no-store");
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  // Whether a body is compressed depends on the caller's Accept-Encoding.
+  MHD_add_response_header(response, "Vary", "Accept-Encoding");
 }
 
 ssize_t read_body(void *cls, uint64_t pos, char *buf, size_t max) {
@@ -52,9 +56,23 @@ ssize_t read_body(void *cls, uint64_t pos, char *buf, size_t max) {
 
 void free_body(void *cls) { delete static_cast<std::string *>(cls); }
 
+bool caller_accepts_gzip(MHD_Connection *connection) {
+  const char *accepted =
+      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+  return accepted && accepts_gzip(accepted);
+}
+
 // The body is handed over, not copied: large answers (a full catalogue) are streamed from it.
+// Bodies of a few KiB and more go out gzip-compressed when the caller accepts it.
 MHD_Result send(MHD_Connection *connection, int status, std::string body,
                 const std::vector<std::pair<std::string, std::string>> &headers = {}) {
+  bool compressed = false;
+  if (body.size() >= kCompressFrom && caller_accepts_gzip(connection)) {
+    if (auto packed = gzip(body)) {
+      body = std::move(*packed);
+      compressed = true;
+    }
+  }
   auto *owned = new std::string(std::move(body));
   MHD_Response *response =
       MHD_create_response_from_callback(owned->size(), 256 * 1024, read_body, owned, free_body);
@@ -63,6 +81,8 @@ MHD_Result send(MHD_Connection *connection, int status, std::string body,
     MHD_add_response_header(response, name.c_str(), value.c_str());
   if (!owned->empty())
     MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
+  if (compressed)
+    MHD_add_response_header(response, "Content-Encoding", "gzip");
   MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(status), response);
   MHD_destroy_response(response);
   return result;

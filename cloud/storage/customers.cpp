@@ -1,5 +1,6 @@
 #include "storage/customers.h"
 
+#include "storage/catalogue_changes.h"
 #include "storage/like.h"
 
 namespace vesk::cloud::storage {
@@ -35,6 +36,12 @@ std::vector<Customer> list_customers(Connection &c, int64_t store, const Custome
   }
   if (filter.with_due_only)
     sql += " AND total_due_minor > 0";
+  if (filter.changed_after) {
+    Condition changed =
+        storage::changed_after(store, CatalogueKind::Customer, "id", *filter.changed_after);
+    sql += " AND " + changed.sql;
+    params.insert(params.end(), changed.params.begin(), changed.params.end());
+  }
   sql += " ORDER BY lower(name), id LIMIT 100000";
   std::vector<Customer> out;
   auto rows = c.query(sql, params);
@@ -80,32 +87,42 @@ std::optional<int64_t> customer_with_phone(Connection &c, int64_t store, const s
 
 int64_t insert_customer(Connection &c, int64_t store, const CustomerFields &f,
                         const std::string &now) {
-  return c.insert("INSERT INTO customers (store_id, name, phone, email, address, created_at) "
-                  "VALUES (?, ?, ?, ?, ?, ?)",
-                  {store, f.name, f.phone, f.email, f.address, now});
+  const int64_t id =
+      c.insert("INSERT INTO customers (store_id, name, phone, email, address, created_at) "
+               "VALUES (?, ?, ?, ?, ?, ?)",
+               {store, f.name, f.phone, f.email, f.address, now});
+  note_changed(c, store, CatalogueKind::Customer, id);
+  return id;
 }
 
 bool update_customer(Connection &c, int64_t store, int64_t id, const CustomerFields &f) {
-  return c.run("UPDATE customers SET name = ?, phone = ?, email = ?, address = ? WHERE id = ? "
-               "AND store_id = ?",
-               {f.name, f.phone, f.email, f.address, id, store}) > 0;
+  if (c.run("UPDATE customers SET name = ?, phone = ?, email = ?, address = ? WHERE id = ? "
+            "AND store_id = ?",
+            {f.name, f.phone, f.email, f.address, id, store}) == 0)
+    return false;
+  note_changed(c, store, CatalogueKind::Customer, id);
+  return true;
 }
 
-bool delete_customer(Connection &c, int64_t store, int64_t id) {
+bool delete_customer(Connection &c, int64_t store, int64_t id, int64_t now_seconds) {
   if (c.run("DELETE FROM customers WHERE id = ? AND store_id = ?", {id, store}) == 0)
     return false;
+  note_deleted(c, store, CatalogueKind::Customer, id, now_seconds);
   c.run("UPDATE orders SET customer_id = NULL WHERE customer_id = ? AND store_id = ?", {id, store});
   return true;
 }
 
 void add_sale_to_customer(Connection &c, int64_t store, int64_t id, int64_t due, int64_t spent) {
-  c.run("UPDATE customers SET total_due_minor = total_due_minor + ?, total_spent_minor = "
-        "total_spent_minor + ? WHERE id = ? AND store_id = ?",
-        {due, spent, id, store});
+  if (c.run("UPDATE customers SET total_due_minor = total_due_minor + ?, total_spent_minor = "
+            "total_spent_minor + ? WHERE id = ? AND store_id = ?",
+            {due, spent, id, store}) > 0)
+    note_changed(c, store, CatalogueKind::Customer, id);
 }
 
 void set_customer_due(Connection &c, int64_t store, int64_t id, int64_t due) {
-  c.run("UPDATE customers SET total_due_minor = ? WHERE id = ? AND store_id = ?", {due, id, store});
+  if (c.run("UPDATE customers SET total_due_minor = ? WHERE id = ? AND store_id = ?",
+            {due, id, store}) > 0)
+    note_changed(c, store, CatalogueKind::Customer, id);
 }
 
 int64_t insert_due_payment(Connection &c, int64_t store, const DuePayment &p) {

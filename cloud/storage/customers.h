@@ -23,6 +23,7 @@ struct Customer : CustomerFields {
 struct CustomerFilter {
   std::string search; // part of the name, phone or e-mail, any case
   bool with_due_only = false;
+  std::optional<int64_t> changed_after; // only customers changed after this catalogue revision
 };
 
 std::vector<Customer> list_customers(Connection &c, int64_t store, const CustomerFilter &filter);
@@ -37,7 +38,8 @@ int64_t insert_customer(Connection &c, int64_t store, const CustomerFields &fiel
                         const std::string &now);
 bool update_customer(Connection &c, int64_t store, int64_t id, const CustomerFields &fields);
 // Removes the customer; past orders keep the name and phone they were sold under.
-bool delete_customer(Connection &c, int64_t store, int64_t id);
+// `now_seconds` dates the customer's tombstone (catalogue_changes.h).
+bool delete_customer(Connection &c, int64_t store, int64_t id, int64_t now_seconds);
 // Adds a sale to the customer's due and spend.
 void add_sale_to_customer(Connection &c, int64_t store, int64_t id, int64_t due, int64_t spent);
 void set_customer_due(Connection &c, int64_t store, int64_t id, int64_t due);

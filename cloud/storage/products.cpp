@@ -1,5 +1,6 @@
 #include "storage/products.h"
 
+#include "storage/catalogue_changes.h"
 #include "storage/like.h"
 
 namespace vesk::cloud::storage {
@@ -34,6 +35,32 @@ void read_product(const Rows &row, Product &p) {
   p.brand_name = row.optional_text("brand_name");
 }
 
+struct Classes {
+  std::optional<int64_t> category_id, brand_id;
+};
+
+std::optional<Classes> classes_of(Connection &c, int64_t store, int64_t id) {
+  auto row = c.query("SELECT category_id, brand_id FROM products WHERE id = ? AND store_id = ?",
+                     {id, store});
+  if (!row.next())
+    return std::nullopt;
+  return Classes{row.optional_integer("category_id"), row.optional_integer("brand_id")};
+}
+
+// A category's or brand's answer counts its products, so joining or leaving one changes it.
+void note_membership(Connection &c, int64_t store, const Classes &before, const Classes &after) {
+  if (before.category_id != after.category_id) {
+    for (const auto &id : {before.category_id, after.category_id})
+      if (id)
+        note_changed(c, store, CatalogueKind::Category, *id);
+  }
+  if (before.brand_id != after.brand_id) {
+    for (const auto &id : {before.brand_id, after.brand_id})
+      if (id)
+        note_changed(c, store, CatalogueKind::Brand, *id);
+  }
+}
+
 } // namespace
 
 void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
@@ -60,6 +87,12 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
     sql += " AND p.stock <= ?";
     params.emplace_back(*filter.stock_at_most);
   }
+  if (filter.changed_after) {
+    Condition changed =
+        storage::changed_after(store, CatalogueKind::Product, "p.id", *filter.changed_after);
+    sql += " AND " + changed.sql;
+    params.insert(params.end(), changed.params.begin(), changed.params.end());
+  }
   // Capped so one request's work stays bounded; far above any one shop's catalogue.
   sql += " ORDER BY p.id LIMIT 250000";
   Product product;
@@ -81,38 +114,56 @@ std::optional<Product> find_product(Connection &c, int64_t store, int64_t id) {
 
 int64_t insert_product(Connection &c, int64_t store, const ProductFields &f,
                        const std::string &now) {
-  return c.insert(
+  const int64_t id = c.insert(
       "INSERT INTO products (store_id, name, category_id, brand_id, sku, barcode, "
       "hsn_code, price_minor, cost_price_minor, tax_percent, stock, unit, status, created_at, "
       "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {store, f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price,
        f.cost_price, f.tax_percent, f.stock, f.unit, f.status, now, now});
+  note_changed(c, store, CatalogueKind::Product, id);
+  note_membership(c, store, {}, {f.category_id, f.brand_id});
+  return id;
 }
 
 bool update_product(Connection &c, int64_t store, int64_t id, const ProductFields &f,
                     const std::string &now) {
-  return c.run(
-             "UPDATE products SET name = ?, category_id = ?, brand_id = ?, sku = ?, barcode = "
-             "?, hsn_code = ?, price_minor = ?, cost_price_minor = ?, tax_percent = ?, stock = ?, "
-             "unit = ?, status = ?, updated_at = ? WHERE id = ? AND store_id = ?",
-             {f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price,
-              f.cost_price, f.tax_percent, f.stock, f.unit, f.status, now, id, store}) > 0;
+  const auto before = classes_of(c, store, id);
+  if (!before)
+    return false;
+  c.run("UPDATE products SET name = ?, category_id = ?, brand_id = ?, sku = ?, barcode = "
+        "?, hsn_code = ?, price_minor = ?, cost_price_minor = ?, tax_percent = ?, stock = ?, "
+        "unit = ?, status = ?, updated_at = ? WHERE id = ? AND store_id = ?",
+        {f.name, f.category_id, f.brand_id, f.sku, f.barcode, f.hsn_code, f.price, f.cost_price,
+         f.tax_percent, f.stock, f.unit, f.status, now, id, store});
+  note_changed(c, store, CatalogueKind::Product, id);
+  note_membership(c, store, *before, {f.category_id, f.brand_id});
+  return true;
 }
 
 bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
                        const std::string &now) {
-  return c.run("UPDATE products SET stock = ?, updated_at = ? WHERE id = ? AND store_id = ?",
-               {stock, now, id, store}) > 0;
+  if (c.run("UPDATE products SET stock = ?, updated_at = ? WHERE id = ? AND store_id = ?",
+            {stock, now, id, store}) == 0)
+    return false;
+  note_changed(c, store, CatalogueKind::Product, id);
+  return true;
 }
 
 void take_stock(Connection &c, int64_t store, int64_t id, double quantity, const std::string &now) {
-  c.run("UPDATE products SET stock = CASE WHEN stock > ? THEN stock - ? ELSE 0 END, updated_at = ? "
-        "WHERE id = ? AND store_id = ?",
-        {quantity, quantity, now, id, store});
+  if (c.run("UPDATE products SET stock = CASE WHEN stock > ? THEN stock - ? ELSE 0 END, "
+            "updated_at = ? WHERE id = ? AND store_id = ?",
+            {quantity, quantity, now, id, store}) > 0)
+    note_changed(c, store, CatalogueKind::Product, id);
 }
 
-bool delete_product(Connection &c, int64_t store, int64_t id) {
-  return c.run("DELETE FROM products WHERE id = ? AND store_id = ?", {id, store}) > 0;
+bool delete_product(Connection &c, int64_t store, int64_t id, int64_t now_seconds) {
+  const auto before = classes_of(c, store, id);
+  if (!before)
+    return false;
+  c.run("DELETE FROM products WHERE id = ? AND store_id = ?", {id, store});
+  note_deleted(c, store, CatalogueKind::Product, id, now_seconds);
+  note_membership(c, store, *before, {});
+  return true;
 }
 
 std::optional<std::string> barcode_holder(Connection &c, int64_t store, const std::string &barcode,

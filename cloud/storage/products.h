@@ -30,6 +30,7 @@ struct ProductFilter {
   std::string search; // part of the name, barcode or SKU, any case
   std::optional<int64_t> category_id, brand_id;
   std::optional<double> stock_at_most;
+  std::optional<int64_t> changed_after; // only products changed after this catalogue revision
 };
 
 // Calls `each` for every matching product in id order. The record is reused between calls.
@@ -44,7 +45,8 @@ bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
                        const std::string &now);
 // Lowers the stock by a sold quantity, never below zero; products of other stores are untouched.
 void take_stock(Connection &c, int64_t store, int64_t id, double quantity, const std::string &now);
-bool delete_product(Connection &c, int64_t store, int64_t id);
+// `now_seconds` dates the product's tombstone (catalogue_changes.h).
+bool delete_product(Connection &c, int64_t store, int64_t id, int64_t now_seconds);
 // The name of the store's product, other than `except_id`, whose barcode is `barcode`.
 std::optional<std::string> barcode_holder(Connection &c, int64_t store, const std::string &barcode,
                                           int64_t except_id);

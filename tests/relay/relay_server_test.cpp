@@ -122,6 +122,24 @@ TEST(RelayBehindServer, PassesTheCloudAnswerWithOnlyItsTypeAndNoStore) {
   EXPECT_TRUE(received.values("Expect").empty());
 }
 
+// The relay asks the cloud for gzip and decodes it: the page gets the plain body, whatever it
+// asked for itself, with a length that matches it and no encoding header.
+TEST(RelayBehindServer, CompressedCloudAnswerReachesThePageDecoded) {
+  TestCloud cloud;
+  auto loopback = serve_relaying_to(config_for(cloud.base_url()));
+  ASSERT_TRUE(loopback);
+  for (const char *page_accepts : {"gzip, deflate, br", "identity"}) {
+    SCOPED_TRACE(page_accepts);
+    auto result =
+        http_request(url_of(*loopback, "/api/gzip"), "GET", {{"Accept-Encoding", page_accepts}});
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.body, kGzipPayload);
+    EXPECT_EQ(result.header("Content-Length"), std::to_string(std::string(kGzipPayload).size()));
+    EXPECT_FALSE(result.has_header("Content-Encoding"));
+    EXPECT_EQ(result.header("Content-Type"), "application/json");
+  }
+}
+
 // Page requests arrive on new connections and are taken by whichever worker is free; the calls
 // to the cloud still go over the connections the relay keeps.
 TEST(RelayBehindServer, PageRequestsShareTheRelaysKeptConnections) {

@@ -67,13 +67,13 @@ void change_status(Call &call, storage::Connection &c, const sp::CatalogueEntry 
                    const std::string &status) {
   if (e.product.status == status)
     return;
-  sp::set_product_status(c, e.product.id, status, clock::now_iso());
+  sp::set_product_status(c, e.store_id, e.product.id, status, clock::now_iso());
   audit::record(call, c, "PRODUCT_STATUS_CHANGED",
                 label(e) + " status '" + e.product.status + "' -> '" + status + "'", e.store_id);
 }
 
 void remove_product(Call &call, storage::Connection &c, const sp::CatalogueEntry &e) {
-  storage::delete_product(c, e.store_id, e.product.id);
+  storage::delete_product(c, e.store_id, e.product.id, call.settings.now_seconds());
   audit::record(call, c, "PRODUCT_DELETED", label(e) + " deleted", e.store_id);
 }
 

@@ -1,5 +1,7 @@
 #include "storage/platform/products.h"
 
+#include "storage/catalogue_changes.h"
+
 #include <array>
 
 namespace vesk::cloud::storage::platform {
@@ -75,10 +77,13 @@ std::optional<CatalogueEntry> find_catalogue_entry(Connection &c, int64_t id) {
   return read_entry(row);
 }
 
-bool set_product_status(Connection &c, int64_t id, const std::string &status,
+bool set_product_status(Connection &c, int64_t store, int64_t id, const std::string &status,
                         const std::string &now) {
-  return c.run("UPDATE products SET status = ?, updated_at = ? WHERE id = ?", {status, now, id}) >
-         0;
+  if (c.run("UPDATE products SET status = ?, updated_at = ? WHERE id = ? AND store_id = ?",
+            {status, now, id, store}) == 0)
+    return false;
+  note_changed(c, store, CatalogueKind::Product, id);
+  return true;
 }
 
 } // namespace vesk::cloud::storage::platform

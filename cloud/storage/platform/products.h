@@ -25,7 +25,7 @@ struct CatalogueEntry {
 Listed<CatalogueEntry> list_catalogue(Connection &c, const CatalogueFilter &filter,
                                       const ListRequest &request);
 std::optional<CatalogueEntry> find_catalogue_entry(Connection &c, int64_t id);
-bool set_product_status(Connection &c, int64_t id, const std::string &status,
+bool set_product_status(Connection &c, int64_t store, int64_t id, const std::string &status,
                         const std::string &now);
 
 } // namespace vesk::cloud::storage::platform

@@ -415,6 +415,29 @@ CREATE INDEX customers_name ON customers(lower(name));
 CREATE INDEX customers_store_last_order ON customers(store_id, last_order_at);
 )sql",
               "platform_search_indexes"},
+    // What a till needs to fetch only the catalogue changes since its last load: each store's
+    // revision, raised by every change to its products, categories, brands and customers, and per
+    // record the revision of its last change; a deleted record's row stays as a tombstone
+    // (deleted_at set) for a time. cleared_through is the newest revision of a tombstone cleared
+    // away: a till older than that may have missed a deletion and loads the full lists.
+    Migration{8, R"sql(
+CREATE TABLE catalogue_revisions (
+  store_id INTEGER PRIMARY KEY REFERENCES stores(id) ON DELETE CASCADE,
+  revision INTEGER NOT NULL,
+  cleared_through INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE catalogue_changes (
+  store_id INTEGER NOT NULL REFERENCES stores(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  record_id INTEGER NOT NULL,
+  revision INTEGER NOT NULL,
+  deleted_at INTEGER,
+  PRIMARY KEY (store_id, kind, record_id)
+);
+CREATE INDEX catalogue_changes_revision ON catalogue_changes(store_id, kind, revision);
+CREATE INDEX catalogue_changes_deleted ON catalogue_changes(store_id, deleted_at);
+)sql",
+              "catalogue_changes"},
 };
 
 } // namespace

@@ -24,6 +24,7 @@ export const API = Object.freeze({
   category: under(`${VENDOR}/categories`),
   brands: `${VENDOR}/brands`,
   brand: under(`${VENDOR}/brands`),
+  catalogueChanges: (since) => `${VENDOR}/catalogue/changes?since=${encodeURIComponent(since)}`,
   customers: `${VENDOR}/customers`,
   customer: under(`${VENDOR}/customers`),
   collectDue: (id) => `${under(`${VENDOR}/customers`)(id)}/collect-due`,

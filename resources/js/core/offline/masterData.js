@@ -27,19 +27,21 @@ const NO_OBSERVER = { writeIssued() {}, saved() {} };
 const NO_TRACKING = { stores: [], replaced() {}, edited() {} };
 const PUTS_PER_STEP = 500;
 
-// The records a replacing write keeps, read inside its transaction so no write queued meanwhile
-// is missed: calls `then(list)` with the list to store. The store names are the collection
-// names of the API paths.
-function withUnsentKept(transaction, storeName, list, then) {
+// The ids of records that queued writes still create, change or delete (unsentRecords.js), read
+// inside the transaction so no write queued meanwhile is missed: calls `then(ids)`. The store
+// names are the collection names of the API paths.
+function readUnsentIds(transaction, storeName, then) {
   const mutations = transaction.objectStore(STORES.pendingMutations).getAll();
   const orders =
     storeName === STORES.customers ? transaction.objectStore(STORES.offlineOrders).getAll() : null;
   const ready = orders ?? mutations;
-  ready.onsuccess = () => {
-    const ids = unsentIds(storeName, {
-      mutations: mutations.result,
-      orders: orders?.result ?? [],
-    });
+  ready.onsuccess = () =>
+    then(unsentIds(storeName, { mutations: mutations.result, orders: orders?.result ?? [] }));
+}
+
+// The records a replacing write keeps: calls `then(list)` with the list to store.
+function withUnsentKept(transaction, storeName, list, then) {
+  readUnsentIds(transaction, storeName, (ids) => {
     if (ids.kept.size === 0 && ids.deleted.size === 0) return then(list);
     const store = transaction.objectStore(storeName);
     const local = [];
@@ -54,7 +56,7 @@ function withUnsentKept(transaction, storeName, list, then) {
         if (waiting === 0) then(mergeUnsent(list, local, ids));
       };
     }
-  };
+  });
 }
 
 // `observer` hears of every write: when it is issued and, for single saves, when it commits.
@@ -75,14 +77,48 @@ function collection(
     ...(storeName === STORES.customers ? [STORES.offlineOrders] : []),
   ];
 
-  // Puts every record in one transaction, after clearing the store when `replace` is set. A
-  // replacing write keeps what queued writes still create or change (unsentRecords.js), and a
-  // list that is not a list changes nothing. The puts are issued in steps, each from the
-  // success of a put of the previous step, so a large list (100,000 products take seconds)
-  // never holds the page: keys and paints run in between, and the transaction stays one.
-  // Resolves once the first step is issued; a failure of the transaction is only logged. A
-  // record that cannot be stored aborts the whole transaction, so the previous list stays
-  // intact.
+  // Issues the puts of `list` into `transaction`, after clearing the store when `replace` is
+  // set. A replacing write keeps what queued writes still create or change (unsentRecords.js).
+  // The puts are issued in steps, each from the success of a put of the previous step, so a
+  // large list (100,000 products take seconds) never holds the page: keys and paints run in
+  // between, and the transaction stays one. `fail` hears of an error in issuing them.
+  function writeList(transaction, list, replace, fail) {
+    const store = transaction.objectStore(storeName);
+    observer.writeIssued();
+    const putAll = (records) => {
+      if (replace) store.clear();
+      let next = 0;
+      const putStep = () => {
+        try {
+          const end = Math.min(records.length, next + PUTS_PER_STEP);
+          let first = null;
+          for (; next < end; next += 1) {
+            const request = store.put(records[next]);
+            first ??= request;
+          }
+          // The next step follows as soon as this one's first put is done, so one step is
+          // always under way in the database while the page gets its turn.
+          if (next < records.length) first.onsuccess = putStep;
+          else if (replace) tracking.replaced(transaction, records);
+          else
+            tracking.edited(
+              transaction,
+              records.map((record) => [record.id, record]),
+            );
+        } catch (error) {
+          fail(error);
+        }
+      };
+      putStep();
+    };
+    if (replace) withUnsentKept(transaction, storeName, list, putAll);
+    else putAll(list);
+  }
+
+  // Puts every record in one transaction (see writeList); a list that is not a list changes
+  // nothing. Resolves once the first step is issued; a failure of the transaction is only
+  // logged. A record that cannot be stored aborts the whole transaction, so the previous list
+  // stays intact.
   async function cacheAll(list = [], replace = false) {
     if (!Array.isArray(list)) return;
     if (list.length === 0 && !replace) return;
@@ -96,39 +132,34 @@ function collection(
     try {
       transaction = db.transaction(replace ? replaceScope : scope, 'readwrite');
       transaction.onerror = () => console.error(cacheFailureMessage, transaction.error);
-      const store = transaction.objectStore(storeName);
-      observer.writeIssued();
-      const putAll = (records) => {
-        if (replace) store.clear();
-        let next = 0;
-        const putStep = () => {
-          try {
-            const end = Math.min(records.length, next + PUTS_PER_STEP);
-            let first = null;
-            for (; next < end; next += 1) {
-              const request = store.put(records[next]);
-              first ??= request;
-            }
-            // The next step follows as soon as this one's first put is done, so one step is
-            // always under way in the database while the page gets its turn.
-            if (next < records.length) first.onsuccess = putStep;
-            else if (replace) tracking.replaced(transaction, records);
-            else
-              tracking.edited(
-                transaction,
-                records.map((record) => [record.id, record]),
-              );
-          } catch (error) {
-            fail(error);
-          }
-        };
-        putStep();
-      };
-      if (replace) withUnsentKept(transaction, storeName, list, putAll);
-      else putAll(list);
+      writeList(transaction, list, replace, fail);
     } catch (error) {
       fail(error);
     }
+  }
+
+  // Inside `transaction` (over replaceScope): applies the cloud's changes, the records `changed`
+  // and the ids `deletedIds`, leaving alone what queued writes still create, change or delete,
+  // as a replacing write does. Calls `then(edits)` with what it applies, each [key, record] or
+  // [key, null] for a delete, deletes first.
+  function applyChanges(transaction, changed, deletedIds, fail, then) {
+    readUnsentIds(transaction, storeName, ({ kept, deleted }) => {
+      const untouched = (id) => kept.has(String(id)) || deleted.has(String(id));
+      const removals = deletedIds
+        .filter((id) => !kept.has(String(id)))
+        .flatMap((id) => keyForms(id).map((key) => [key, null]));
+      const puts = changed.filter((record) => !untouched(record?.id));
+      try {
+        const store = transaction.objectStore(storeName);
+        observer.writeIssued();
+        for (const [key] of removals) store.delete(key);
+        if (removals.length) tracking.edited(transaction, removals);
+        if (puts.length) writeList(transaction, puts, false, fail);
+        then([...removals, ...puts.map((record) => [record.id, record])]);
+      } catch (error) {
+        fail(error);
+      }
+    });
   }
 
   function getAll() {
@@ -181,7 +212,7 @@ function collection(
     }
   }
 
-  return { cacheAll, getAll, save, remove };
+  return { cacheAll, getAll, save, remove, writeList, applyChanges, replaceScope };
 }
 
 const products = collection(
@@ -194,6 +225,9 @@ const products = collection(
 const categories = collection(STORES.categories, withNormalizedId, 'Failed to cache categories');
 const brands = collection(STORES.brands, withNormalizedId, 'Failed to cache brands');
 const customers = collection(STORES.customers, normalizeCustomer, 'Failed to cache customers');
+
+// The four collections of the cached catalogue, for writes that cover them together.
+export const catalogueCollections = { products, categories, brands, customers };
 
 export const cacheProducts = products.cacheAll;
 export const cacheCategories = categories.cacheAll;

@@ -31,6 +31,13 @@ export {
   deleteOfflineCustomer,
 } from './masterData.js';
 export {
+  getCatalogueRevision,
+  replaceCatalogue,
+  readChangeSet,
+  applyCatalogueChanges,
+  withEdits,
+} from './catalogueCache.js';
+export {
   saveOfflineOrder,
   getAllOfflineOrders,
   getPendingOfflineOrders,

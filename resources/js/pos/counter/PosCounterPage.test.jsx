@@ -1,11 +1,14 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import apiClient from '../../core/api/apiClient.js';
+import apiClient, { currentBaseUrl } from '../../core/api/apiClient.js';
 import {
   cacheProducts,
   getAllOfflineOrders,
   getCachedProducts,
+  getCatalogueRevision,
+  removeAuthStore,
+  setAuthStore,
 } from '../../core/offline/offlineStore.js';
 import { removeIndexedDb, useFreshDatabase } from '../../core/offline/testing/freshDatabase.js';
 import PosCounterPage from './PosCounterPage.jsx';
@@ -82,12 +85,39 @@ describe('counter', { timeout: 30000 }, () => {
   it('shows lists loaded ahead of the page in its first render and still refreshes the caches', async () => {
     const get = answerCatalogue();
     startCatalogueLoad();
-    await waitFor(() => expect(get).toHaveBeenCalledTimes(4));
+    await waitFor(() => expect(get).toHaveBeenCalledTimes(5));
     await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
     render(<PosCounterPage />);
     expect(screen.getAllByTestId('product-tile')).toHaveLength(2);
     await waitFor(async () => expect(await getCachedProducts()).toHaveLength(2));
-    expect(get).toHaveBeenCalledTimes(4);
+    expect(get).toHaveBeenCalledTimes(5);
+  });
+
+  it('stores the revision of the full lists, and the next opening asks only for what changed', async () => {
+    setAuthStore(store);
+    const renamed = { ...products[1], name: 'Lux Soap 100 g' };
+    const get = vi.spyOn(apiClient, 'get').mockImplementation(async (path) => {
+      if (path === '/v1/vendor/catalogue/changes?since=8')
+        return { data: { status: 'success', revision: 9, products: [renamed], deleted: {} } };
+      if (path === '/v1/vendor/brands') return { data: { brands: [], revision: 8 } };
+      const { data } = await catalogueAnswer(path);
+      return { data: { ...data, revision: 8 } };
+    });
+    try {
+      const first = render(<PosCounterPage />);
+      await screen.findByText('All Items (2)');
+      const scope = `7@${currentBaseUrl()}`;
+      await waitFor(async () => expect(await getCatalogueRevision(scope)).toBe(8));
+      first.unmount();
+
+      get.mockClear();
+      render(<PosCounterPage />);
+      expect(await screen.findByText('Lux Soap 100 g')).toBeInTheDocument();
+      expect(get.mock.calls.map(([path]) => path)).not.toContain('/v1/vendor/products');
+      expect(await getCatalogueRevision(scope)).toBe(9);
+    } finally {
+      removeAuthStore();
+    }
   });
 
   it('falls back to the caches when a list call fails', async () => {

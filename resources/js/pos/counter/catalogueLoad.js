@@ -1,12 +1,21 @@
-// Loads the counter's lists: the cloud when the browser reports a network, the offline caches
-// otherwise or when a list call fails. The load may start at page start-up, before the counter's
-// code has arrived, and the counter then takes over that load instead of starting another.
-import apiClient from '../../core/api/apiClient.js';
+// Loads the counter's lists. With a network, a till that stored the catalogue revision of its
+// last load asks the cloud only for what changed since, applies that to its caches (one
+// transaction) and shows the caches; without a revision, or when the cloud asks for it, it loads
+// the full lists. The offline caches answer without a network or when a list call fails. The
+// load may start at page start-up, before the counter's code has arrived, and the counter then
+// takes over that load instead of starting another.
+import apiClient, { currentBaseUrl, shouldRouteOffline } from '../../core/api/apiClient.js';
+import { API } from '../../core/api/apiPaths.js';
 import {
   initDb,
+  applyCatalogueChanges,
+  getAuthStore,
   getCachedProducts,
   getCachedCategories,
   getCachedCustomers,
+  getCatalogueRevision,
+  readChangeSet,
+  withEdits,
 } from '../../core/offline/offlineStore.js';
 
 // An early load older than this is not taken over: the counter was opened much later.
@@ -16,23 +25,81 @@ function readCaches() {
   return Promise.all([getCachedProducts(), getCachedCategories(), getCachedCustomers()]);
 }
 
-async function fetchLists() {
-  const [products, categories, customers, settings] = await Promise.all([
-    apiClient.get('/v1/vendor/products'),
-    apiClient.get('/v1/vendor/categories'),
-    apiClient.get('/v1/vendor/customers'),
-    apiClient.get('/v1/vendor/settings').catch(() => null),
-  ]);
-  const lists = [
-    products.data?.products ?? [],
-    categories.data?.categories ?? [],
-    customers.data?.customers ?? [],
-  ];
-  return { lists, fromCloud: true, store: settings?.data?.store ?? null };
+// What a stored revision belongs to: the signed-in store at the cloud address in use.
+function revisionScope() {
+  const storeId = getAuthStore()?.id;
+  return storeId === undefined || storeId === null ? null : `${storeId}@${currentBaseUrl()}`;
 }
 
-// { lists: [products, categories, customers], fromCloud, store }: `store` is the store record
-// from the cloud's settings answer, else null.
+// The lowest revision of the answers: the lists are at least as new as it. Null when an answer
+// names none (the local API emulator, or a cloud without the change feed).
+function revisionOf(answers) {
+  const revisions = answers.map((answer) => answer?.data?.revision);
+  return revisions.every(Number.isInteger) ? Math.min(...revisions) : null;
+}
+
+async function fetchLists(settings) {
+  // The local API emulator answers from the caches themselves: nothing to store again.
+  const fromCloud = !shouldRouteOffline();
+  const [products, categories, customers, brands] = await Promise.all([
+    apiClient.get(API.products),
+    apiClient.get(API.categories),
+    apiClient.get(API.customers),
+    apiClient.get(API.brands).catch(() => null),
+  ]);
+  const brandList = brands?.data?.brands;
+  return {
+    lists: [
+      products.data?.products ?? [],
+      categories.data?.categories ?? [],
+      customers.data?.customers ?? [],
+    ],
+    brands: Array.isArray(brandList) ? brandList : null,
+    revision: revisionOf([products, categories, customers, brands]),
+    scope: revisionScope(),
+    fromCloud,
+    store: (await settings)?.data?.store ?? null,
+  };
+}
+
+// The caches brought up to date with the cloud's changes since `since`; null when the cloud
+// did not answer with changes (it asks for a full load, or has no change feed) or they could
+// not be stored.
+async function fetchChanges(scope, since, settings) {
+  const [answer, cached] = await Promise.all([
+    apiClient.get(API.catalogueChanges(since)).catch(() => null),
+    readCaches(),
+  ]);
+  const changes = readChangeSet(answer?.data);
+  if (!changes) return null;
+  const edits = await applyCatalogueChanges(changes, { scope, since });
+  if (!edits) return null;
+  const [products, categories, customers] = cached;
+  return {
+    lists: [
+      withEdits(products, edits.products),
+      withEdits(categories, edits.categories),
+      withEdits(customers, edits.customers),
+    ],
+    fromCloud: false,
+    store: (await settings)?.data?.store ?? null,
+  };
+}
+
+async function fetchCatalogue() {
+  const settings = apiClient.get(API.settings).catch(() => null);
+  const scope = revisionScope();
+  const since = scope && !shouldRouteOffline() ? await getCatalogueRevision(scope) : null;
+  if (since !== null) {
+    const updated = await fetchChanges(scope, since, settings);
+    if (updated) return updated;
+  }
+  return fetchLists(settings);
+}
+
+// { lists: [products, categories, customers], fromCloud, store, and with fromCloud: brands,
+// revision, scope }: `store` is the store record from the cloud's settings answer, else null;
+// `fromCloud` says the lists are the cloud's full lists, to be stored in the caches.
 async function loadLists() {
   try {
     await initDb();
@@ -41,7 +108,7 @@ async function loadLists() {
   }
   if (!navigator.onLine) return { lists: await readCaches(), fromCloud: false, store: null };
   try {
-    return await fetchLists();
+    return await fetchCatalogue();
   } catch (error) {
     console.warn('API fetch failed, falling back to IndexedDB:', error);
     return { lists: await readCaches(), fromCloud: false, store: null };

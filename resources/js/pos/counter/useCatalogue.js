@@ -1,13 +1,13 @@
 // The counter's catalogue, categories and customers, with the index over the catalogue.
 import { useCallback, useEffect, useState } from 'react';
-import { cacheProducts, cacheCategories, cacheCustomers } from '../../core/offline/offlineStore.js';
+import { replaceCatalogue } from '../../core/offline/offlineStore.js';
 import { loadCatalogue, takeLoadedCatalogue } from './catalogueLoad.js';
 import { deferredCatalogueIndex } from './catalogueIndex.js';
 
-function refreshCaches([products, categories, customers]) {
-  cacheProducts(products, true);
-  cacheCategories(categories, true);
-  cacheCustomers(customers, true);
+// The cloud's full lists replace the caches, with the revision they were read at, in one
+// transaction (the counter shows no brands, but the revision covers them too).
+function refreshCaches({ lists: [products, categories, customers], brands, revision, scope }) {
+  replaceCatalogue({ products, categories, brands, customers }, { scope, revision });
 }
 
 // Runs `task` once, just after the next paint; a hidden window paints no frames, so a timer
@@ -43,11 +43,11 @@ export function useCatalogue(updateStoreState) {
 
   useEffect(() => {
     let active = true;
-    const adopt = ({ lists, fromCloud, store }) => {
-      if (store) updateStoreState?.(store);
+    const adopt = (result) => {
+      if (result.store) updateStoreState?.(result.store);
       // The caches are refreshed after the lists are on screen: a large catalogue takes a
       // moment to write, and the counter must be usable first.
-      if (fromCloud) afterFirstPaint(() => refreshCaches(lists));
+      if (result.fromCloud) afterFirstPaint(() => refreshCaches(result));
     };
     if (arrived) {
       adopt(arrived);

@@ -1,0 +1,107 @@
+#include "storage/catalogue_changes.h"
+
+namespace vesk::cloud::storage {
+
+namespace {
+
+const char *kind_name(CatalogueKind kind) {
+  switch (kind) {
+  case CatalogueKind::Product:
+    return "product";
+  case CatalogueKind::Category:
+    return "category";
+  case CatalogueKind::Brand:
+    return "brand";
+  case CatalogueKind::Customer:
+    break;
+  }
+  return "customer";
+}
+
+int64_t next_revision(Connection &c, int64_t store) {
+  auto row = c.query("INSERT INTO catalogue_revisions (store_id, revision) VALUES (?, 1) "
+                     "ON CONFLICT (store_id) DO UPDATE SET revision = "
+                     "catalogue_revisions.revision + 1 RETURNING revision",
+                     {store});
+  if (!row.next())
+    throw StorageError("the catalogue revision was not raised");
+  return row.integer("revision");
+}
+
+// A record's change row, now live again or a tombstone.
+constexpr const char *kStamp =
+    "INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
+    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
+    "revision = excluded.revision, deleted_at = excluded.deleted_at";
+
+void clear_old_tombstones(Connection &c, int64_t store, int64_t now_seconds) {
+  const int64_t cutoff = now_seconds - kTombstoneDays * 86400;
+  auto newest = c.query("SELECT MAX(revision) AS newest FROM catalogue_changes WHERE store_id = ? "
+                        "AND deleted_at IS NOT NULL AND deleted_at < ?",
+                        {store, cutoff});
+  if (!newest.next() || newest.is_null("newest"))
+    return;
+  const int64_t cleared = newest.integer("newest");
+  c.run("UPDATE catalogue_revisions SET cleared_through = CASE WHEN cleared_through < ? THEN ? "
+        "ELSE cleared_through END WHERE store_id = ?",
+        {cleared, cleared, store});
+  c.run("DELETE FROM catalogue_changes WHERE store_id = ? AND deleted_at IS NOT NULL AND "
+        "deleted_at < ?",
+        {store, cutoff});
+}
+
+} // namespace
+
+CatalogueRevision catalogue_revision(Connection &c, int64_t store) {
+  auto row = c.query("SELECT revision, cleared_through FROM catalogue_revisions WHERE store_id = ?",
+                     {store});
+  if (!row.next())
+    return {};
+  return {row.integer("revision"), row.integer("cleared_through")};
+}
+
+int64_t note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id) {
+  const int64_t revision = next_revision(c, store);
+  c.run(kStamp, {store, kind_name(kind), id, revision, nullptr});
+  return revision;
+}
+
+void note_products_referring(Connection &c, int64_t store, CatalogueKind kind, int64_t class_id) {
+  const std::string column = kind == CatalogueKind::Category ? "category_id" : "brand_id";
+  const int64_t revision = next_revision(c, store);
+  // The WHERE clause also tells SQLite that ON CONFLICT belongs to the INSERT, not to a join.
+  c.run("INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
+        "SELECT store_id, 'product', id, ?, NULL FROM products WHERE store_id = ? AND " +
+            column +
+            " = ? ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
+            "revision = excluded.revision, deleted_at = NULL",
+        {revision, store, class_id});
+}
+
+void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,
+                  int64_t now_seconds) {
+  clear_old_tombstones(c, store, now_seconds);
+  const int64_t revision = next_revision(c, store);
+  c.run(kStamp, {store, kind_name(kind), id, revision, now_seconds});
+}
+
+Condition changed_after(int64_t store, CatalogueKind kind, std::string_view id_column,
+                        int64_t since) {
+  return {std::string(id_column) +
+              " IN (SELECT record_id FROM catalogue_changes WHERE store_id = ? AND kind = ? AND "
+              "revision > ? AND deleted_at IS NULL)",
+          {store, kind_name(kind), since}};
+}
+
+std::vector<int64_t> deleted_after(Connection &c, int64_t store, CatalogueKind kind,
+                                   int64_t since) {
+  std::vector<int64_t> ids;
+  auto rows = c.query("SELECT record_id FROM catalogue_changes WHERE store_id = ? AND kind = ? "
+                      "AND revision > ? AND deleted_at IS NOT NULL ORDER BY record_id",
+                      {store, kind_name(kind), since});
+  while (rows.next())
+    ids.push_back(rows.integer("record_id"));
+  return ids;
+}
+
+} // namespace vesk::cloud::storage
