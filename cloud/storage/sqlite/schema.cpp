@@ -415,6 +415,15 @@ CREATE INDEX customers_name ON customers(lower(name));
 CREATE INDEX customers_store_last_order ON customers(store_id, last_order_at);
 )sql",
               "platform_search_indexes"},
+    // Each payment method's sales of a date range added up from the index alone, and the lists
+    // kept in creation order without sorting their tables.
+    Migration{8, R"sql(
+CREATE INDEX orders_method_date ON orders(payment_method, date, amount_minor, discount_minor);
+CREATE INDEX customers_created ON customers(created_at);
+CREATE INDEX stores_created ON stores(created_at);
+CREATE INDEX users_created ON users(created_at);
+)sql",
+              "platform_list_indexes"},
 };
 
 } // namespace
