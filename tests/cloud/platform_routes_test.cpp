@@ -1,6 +1,8 @@
 // The operator's write routes family by family: what each refuses (unknown records, bad bodies,
 // bad filters) without changing anything, and what an accepted write does, seen through the
 // store's own routes, sign-in and the other lists.
+#include <algorithm>
+
 #include "platform_fixture.h"
 
 namespace vesk::cloud::testing {
@@ -310,6 +312,10 @@ TEST_F(PlatformRoutesTest, ExpensesAndPayoutsAreListedSearchedAndSorted) {
   EXPECT_EQ(row["amount"], 45.5);
 
   // Payouts: the store's requests in the operator's queue, searched by store and channel.
+  ASSERT_EQ(call("POST", "/v1/vendor/transactions",
+                 {{"type", "in"}, {"amount", 500}, {"reason", "Float"}}, shop_.token)
+                .status,
+            201);
   for (const auto &[amount, channel] : {std::pair{100, "UPI"}, std::pair{50, "Bank Transfer"}}) {
     *now_ += 60;
     ASSERT_EQ(call("POST", "/v1/vendor/payouts",
