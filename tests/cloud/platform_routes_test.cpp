@@ -295,7 +295,8 @@ TEST_F(PlatformRoutesTest, ExpensesAndPayoutsAreListedSearchedAndSorted) {
   }
   auto titles = [&](const json &params) {
     std::vector<std::string> out;
-    for (const json &row : get("/v1/superadmin/expenses", params).body["data"])
+    const Reply list = get("/v1/superadmin/expenses", params);
+    for (const json &row : list.body["data"])
       out.push_back(row["title"]);
     return out;
   };
