@@ -38,7 +38,7 @@ until curl -s -o /dev/null "$api/auth/me"; do
   kill -0 "$cloud_pid" 2>/dev/null || { cat "$db_dir/cloud.log" >&2; exit 1; }
   sleep 0.2
 done
-# A seeding that was stopped part-way is kept as it is (the service seeds only an empty platform),
-# so the sizes shown are the ones the lists answer with.
+# A seeding stopped part-way (SIGTERM or SIGINT) keeps its whole stores and the next run carries
+# on; the rows column shows the sizes the lists answered with.
 echo "service ready in $(( $(date +%s) - start )) s (asked for $stores stores and $orders orders)"
 node "$root/bench/platform/lists.mjs" "$api" "$VESK_ADMIN_EMAIL" "$VESK_ADMIN_PASSWORD"

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "admin/password_reset.h"
+#include "api/clock.h"
 #include "api/service.h"
 #include "build_info.h"
 #include "data_dir.h"
@@ -21,6 +22,7 @@
 #include "security/secret_box.h"
 #include "seed/bootstrap.h"
 #include "seed/platform_data.h"
+#include "storage/platform/audit_log.h"
 
 namespace {
 
@@ -82,9 +84,42 @@ size_t pending_migrations(storage::Database &db) {
   return pending;
 }
 
+// Records the migrations this start applied (those applied at `since` or later) in the audit
+// trail, as the console's migrations are. A trail that does not exist yet (its migration is still
+// pending) records nothing.
+void record_migrations_of_start(storage::Database &db, const std::string &since) {
+  std::string names;
+  for (const storage::MigrationState &m : db.schema_status().migrations)
+    if (m.applied_at && *m.applied_at >= since)
+      names += (names.empty() ? "" : ", ") + m.name;
+  if (names.empty())
+    return;
+  storage::platform::AuditEntry entry;
+  entry.action = "MIGRATION_RUN";
+  entry.details = "Migrations applied at start-up: " + names;
+  entry.created_at = api::clock::now_iso();
+  try {
+    db.write([&](storage::Connection &c) { storage::platform::insert_audit_entry(c, entry); });
+  } catch (const storage::StorageError &e) {
+    std::cerr << "vesk-cloud: the start's migrations could not be recorded: " << e.what() << '\n';
+  }
+}
+
+// Whether SIGTERM or SIGINT waits (both are blocked, so one sent during start-up stays pending).
+bool stop_requested(const sigset_t &stop_signals) {
+  sigset_t pending;
+  sigpending(&pending);
+  for (int signal : {SIGTERM, SIGINT})
+    if (sigismember(&stop_signals, signal) && sigismember(&pending, signal))
+      return true;
+  return false;
+}
+
 // The operator account, and the demo and benchmark data when asked for. Data is written only
-// into a schema that is up to date; with migrations pending it waits for the next start.
-void seed_accounts(storage::Database &db, const Options &options, const api::Settings &settings) {
+// into a schema that is up to date; with migrations pending it waits for the next start. Answers
+// false when a stop signal ended the benchmark seeding, so the service should not start.
+bool seed_accounts(storage::Database &db, const Options &options, const api::Settings &settings,
+                   const sigset_t &stop_signals) {
   size_t pending = pending_migrations(db);
   if (pending)
     std::cerr << "vesk-cloud: " << pending
@@ -92,7 +127,7 @@ void seed_accounts(storage::Database &db, const Options &options, const api::Set
   if (pending == db.schema_status().migrations.size()) {
     std::cerr << "vesk-cloud: the database has no schema yet, so no one can sign in; start once "
                  "without --no-migrate\n";
-    return;
+    return true;
   }
   seed::ensure_operator(
       db, {env("VESK_ADMIN_EMAIL").value_or("admin@vesk.local"), env("VESK_ADMIN_PASSWORD")},
@@ -100,7 +135,7 @@ void seed_accounts(storage::Database &db, const Options &options, const api::Set
   if (pending) {
     if (options.seed_demo || options.seed_platform)
       std::cerr << "vesk-cloud: demo and benchmark data wait until the migrations are applied\n";
-    return;
+    return true;
   }
   if (options.seed_demo) {
     seed::Account owner{env("VESK_DEMO_EMAIL").value_or("demo@vesk.local"),
@@ -109,9 +144,11 @@ void seed_accounts(storage::Database &db, const Options &options, const api::Set
                             {options.seed_orders, options.seed_customers});
     seed::ensure_demo_platform(db, settings, std::cerr);
   }
-  if (options.seed_platform)
-    seed::ensure_platform(db, settings, options.seed_platform->stores,
-                          options.seed_platform->orders, std::cerr);
+  if (!options.seed_platform)
+    return true;
+  return seed::ensure_platform(db, settings,
+                               {options.seed_platform->stores, options.seed_platform->orders},
+                               std::cerr, [&] { return stop_requested(stop_signals); });
 }
 
 std::string database_path(const Options &options) {
@@ -176,8 +213,10 @@ int run(const Options &options) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
+    const std::string opened_at = api::clock::now_iso();
     auto database = storage::open_database(db_path, {options.migrate_up_to});
     storage::Database &db = *database;
+    record_migrations_of_start(db, opened_at);
     api::Settings settings;
     if (auto error = read_settings(settings)) {
       std::cerr << "vesk-cloud: " << *error << '\n';
@@ -192,7 +231,10 @@ int run(const Options &options) {
     settings.secret_box = std::make_shared<const security::SecretBox>(*box);
     if (auto chat = env("VESK_WHATSAPP_CHAT_URL"))
       settings.whatsapp_chat_url = *chat;
-    seed_accounts(db, options, settings);
+    if (!seed_accounts(db, options, settings, stop_signals)) {
+      std::cerr << "vesk-cloud: stopping\n";
+      return 0;
+    }
     api::Service service(db, settings);
     // Customer messages queued by sales and reminders go out from here, in the background.
     messaging::Sender sender(db, settings.secret_box);

@@ -43,7 +43,8 @@ inline constexpr const char *kUsage =
     "       vesk-cloud --version | --help\n"
     "  --no-migrate       start without applying pending migrations (the console applies them)\n"
     "  --migrate-to N     apply migrations up to version N only and leave the rest pending\n"
-    "  --seed-platform S:O  add S stores and O orders in all (once), for benchmarks\n";
+    "  --seed-platform S:O  add S stores and O orders in all, for benchmarks; a run stopped by\n"
+    "                     SIGTERM or SIGINT keeps the stores written and the next one carries on\n";
 
 // The options, or the error text to print with the usage.
 std::variant<Options, std::string> parse_options(const std::vector<std::string> &args);

@@ -6,6 +6,7 @@
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
+#include "api/platform/audit.h"
 #include "api/records.h"
 #include "security/credentials.h"
 #include "storage/stores.h"
@@ -217,7 +218,12 @@ http::Response register_company(Call &call) {
         owner.store_id = storage::insert_store(c, store);
         owner.name = name, owner.email = email, owner.phone = phone, owner.password_hash = hash;
         owner.rank = "Admin", owner.role = "Owner", owner.created_at = now;
-        return storage::insert_user(c, owner);
+        int64_t owner_id = storage::insert_user(c, owner);
+        audit::record(call, c, "STORE_CREATED",
+                      "Store '" + company + "' (#" + std::to_string(*owner.store_id) +
+                          ") registered by its owner <" + email + ">",
+                      owner.store_id, owner_id);
+        return owner_id;
       });
   if (!user_id) {
     errors.add("email", "The email has already been taken.");

@@ -6,6 +6,7 @@
 #include "api/input.h"
 #include "api/json_text.h"
 #include "api/money.h"
+#include "api/platform/audit.h"
 #include "security/credentials.h"
 #include "storage/catalogue_changes.h"
 #include "storage/classification.h"
@@ -222,6 +223,10 @@ http::Response update(Call &call) {
     if (!errors.empty())
       return invalid(errors);
     storage::update_product(c, call.store_id(), *id, in, clock::now_iso());
+    if (in.status != current->status)
+      audit::record(call, c, "PRODUCT_STATUS_CHANGED",
+                    "Product '" + in.name + "' (#" + std::to_string(*id) + ") status '" +
+                        current->status + "' -> '" + in.status + "'");
     return ok({{"product", load_product(c, call.store_id(), *id)},
                {"message", "Product updated successfully"}});
   });

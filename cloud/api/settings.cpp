@@ -1,6 +1,7 @@
 // The store record: the whole settings form, the payment details, UPI payment text and WhatsApp
 // preferences. Secrets are write-only and stored sealed: answers carry them empty, and an empty
 // one on save keeps the stored value.
+#include <map>
 #include <regex>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "api/input.h"
 #include "api/messages.h"
 #include "api/money.h"
+#include "api/platform/audit.h"
 #include "api/records.h"
 #include "messaging/endpoint.h"
 #include "storage/stores.h"
@@ -149,14 +151,47 @@ std::string merged(const std::string &stored, const json &changes) {
   return document.dump();
 }
 
+// The names of the fields whose value differs from the stored one, in form order; a secret given
+// counts as changed, since only its sealed form is stored. Names only: the audit trail never
+// holds a setting's value.
+std::string changed_fields(const std::vector<const std::vector<Field> *> &groups,
+                           const storage::Store &stored, const json &columns, const json &document,
+                           const json &secrets) {
+  json current = json::parse(stored.settings, nullptr, false);
+  if (!current.is_object())
+    current = json::object();
+  const std::map<std::string, const std::string *> stored_columns{{"name", &stored.name},
+                                                                  {"email", &stored.email},
+                                                                  {"phone", &stored.phone},
+                                                                  {"address", &stored.address},
+                                                                  {"currency", &stored.currency}};
+  std::string names;
+  std::set<std::string> seen;
+  for (const auto *fields : groups)
+    for (const Field &f : *fields) {
+      bool changed = false;
+      if (secrets.contains(f.name))
+        changed = true;
+      else if (columns.contains(f.name))
+        changed = columns[f.name] != *stored_columns.at(f.name);
+      else if (document.contains(f.name))
+        changed = !current.contains(f.name) || current[f.name] != document[f.name];
+      if (changed && seen.insert(f.name).second)
+        names += (names.empty() ? "" : ", ") + std::string(f.name);
+    }
+  return names;
+}
+
 std::optional<std::string> column_change(const json &columns, const char *name) {
   if (!columns.contains(name))
     return std::nullopt;
   return columns[name].get<std::string>();
 }
 
+// `form` names the saved form in the audit trail, e.g. "Store settings".
 http::Response save(Call &call, const std::vector<const std::vector<Field> *> &groups,
-                    const char *message, const std::vector<std::string> &required = {}) {
+                    const char *form, const char *message,
+                    const std::vector<std::string> &required = {}) {
   Errors errors;
   for (const std::string &name : required)
     if (!input::given(call.body, name))
@@ -184,6 +219,10 @@ http::Response save(Call &call, const std::vector<const std::vector<Field> *> &g
       storage::set_store_settings(c, call.store_id(), merged(stored->settings, document));
     if (!secrets.empty())
       storage::set_store_secrets(c, call.store_id(), merged(stored->secrets, secrets));
+    std::string changed = changed_fields(groups, *stored, columns, document, secrets);
+    audit::record(call, c, "STORE_SETTINGS_UPDATED",
+                  std::string(form) +
+                      (changed.empty() ? " saved without changes" : " changed: " + changed));
     return ok({{"store", store_record(c, call.store_id())}, {"message", message}});
   });
 }
@@ -194,17 +233,18 @@ http::Response show(Call &call) {
 }
 
 http::Response save_profile(Call &call) {
-  return save(call, {&kProfileFields, &kGatewayFields, &kWhatsAppFields},
+  return save(call, {&kProfileFields, &kGatewayFields, &kWhatsAppFields}, "Store settings",
               "Store settings updated successfully");
 }
 
 http::Response save_gateway(Call &call) {
-  return save(call, {&kGatewayFields}, "Payment gateway and UPI settings updated successfully",
-              {"upi_id"});
+  return save(call, {&kGatewayFields}, "Payment gateway and UPI settings",
+              "Payment gateway and UPI settings updated successfully", {"upi_id"});
 }
 
 http::Response save_whatsapp(Call &call) {
-  return save(call, {&kWhatsAppFields}, "WhatsApp settings updated successfully");
+  return save(call, {&kWhatsAppFields}, "WhatsApp settings",
+              "WhatsApp settings updated successfully");
 }
 
 http::Response upi_payload(Call &call) {

@@ -4,6 +4,7 @@
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
+#include "api/platform/audit.h"
 #include "api/records.h"
 #include "security/credentials.h"
 #include "storage/users.h"
@@ -68,8 +69,12 @@ http::Response create(Call &call) {
     staff.pin_hash = pin_hash, staff.pin_lookup = lookup, staff.pin_sealed = sealed;
     staff.rank = "Staff", staff.role = role;
     staff.created_at = clock::now_iso();
-    return created({{"staff", user_record(c, storage::insert_user(c, staff))},
-                    {"message", "Staff member created successfully"}});
+    int64_t id = storage::insert_user(c, staff);
+    audit::record(call, c, "USER_CREATED",
+                  "User '" + name + "' <" + email + "> (#" + std::to_string(id) +
+                      ") created by the store with role " + role);
+    return created(
+        {{"staff", user_record(c, id)}, {"message", "Staff member created successfully"}});
   });
 }
 
@@ -80,8 +85,12 @@ http::Response remove(Call &call) {
   if (*id == call.who.user_id)
     return fail(422, "You cannot remove your own account.");
   return call.db.write([&](storage::Connection &c) -> http::Response {
-    if (!storage::delete_staff(c, call.store_id(), *id))
+    auto staff = storage::find_user(c, *id);
+    if (!staff || !storage::delete_staff(c, call.store_id(), *id))
       return not_found("Staff member");
+    audit::record(call, c, "USER_DELETED",
+                  "User '" + staff->name + "' <" + staff->email + "> (#" + std::to_string(*id) +
+                      ") removed by the store");
     return ok({{"message", "Staff member removed"}});
   });
 }

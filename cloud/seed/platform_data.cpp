@@ -71,8 +71,14 @@ int64_t add_user(storage::Connection &c, const api::Settings &settings, const St
   return storage::insert_user(c, user);
 }
 
+// Thrown out of a seeding transaction to undo it when a stop is asked for in its middle.
+struct Stopped {};
+
 // Writes one store with its owner, a cashier, products, customers and orders; answers its id.
-int64_t write_store(storage::Connection &c, const api::Settings &settings, const StorePlan &plan) {
+// `stop` is asked every thousand orders; when it answers true, Stopped is thrown.
+int64_t write_store(
+    storage::Connection &c, const api::Settings &settings, const StorePlan &plan,
+    const std::function<bool()> &stop = [] { return false; }) {
   std::string now = api::clock::now_iso();
   std::string town = kTowns[plan.number % kTowns.size()];
   storage::Store record;
@@ -117,6 +123,8 @@ int64_t write_store(storage::Connection &c, const api::Settings &settings, const
   int64_t balance = 0;
   int64_t seconds_now = settings.now_seconds();
   for (int64_t k = 0; k < plan.orders; ++k) {
+    if (k % 1000 == 999 && stop())
+      throw Stopped{};
     const auto &[item, price] = products[k % products.size()];
     int64_t quantity = 1 + k % 3, bill = price * quantity;
     int64_t discount = k % 5 == 0 ? 500 : 0, amount = bill - discount;
@@ -221,26 +229,64 @@ void ensure_demo_platform(storage::Database &db, const api::Settings &settings, 
   log << "vesk-cloud: demo platform added (4 stores with staff, payouts, expenses and log)\n";
 }
 
-void ensure_platform(storage::Database &db, const api::Settings &settings, int stores,
-                     int64_t orders, std::ostream &log) {
+bool ensure_platform(storage::Database &db, const api::Settings &settings, const PlatformSize &size,
+                     std::ostream &log, const std::function<bool()> &stop) {
+  const int stores = size.stores;
+  const int64_t orders = size.orders;
+  if (stores < 1)
+    return true;
   const std::string domain = "bench-platform.local";
-  if (stores < 1 || storage::email_taken(*db.connection(), "owner0001@" + domain))
-    return;
-  auto start = std::chrono::steady_clock::now();
   StorePlan plan;
-  plan.email_domain = domain, plan.password_hash = shared_password_hash();
+  plan.email_domain = domain;
   plan.days = 365, plan.customers = 50, plan.products = 20;
-  // One transaction per store keeps each write short and the run resumable by store.
-  for (int number = 1; number <= stores; ++number) {
-    plan.number = number;
-    plan.orders = orders / stores + (number <= orders % stores ? 1 : 0);
-    db.write([&](storage::Connection &c) { write_store(c, settings, plan); });
+  auto orders_of = [&](int number) {
+    return orders / stores + (number <= orders % stores ? 1 : 0);
+  };
+  // Stores are written whole, in number order, so the first owner missing is where to go on.
+  int first = 1;
+  {
+    auto conn = db.connection();
+    while (first <= stores && storage::email_taken(*conn, numbered("owner%04lld@", first) + domain))
+      ++first;
+  }
+  if (first > stores)
+    return true;
+  if (first > 1)
+    log << "vesk-cloud: benchmark platform has " << first - 1 << " of " << stores
+        << " stores; adding the rest\n";
+  plan.password_hash = shared_password_hash();
+  auto start = std::chrono::steady_clock::now();
+  int number = first;
+  while (number <= stores) {
+    int last = number;
+    for (int64_t in_batch = orders_of(number) + 1;
+         last < stores && in_batch < size.orders_per_batch;)
+      in_batch += orders_of(++last) + 1;
+    try {
+      if (stop())
+        throw Stopped{};
+      // A stop in the middle undoes the transaction: only whole ones are kept.
+      db.write([&](storage::Connection &c) {
+        for (int n = number; n <= last; ++n) {
+          plan.number = n;
+          plan.orders = orders_of(n);
+          write_store(c, settings, plan, stop);
+        }
+      });
+    } catch (const Stopped &) {
+      log << "vesk-cloud: benchmark seeding stopped after " << number - 1 << " of " << stores
+          << " stores; the next start with --seed-platform carries on\n";
+      return false;
+    }
+    number = last + 1;
   }
   auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
           .count();
-  log << "vesk-cloud: benchmark platform added: " << stores << " stores, " << orders
-      << " orders in " << seconds << " s\n";
+  log << "vesk-cloud: benchmark platform added: " << stores - first + 1 << " stores with their "
+      << "orders (" << orders << " orders for " << stores << " stores in all) in " << seconds
+      << " s\n";
+  return true;
 }
 
 } // namespace vesk::cloud::seed

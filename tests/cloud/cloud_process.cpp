@@ -43,7 +43,8 @@ bool answers(const std::string &url) {
 } // namespace
 
 CloudProcess::CloudProcess(const std::filesystem::path &db_path,
-                           const std::filesystem::path &log_path) {
+                           const std::filesystem::path &log_path,
+                           const std::vector<std::string> &arguments, bool wait_until_answering) {
   std::string listen = "127.0.0.1:" + std::to_string(free_port());
   base_url_ = "http://" + listen + "/api";
   log_ = log_path;
@@ -54,10 +55,16 @@ CloudProcess::CloudProcess(const std::filesystem::path &db_path,
     setenv("VESK_ADMIN_EMAIL", "admin@vesk.test", 1);
     setenv("VESK_ADMIN_PASSWORD", "admin-pass-123", 1);
     std::string db = db_path.string();
-    execl(VESK_CLOUD_BINARY, VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db", db.c_str(),
-          static_cast<char *>(nullptr));
+    std::vector<const char *> argv{VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db",
+                                   db.c_str()};
+    for (const std::string &argument : arguments)
+      argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execv(VESK_CLOUD_BINARY, const_cast<char *const *>(argv.data()));
     _exit(127);
   }
+  if (!wait_until_answering)
+    return;
   // Start-up hashes the operator's password and migrates the database: a few seconds at most.
   for (int i = 0; i < 300; ++i) {
     if (answers(base_url_ + "/v1/auth/me"))
@@ -80,6 +87,22 @@ void CloudProcess::kill_hard() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+int CloudProcess::stop(int signal, int seconds) {
+  if (pid_ <= 0)
+    return -1;
+  kill(pid_, signal);
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill_hard();
+  return -1;
 }
 
 std::string CloudProcess::log() const {

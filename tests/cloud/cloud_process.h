@@ -16,15 +16,19 @@ uint16_t free_port();
 
 class CloudProcess {
 public:
-  // Starts vesk-cloud with `--db db_path`, its messages going to `log_path`, and waits until it
-  // answers.
-  CloudProcess(const std::filesystem::path &db_path, const std::filesystem::path &log_path);
+  // Starts vesk-cloud with `--db db_path` and `arguments`, its messages going to `log_path`, and
+  // waits until it answers unless `wait_until_answering` is false.
+  CloudProcess(const std::filesystem::path &db_path, const std::filesystem::path &log_path,
+               const std::vector<std::string> &arguments = {}, bool wait_until_answering = true);
   ~CloudProcess();
 
   bool running() const { return pid_ > 0; }
   const std::string &base_url() const { return base_url_; }
   // Ends the process at once, as a power cut would end it.
   void kill_hard();
+  // Sends `signal` and waits up to `seconds` for the process to end: its exit status, or -1 when
+  // it was killed by a signal or did not end in time (then it is killed hard).
+  int stop(int signal, int seconds);
   // The exit status of a process that stopped by itself during its start (-1 otherwise).
   int start_failure() const { return start_failure_; }
   std::string log() const;

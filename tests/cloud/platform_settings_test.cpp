@@ -2,6 +2,7 @@
 // dialogue, and the database tools.
 #include "platform_fixture.h"
 #include "smtp_sink.h"
+#include "storage/sqlite/schema.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -117,7 +118,8 @@ TEST_F(PlatformTest, OptimizeRunsTheEnginesUpkeepAndReportsIt) {
 // A service started without its newest migration.
 class PendingMigrationTest : public PlatformTest {
 protected:
-  PendingMigrationTest() { open_options_.migrate_up_to = 7; }
+  PendingMigrationTest() { open_options_.migrate_up_to = newest().version - 1; }
+  static const storage::sqlite::Migration &newest() { return storage::sqlite::migrations().back(); }
 };
 
 TEST_F(PendingMigrationTest, RunSafeMigrationAppliesWhatStartUpLeftPending) {
@@ -131,7 +133,9 @@ TEST_F(PendingMigrationTest, RunSafeMigrationAppliesWhatStartUpLeftPending) {
 
   Reply run = call("POST", "/v1/superadmin/database/migrate", nullptr, operator_token_);
   ASSERT_EQ(run.status, 200) << run.raw;
-  EXPECT_NE(run.body["output"].get<std::string>().find("Migrated: 0008_"), std::string::npos)
+  EXPECT_NE(run.body["output"].get<std::string>().find("Migrated: " +
+                                                       storage::sqlite::migration_name(newest())),
+            std::string::npos)
       << run.raw;
   Reply after = get("/v1/superadmin/database/status");
   EXPECT_EQ(after.body["pending_count"], 0);

@@ -7,13 +7,15 @@
 namespace vesk::cloud::api::audit {
 
 void record(const Call &call, storage::Connection &c, const std::string &action,
-            const std::string &details, std::optional<int64_t> store_id) {
+            const std::string &details, std::optional<int64_t> store_id,
+            std::optional<int64_t> initiator) {
   storage::platform::AuditEntry entry;
   entry.action = action;
   entry.details = details;
-  if (call.who.user_id) {
-    entry.user_id = call.who.user_id;
-    if (auto user = storage::find_user(c, call.who.user_id))
+  int64_t user_id = initiator.value_or(call.who.user_id);
+  if (user_id) {
+    entry.user_id = user_id;
+    if (auto user = storage::find_user(c, user_id))
       entry.user_name = user->name;
   }
   entry.store_id = store_id ? store_id : call.who.store_id;

@@ -4,8 +4,7 @@ namespace vesk::cloud::storage::platform {
 
 namespace {
 
-// A matching set this small is read by its filters and sorted by itself: walking a large table in
-// the sort order to find a few rows could visit all of it.
+// The largest matching set read through its filters and sorted whole.
 constexpr int64_t kSmallSet = 5000;
 
 const SortKey &chosen_sort(const ListQuery &query, const ListRequest &request) {
@@ -81,25 +80,13 @@ int64_t list_rows(Connection &c, const ListQuery &query, const Where &where,
   if (total == 0 || request.offset >= total)
     return total;
 
-  Params params;
-  std::string sql = std::string(query.select) + std::string(query.from);
+  // A matching set this small is read through its filters' own indexes and then sorted: the
+  // sort expression is written so no index can serve it, else walking a large table in the sort
+  // order to find a few rows could visit all of it.
   bool small = total <= kSmallSet && !conditions.empty();
-  if (small) {
-    // The matching ids first, through the filters' own indexes, then their rows in order.
-    std::vector<int64_t> ids;
-    auto rows = c.query("SELECT " + std::string(query.tie_breaker) + " AS id" +
-                            std::string(query.count_from) + conditions,
-                        where.params());
-    while (rows.next())
-      ids.push_back(rows.integer("id"));
-    Condition in = id_in(query.tie_breaker, ids);
-    sql += " WHERE " + in.sql;
-    params = std::move(in.params);
-  } else {
-    sql += conditions;
-    params = where.params();
-  }
-  sql += order_by(query, request, small) + " LIMIT ? OFFSET ?";
+  std::string sql = std::string(query.select) + std::string(query.from) + conditions +
+                    order_by(query, request, small) + " LIMIT ? OFFSET ?";
+  Params params = where.params();
   params.emplace_back(request.limit);
   params.emplace_back(request.offset);
   auto rows = c.query(sql, params);

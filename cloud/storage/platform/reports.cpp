@@ -20,16 +20,53 @@ Where scoped(const SalesScope &scope, const char *store_column, const char *date
 
 } // namespace
 
+namespace {
+
+// The payment methods the orders use, in order: one index seek each, however many orders there
+// are.
+std::vector<std::string> payment_methods(Connection &c) {
+  std::vector<std::string> methods;
+  for (;;) {
+    auto row = methods.empty() ? c.query("SELECT MIN(payment_method) AS method FROM orders")
+                               : c.query("SELECT MIN(payment_method) AS method FROM orders WHERE "
+                                         "payment_method > ?",
+                                         {methods.back()});
+    if (!row.next() || row.is_null("method"))
+      return methods;
+    methods.push_back(row.text("method"));
+  }
+}
+
+MethodTotals method_totals(Rows &row, std::string method) {
+  return {std::move(method), row.integer("orders"), row.integer("amount"), row.integer("discount")};
+}
+
+constexpr const char *kTotals = "SELECT COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) AS "
+                                "amount, COALESCE(SUM(discount_minor), 0) AS discount";
+
+} // namespace
+
 std::vector<MethodTotals> sales_by_method(Connection &c, const SalesScope &scope) {
-  Where where = scoped(scope, "store_id", "date");
   std::vector<MethodTotals> out;
-  auto rows = c.query("SELECT payment_method, COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) "
-                      "AS amount, COALESCE(SUM(discount_minor), 0) AS discount FROM orders" +
-                          where.sql() + " GROUP BY payment_method ORDER BY payment_method",
-                      where.params());
-  while (rows.next())
-    out.push_back({rows.text("payment_method"), rows.integer("orders"), rows.integer("amount"),
-                   rows.integer("discount")});
+  if (scope.store_id) {
+    // One store's few thousand orders, grouped as they are read.
+    Where where = scoped(scope, "store_id", "date");
+    auto rows = c.query(std::string(kTotals) + ", payment_method FROM orders" + where.sql() +
+                            " GROUP BY payment_method ORDER BY payment_method",
+                        where.params());
+    while (rows.next())
+      out.push_back(method_totals(rows, rows.text("payment_method")));
+    return out;
+  }
+  // Every store: each method's sales of the dates read in one range of the (method, date) index,
+  // without sorting or grouping the whole table.
+  for (const std::string &method : payment_methods(c)) {
+    Where where = scoped(scope, "store_id", "date");
+    where.add("payment_method = ?", {method});
+    auto row = c.query(std::string(kTotals) + " FROM orders" + where.sql(), where.params());
+    if (row.next() && row.integer("orders") > 0)
+      out.push_back(method_totals(row, method));
+  }
   return out;
 }
 

@@ -438,6 +438,15 @@ CREATE INDEX catalogue_changes_revision ON catalogue_changes(store_id, kind, rev
 CREATE INDEX catalogue_changes_deleted ON catalogue_changes(store_id, deleted_at);
 )sql",
               "catalogue_changes"},
+    // Each payment method's sales of a date range added up from the index alone, and the lists
+    // kept in creation order without sorting their tables.
+    Migration{9, R"sql(
+CREATE INDEX orders_method_date ON orders(payment_method, date, amount_minor, discount_minor);
+CREATE INDEX customers_created ON customers(created_at);
+CREATE INDEX stores_created ON stores(created_at);
+CREATE INDEX users_created ON users(created_at);
+)sql",
+              "platform_list_indexes"},
 };
 
 } // namespace
