@@ -117,7 +117,7 @@ TEST_F(PlatformTest, OptimizeRunsTheEnginesUpkeepAndReportsIt) {
 // A service started without its newest migration.
 class PendingMigrationTest : public PlatformTest {
 protected:
-  PendingMigrationTest() { open_options_.migrate_up_to = 6; }
+  PendingMigrationTest() { open_options_.migrate_up_to = 7; }
 };
 
 TEST_F(PendingMigrationTest, RunSafeMigrationAppliesWhatStartUpLeftPending) {
@@ -131,7 +131,7 @@ TEST_F(PendingMigrationTest, RunSafeMigrationAppliesWhatStartUpLeftPending) {
 
   Reply run = call("POST", "/v1/superadmin/database/migrate", nullptr, operator_token_);
   ASSERT_EQ(run.status, 200) << run.raw;
-  EXPECT_NE(run.body["output"].get<std::string>().find("Migrated: 0007_"), std::string::npos)
+  EXPECT_NE(run.body["output"].get<std::string>().find("Migrated: 0008_"), std::string::npos)
       << run.raw;
   Reply after = get("/v1/superadmin/database/status");
   EXPECT_EQ(after.body["pending_count"], 0);

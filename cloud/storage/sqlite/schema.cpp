@@ -415,6 +415,13 @@ CREATE INDEX customers_name ON customers(lower(name));
 CREATE INDEX customers_store_last_order ON customers(store_id, last_order_at);
 )sql",
               "platform_search_indexes"},
+    // The store pages at scale: the customer book in name order and the drawer's totals are read
+    // from indexes instead of sorting or scanning a busy store's rows.
+    Migration{8, R"sql(
+CREATE INDEX customers_store_name ON customers(store_id, lower(name), id);
+CREATE INDEX cash_transactions_totals ON cash_transactions(store_id, type, amount_minor);
+)sql",
+              "store_book_indexes"},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 import {
   dbOrNull,
   readAll,
+  readFirst,
   requestResult,
   requireDb,
   strictWriteTransaction,
@@ -217,6 +218,13 @@ async function readStoredProducts() {
 // All cached products in key order; the page's in-memory copy answers when it is loaded.
 export async function getCachedProducts() {
   return copyOfAllProducts() ?? readStoredProducts();
+}
+
+// The first `limit` cached products in key order (the first rows of getCachedProducts) and how
+// many are cached: `{ products, total }`, read without reading the whole catalogue.
+export async function getFirstCachedProducts(limit) {
+  const { records, total } = await readFirst(STORES.products, limit);
+  return { products: records, total };
 }
 
 // The cached products with these ids (compared as text), in no particular order.

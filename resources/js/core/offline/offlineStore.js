@@ -16,6 +16,7 @@ export {
   cacheBrands,
   cacheCustomers,
   getCachedProducts,
+  getFirstCachedProducts,
   getCachedProductsWithIds,
   findCachedProducts,
   getCachedCategories,

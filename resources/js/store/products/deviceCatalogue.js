@@ -5,14 +5,28 @@ import { productMatcher, searchTextOf } from '../../core/offline/emulator/produc
 
 const idText = (record) => String(record?.id);
 
+// Search texts made per slice when they are prepared ahead of the first keystroke; a slice takes
+// a few milliseconds, so keys and paints get their turn in between.
+const TEXTS_PER_SLICE = 5000;
+
 export function deviceCatalogue(products) {
-  let texts = null;
+  const texts = new Array(products.length);
+  let made = 0;
   let byId = null;
+  const makeTexts = (upTo) => {
+    for (; made < upTo; made += 1) texts[made] = searchTextOf(products[made]);
+  };
   return {
     products,
+    // Every search text; those not prepared yet are made now.
     texts() {
-      texts ??= products.map(searchTextOf);
+      makeTexts(products.length);
       return texts;
+    },
+    // Makes the next slice of search texts; false once all are made.
+    prepareSlice() {
+      makeTexts(Math.min(products.length, made + TEXTS_PER_SLICE));
+      return made < products.length;
     },
     byId() {
       byId ??= new Map(products.map((product) => [idText(product), product]));
@@ -22,6 +36,17 @@ export function deviceCatalogue(products) {
 }
 
 export const EMPTY_CATALOGUE = deviceCatalogue([]);
+
+// Prepares the catalogue's search texts a slice at a time between the page's other work, so the
+// first keystroke finds them made. Answers the function that stops it (a newer catalogue).
+export function prepareSearchInBackground(catalogue) {
+  let timer = null;
+  const step = () => {
+    timer = catalogue.prepareSlice() ? setTimeout(step, 0) : null;
+  };
+  timer = setTimeout(step, 0);
+  return () => clearTimeout(timer);
+}
 
 // The products that pass the filters, in catalogue order.
 export function filterOnDevice(catalogue, filters) {
