@@ -239,6 +239,12 @@ export function findCachedProducts(predicate) {
   return findProducts(readStoredProducts, predicate);
 }
 
+// The first `limit` cached customers in key order and how many are cached: `{ customers, total }`.
+export async function getFirstCachedCustomers(limit) {
+  const { records, total } = await readFirst(STORES.customers, limit);
+  return { customers: records, total };
+}
+
 export const getCachedCategories = categories.getAll;
 export const getCachedBrands = brands.getAll;
 export const getCachedCustomers = customers.getAll;

@@ -22,6 +22,7 @@ export {
   getCachedCategories,
   getCachedBrands,
   getCachedCustomers,
+  getFirstCachedCustomers,
   saveOfflineProduct,
   saveOfflineCategory,
   saveOfflineBrand,
