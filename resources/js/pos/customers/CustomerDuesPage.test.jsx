@@ -120,7 +120,11 @@ describe('customer book', { timeout: 20000 }, () => {
   });
 
   it('shows the first rows of a large cached book, counted whole, while the cloud is slow', async () => {
-    const cached = Array.from({ length: 130 }, (_, i) => ({ ...VIKRAM, id: 1000 + i, name: `C${i}` }));
+    const cached = Array.from({ length: 130 }, (_, i) => ({
+      ...VIKRAM,
+      id: 1000 + i,
+      name: `C${i}`,
+    }));
     await deviceStore.cacheCustomers(cached);
     await useFakeCloud(() => new Promise(() => {}));
     render(<CustomerDuesPage />);

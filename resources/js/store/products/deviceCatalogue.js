@@ -13,7 +13,10 @@ const TEXTS_PER_SLICE = 5000;
 // instead of the whole catalogue, and a key erased finds the shorter text's rows already made.
 const KEPT_NARROWINGS = 16;
 
-const searchTerm = (filters) => String(filters.search ?? '').toLowerCase().trim();
+const searchTerm = (filters) =>
+  String(filters.search ?? '')
+    .toLowerCase()
+    .trim();
 const otherFilters = ({ categoryId, brandId, lowStock }) =>
   JSON.stringify([String(categoryId ?? ''), String(brandId ?? ''), Boolean(lowStock)]);
 

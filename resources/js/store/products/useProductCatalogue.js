@@ -1,9 +1,10 @@
 // The product catalogue's data: the lists shown, the filters, and the changes the page makes.
 //
 // On entry the device's caches and the cloud are asked at once; the caches show first (their
-// first rows before the whole catalogue is read) and the cloud's lists replace them. Every filter change narrows the device's whole catalogue at once,
-// then asks the cloud, whose answer replaces the rows; only the latest request's answer is kept,
-// and an older one still under way is cancelled. Cloud lists are shown beside the writes still
+// first rows before the whole catalogue is read) and the cloud's lists replace them. Every filter
+// change narrows the device's whole catalogue at once, then asks the cloud, whose answer replaces
+// the rows; only the latest request's answer is kept, and an older one still under way is
+// cancelled. Cloud lists are shown beside the writes still
 // waiting in this device's queue, and mirrored into the caches (only what changed).
 import { useCallback, useEffect, useRef, useState } from 'react';
 import apiClient from '../../core/api/apiClient.js';
