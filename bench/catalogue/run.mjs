@@ -141,7 +141,8 @@ async function typing(context, serveUrl) {
 }
 
 async function benchmark(productCount, browser) {
-  const stack = await startStack({ seedDemo: productCount });
+  // Seeding 100,000 products takes longer than the default start allows on a busy machine.
+  const stack = await startStack({ seedDemo: productCount, cloudStartMs: 900000 });
   try {
     const cloud = await cloudSearches(stack, productCount);
 

@@ -1,7 +1,8 @@
 #include "storage/customers.h"
 
+#include <array>
+
 #include "storage/catalogue_changes.h"
-#include "storage/like.h"
 
 namespace vesk::cloud::storage {
 
@@ -29,10 +30,10 @@ std::vector<Customer> list_customers(Connection &c, int64_t store, const Custome
   std::string sql = kSelect;
   Params params{store};
   if (!filter.search.empty()) {
-    sql += " AND (lower(name) LIKE lower(?) ESCAPE '\\' OR lower(phone) LIKE lower(?) ESCAPE '\\' "
-           "OR lower(email) LIKE lower(?) ESCAPE '\\')";
-    std::string pattern = contains_pattern(filter.search);
-    params.insert(params.end(), {pattern, pattern, pattern});
+    static constexpr std::array<std::string_view, 3> columns{"name", "phone", "email"};
+    Condition found = c.text_contains("customers_search", "id", columns, filter.search);
+    sql += " AND " + found.sql;
+    params.insert(params.end(), found.params.begin(), found.params.end());
   }
   if (filter.with_due_only)
     sql += " AND total_due_minor > 0";

@@ -1,6 +1,6 @@
 #include "storage/orders.h"
 
-#include "storage/like.h"
+#include <array>
 
 namespace vesk::cloud::storage {
 
@@ -85,14 +85,16 @@ std::optional<Order> find_order(Connection &c, int64_t store, int64_t id) {
 namespace {
 
 // The WHERE clause of a filter over the store's orders, its values appended to `params`.
-std::string where_of(const OrderFilter &filter, int64_t store, Params &params) {
+std::string where_of(Connection &c, const OrderFilter &filter, int64_t store, Params &params) {
   std::string where = " WHERE store_id = ?";
   params.emplace_back(store);
   if (!filter.search.empty()) {
-    where += " AND (lower(inv_id) LIKE lower(?) ESCAPE '\\' OR lower(customer_name) LIKE lower(?) "
-             "ESCAPE '\\' OR lower(customer_phone) LIKE lower(?) ESCAPE '\\')";
-    std::string pattern = contains_pattern(filter.search);
-    params.insert(params.end(), {pattern, pattern, pattern});
+    // The text index finds the few matching orders among a store's many without reading them all.
+    static constexpr std::array<std::string_view, 3> columns{"inv_id", "customer_name",
+                                                             "customer_phone"};
+    Condition found = c.text_contains("orders_search", "id", columns, filter.search);
+    where += " AND " + found.sql;
+    params.insert(params.end(), found.params.begin(), found.params.end());
   }
   if (filter.status == OrderStatus::Paid)
     where += " AND due_minor <= 0";
@@ -109,7 +111,7 @@ std::string where_of(const OrderFilter &filter, int64_t store, Params &params) {
 
 SalesTotals sales_totals(Connection &c, int64_t store, const OrderFilter &filter) {
   Params params;
-  std::string where = where_of(filter, store, params);
+  std::string where = where_of(c, filter, store, params);
   auto row = c.query("SELECT COUNT(*) AS orders, COALESCE(SUM(amount_minor), 0) AS amount, "
                      "COALESCE(SUM(paid_minor), 0) AS paid, COALESCE(SUM(due_minor), 0) AS due "
                      "FROM orders" +
@@ -123,7 +125,7 @@ OrderPage list_orders(Connection &c, int64_t store, const OrderFilter &filter) {
   OrderPage page;
   page.totals = sales_totals(c, store, filter);
   Params params;
-  std::string where = where_of(filter, store, params);
+  std::string where = where_of(c, filter, store, params);
   params.emplace_back(filter.limit);
   params.emplace_back(filter.offset);
   auto rows = c.query(

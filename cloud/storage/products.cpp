@@ -1,7 +1,8 @@
 #include "storage/products.h"
 
+#include <array>
+
 #include "storage/catalogue_changes.h"
-#include "storage/like.h"
 
 namespace vesk::cloud::storage {
 
@@ -68,12 +69,11 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
   std::string sql = std::string(kSelect) + " WHERE p.store_id = ?";
   Params params{store};
   if (!filter.search.empty()) {
-    // LIKE already ignores the case of ASCII letters (as lower() would); leaving lower() out
-    // halves the work of a search over a large catalogue.
-    sql += " AND (p.name LIKE ? ESCAPE '\\' OR p.barcode LIKE ? ESCAPE '\\' OR p.sku LIKE ? "
-           "ESCAPE '\\')";
-    std::string pattern = contains_pattern(filter.search);
-    params.insert(params.end(), {pattern, pattern, pattern});
+    // The text index finds the few matching products of a large catalogue without reading it.
+    static constexpr std::array<std::string_view, 3> columns{"p.name", "p.barcode", "p.sku"};
+    Condition found = c.text_contains("products_search", "p.id", columns, filter.search);
+    sql += " AND " + found.sql;
+    params.insert(params.end(), found.params.begin(), found.params.end());
   }
   if (filter.category_id) {
     sql += " AND p.category_id = ?";

@@ -17,7 +17,7 @@ let operatorApi;
 
 // The vesk-cloud options that leave the newest schema migration (the catalogue's change records)
 // for the console to run; the operator can sign in with only that one pending.
-const LEAVE_NEWEST_MIGRATION = ['--migrate-to', '8'];
+const LEAVE_NEWEST_MIGRATION = ['--migrate-to', '9'];
 
 async function operatorConsole() {
   const app = await ConsoleApp.open(browser, stack.serveUrl);

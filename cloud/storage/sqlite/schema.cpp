@@ -447,6 +447,13 @@ CREATE INDEX stores_created ON stores(created_at);
 CREATE INDEX users_created ON users(created_at);
 )sql",
               "platform_list_indexes"},
+    // The store pages at scale: the customer book in name order and the drawer's totals are read
+    // from indexes instead of sorting or scanning a busy store's rows.
+    Migration{10, R"sql(
+CREATE INDEX customers_store_name ON customers(store_id, lower(name), id);
+CREATE INDEX cash_transactions_totals ON cash_transactions(store_id, type, amount_minor);
+)sql",
+              "store_book_indexes"},
 };
 
 } // namespace

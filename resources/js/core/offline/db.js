@@ -173,3 +173,21 @@ export async function readAll(storeName) {
     return [];
   }
 }
+
+// The first `limit` records of a store in key order and how many records it holds, read in one
+// transaction: a long list's first rows without reading the whole store. Nothing (no records,
+// total 0) without a database or on any failure.
+export async function readFirst(storeName, limit) {
+  const db = await dbOrNull();
+  if (!db) return { records: [], total: 0 };
+  try {
+    const store = db.transaction(storeName, 'readonly').objectStore(storeName);
+    const [records, total] = await Promise.all([
+      requestResult(store.getAll(null, limit)),
+      requestResult(store.count()),
+    ]);
+    return { records, total };
+  } catch {
+    return { records: [], total: 0 };
+  }
+}

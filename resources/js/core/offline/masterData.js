@@ -3,6 +3,7 @@
 import {
   dbOrNull,
   readAll,
+  readFirst,
   requestResult,
   requireDb,
   strictWriteTransaction,
@@ -253,6 +254,13 @@ export async function getCachedProducts() {
   return copyOfAllProducts() ?? readStoredProducts();
 }
 
+// The first `limit` cached products in key order (the first rows of getCachedProducts) and how
+// many are cached: `{ products, total }`, read without reading the whole catalogue.
+export async function getFirstCachedProducts(limit) {
+  const { records, total } = await readFirst(STORES.products, limit);
+  return { products: records, total };
+}
+
 // The cached products with these ids (compared as text), in no particular order.
 export async function getCachedProductsWithIds(ids) {
   const unique = [...new Set(ids.map(String))];
@@ -263,6 +271,12 @@ export async function getCachedProductsWithIds(ids) {
 // Copies of the cached products that satisfy `predicate`, in key order, searched in memory.
 export function findCachedProducts(predicate) {
   return findProducts(readStoredProducts, predicate);
+}
+
+// The first `limit` cached customers in key order and how many are cached: `{ customers, total }`.
+export async function getFirstCachedCustomers(limit) {
+  const { records, total } = await readFirst(STORES.customers, limit);
+  return { customers: records, total };
 }
 
 export const getCachedCategories = categories.getAll;

@@ -189,6 +189,14 @@ describe('master data', () => {
     expect((await store.getCachedProducts()).map((p) => p.id)).toEqual([3]);
   });
 
+  it('reads the first cached products, the first rows of the whole list, with the number cached', async () => {
+    await store.cacheProducts([{ id: 'b7', name: 'Oil' }, { id: 3, name: 'Salt' }, ...products]);
+    const all = await store.getCachedProducts();
+    expect(all.map((p) => p.id)).toEqual([1, 2, 3, 'b7']);
+    expect(await store.getFirstCachedProducts(2)).toEqual({ products: all.slice(0, 2), total: 4 });
+    expect(await store.getFirstCachedProducts(10)).toEqual({ products: all, total: 4 });
+  });
+
   it('a replacing write keeps what queued writes still create, change or delete', async () => {
     await store.cacheProducts(
       [
@@ -512,6 +520,7 @@ describe('without IndexedDB', () => {
     ]) {
       expect(await store[read]()).toEqual([]);
     }
+    expect(await store.getFirstCachedProducts(10)).toEqual({ products: [], total: 0 });
     expect(await store.getCachedSetting('currency')).toBeNull();
     for (const save of [
       'saveOfflineProduct',

@@ -1,11 +1,12 @@
 // Device-side paging of a loaded list for ListPager: only the current page's rows are handed
 // to the table. A change of `resetKey` (the list's filters) goes back to page 1; a list that
-// shrinks under the current page shows its last page.
+// shrinks under the current page shows its last page. `total` is the list's length, or more
+// while only its first rows are loaded.
 import { useState } from 'react';
 
 export const FIRST_ROWS_PER_PAGE = 10;
 
-export function usePagedRows(rows, resetKey) {
+export function usePagedRows(rows, resetKey, total = rows.length) {
   const [page, setPage] = useState(1);
   const [perPage, setPerPage] = useState(FIRST_ROWS_PER_PAGE);
   const [pagedKey, setPagedKey] = useState(resetKey);
@@ -13,7 +14,7 @@ export function usePagedRows(rows, resetKey) {
     setPagedKey(resetKey);
     setPage(1);
   }
-  const pages = Math.max(1, Math.ceil(rows.length / perPage));
+  const pages = Math.max(1, Math.ceil(total / perPage));
   const currentPage = Math.min(page, pages);
   const offset = (currentPage - 1) * perPage;
   return {
@@ -21,7 +22,7 @@ export function usePagedRows(rows, resetKey) {
     offset,
     pager: {
       currentPage,
-      totalItems: rows.length,
+      totalItems: total,
       itemsPerPage: perPage,
       onPageChange: setPage,
       onItemsPerPageChange: setPerPage,

@@ -39,7 +39,11 @@ export default function CustomerDuesPage() {
   const [dialog, setDialog] = useState(null); // {kind: 'collect' | 'ledger' | 'new', customer}
   const [message, setMessage] = useState('');
   const book = useCustomerBook({ search, onlyDue });
-  const { shown, offset, pager } = usePagedRows(book.customers, JSON.stringify([search, onlyDue]));
+  const { shown, offset, pager } = usePagedRows(
+    book.customers,
+    JSON.stringify([search, onlyDue]),
+    book.total,
+  );
   const close = () => setDialog(null);
 
   const confirmCollection = async ({ amount, amountText, paymentMethod, note }) => {

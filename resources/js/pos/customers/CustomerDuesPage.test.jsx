@@ -119,6 +119,20 @@ describe('customer book', { timeout: 20000 }, () => {
     expect(within(table()).getAllByRole('row')).toHaveLength(2);
   });
 
+  it('shows the first rows of a large cached book, counted whole, while the cloud is slow', async () => {
+    const cached = Array.from({ length: 130 }, (_, i) => ({
+      ...VIKRAM,
+      id: 1000 + i,
+      name: `C${i}`,
+    }));
+    await deviceStore.cacheCustomers(cached);
+    await useFakeCloud(() => new Promise(() => {}));
+    render(<CustomerDuesPage />);
+    await within(await screen.findByRole('table', { name: 'Customers' })).findByText('C0');
+    expect(within(table()).getAllByRole('row')).toHaveLength(11);
+    expect(screen.getByText('Showing 1 to 10 of 130 records')).toBeInTheDocument();
+  });
+
   it('records a payment in the cloud: message, list reloaded, the cloud link opened', async () => {
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
     const requests = await useFakeCloud(

@@ -1,5 +1,6 @@
-// The customer book's list and summary for the current search: the cached customers at once,
-// then the latest answer (useRemoteList), whose customers are written to the cache. A failed
+// The customer book's list and summary for the current search: the cached customers' first rows
+// at once (a large book is not read whole for them), then the latest answer (useRemoteList),
+// whose customers are written to the cache. A failed
 // load leaves list and summary as they were. Also the due payments collected on this device
 // that still wait for the cloud, per customer.
 import { useCallback, useEffect, useState } from 'react';
@@ -15,11 +16,13 @@ export const START_SUMMARY = Object.freeze({
 });
 
 const sameId = (a, b) => String(a) === String(b);
+// Cached customers read for the first rows: the largest page.
+const FIRST_ROWS = 100;
 
-async function cachedCustomers() {
+async function firstCachedCustomers() {
   const store = await loadOfflineStore();
   await store.initDb();
-  return store.getCachedCustomers();
+  return store.getFirstCachedCustomers(FIRST_ROWS);
 }
 
 // customer id (as text) -> sum of the amounts collected on this device and not yet sent.
@@ -38,16 +41,22 @@ export function useCustomerBook({ search, onlyDue }) {
     endpoint: API.customers,
     params: { search: search || undefined, has_due: onlyDue ? 1 : undefined },
   });
-  const [book, setBook] = useState({ customers: [], summary: START_SUMMARY, answered: false });
+  // `total`: the cached book's size while only its first rows are shown, else null.
+  const [book, setBook] = useState({
+    customers: [],
+    total: null,
+    summary: START_SUMMARY,
+    answered: false,
+  });
   const [waiting, setWaiting] = useState(() => new Map());
   const [paymentsChanged, setPaymentsChanged] = useState(0);
 
   useEffect(() => {
     let current = true;
-    cachedCustomers()
-      .then((customers) => {
+    firstCachedCustomers()
+      .then(({ customers, total }) => {
         if (current && customers.length > 0)
-          setBook((shown) => (shown.answered ? shown : { ...shown, customers }));
+          setBook((shown) => (shown.answered ? shown : { ...shown, customers, total }));
       })
       .catch((error) => console.error('Cached customers could not be read:', error));
     return () => {
@@ -64,6 +73,7 @@ export function useCustomerBook({ search, onlyDue }) {
     const customers = Array.isArray(answer.customers) ? answer.customers : [];
     setBook((shown) => ({
       customers,
+      total: null,
       summary: answer.summary ?? shown.summary,
       answered: true,
     }));
@@ -103,11 +113,13 @@ export function useCustomerBook({ search, onlyDue }) {
     setBook((shown) => ({
       ...shown,
       customers: [customer, ...shown.customers.filter((c) => !sameId(c.id, customer.id))],
+      total: shown.total === null ? null : shown.total + 1,
     }));
   }, []);
 
   return {
     customers: book.customers,
+    total: book.total ?? book.customers.length,
     summary: book.summary,
     loading: remote.loading,
     waiting,

@@ -28,7 +28,7 @@ export default function ProductCatalogPage() {
   const categoriesById = useMemo(() => byId(categories), [categories]);
   const brandsById = useMemo(() => byId(brands), [brands]);
 
-  const pages = Math.max(1, Math.ceil(products.length / perPage));
+  const pages = Math.max(1, Math.ceil(catalogue.total / perPage));
   const shownPage = Math.min(page, pages);
   const first = (shownPage - 1) * perPage;
   const rows = products.slice(first, first + perPage);
@@ -105,7 +105,7 @@ export default function ProductCatalogPage() {
         />
         <ListPager
           currentPage={shownPage}
-          totalItems={products.length}
+          totalItems={catalogue.total}
           itemsPerPage={perPage}
           onPageChange={setPage}
           onItemsPerPageChange={setPerPage}

@@ -5,28 +5,94 @@ import { productMatcher, searchTextOf } from '../../core/offline/emulator/produc
 
 const idText = (record) => String(record?.id);
 
+// Search texts made per slice when they are prepared ahead of the first keystroke; a slice takes
+// a few milliseconds, so keys and paints get their turn in between.
+const TEXTS_PER_SLICE = 5000;
+
+// Recent narrowings kept per catalogue: a key typed on narrows the rows of the text typed so far
+// instead of the whole catalogue, and a key erased finds the shorter text's rows already made.
+const KEPT_NARROWINGS = 16;
+
+const searchTerm = (filters) =>
+  String(filters.search ?? '')
+    .toLowerCase()
+    .trim();
+const otherFilters = ({ categoryId, brandId, lowStock }) =>
+  JSON.stringify([String(categoryId ?? ''), String(brandId ?? ''), Boolean(lowStock)]);
+
 export function deviceCatalogue(products) {
-  let texts = null;
-  let byId = null;
+  const texts = new Array(products.length);
+  let made = 0;
+  const byId = new Map();
+  let mapped = 0;
+  const narrowings = []; // { others, term, positions }, the newest last
+  const makeTexts = (upTo) => {
+    for (; made < upTo; made += 1) texts[made] = searchTextOf(products[made]);
+  };
+  const mapIds = (upTo) => {
+    for (; mapped < upTo; mapped += 1) byId.set(idText(products[mapped]), products[mapped]);
+  };
   return {
     products,
+    // Every search text; those not prepared yet are made now.
     texts() {
-      texts ??= products.map(searchTextOf);
+      makeTexts(products.length);
       return texts;
     },
     byId() {
-      byId ??= new Map(products.map((product) => [idText(product), product]));
+      mapIds(products.length);
       return byId;
+    },
+    // Makes the next slice of search texts, then of the id map; false once all are made.
+    prepareSlice() {
+      if (made < products.length) makeTexts(Math.min(products.length, made + TEXTS_PER_SLICE));
+      else mapIds(Math.min(products.length, mapped + TEXTS_PER_SLICE));
+      return mapped < products.length;
+    },
+    // The positions of the products that pass `filters`, whose predicate is `matches`. A kept
+    // narrowing with the same other filters and a search text inside this one holds every
+    // product this one can match, so only its rows are tested.
+    positionsOf(filters, matches) {
+      const others = otherFilters(filters);
+      const term = searchTerm(filters);
+      const same = narrowings.find((n) => n.others === others && n.term === term);
+      if (same) return same.positions;
+      let within = null;
+      for (const n of narrowings)
+        if (n.others === others && term.includes(n.term))
+          if (!within || n.positions.length < within.positions.length) within = n;
+      const positions = [];
+      const test = (at) => {
+        if (matches(products[at], at)) positions.push(at);
+      };
+      if (within) within.positions.forEach(test);
+      else for (let at = 0; at < products.length; at += 1) test(at);
+      narrowings.push({ others, term, positions });
+      if (narrowings.length > KEPT_NARROWINGS) narrowings.shift();
+      return positions;
     },
   };
 }
 
 export const EMPTY_CATALOGUE = deviceCatalogue([]);
 
+// Prepares the catalogue's search texts and id map a slice at a time between the page's other
+// work, so the first keystroke and the first cloud answer find them made. Answers the function
+// that stops it (a newer catalogue).
+export function prepareSearchInBackground(catalogue) {
+  let timer = null;
+  const step = () => {
+    timer = catalogue.prepareSlice() ? setTimeout(step, 0) : null;
+  };
+  timer = setTimeout(step, 0);
+  return () => clearTimeout(timer);
+}
+
 // The products that pass the filters, in catalogue order.
 export function filterOnDevice(catalogue, filters) {
   const matches = productMatcher(filters, searchTextAt(catalogue));
-  return matches ? catalogue.products.filter(matches) : catalogue.products;
+  if (!matches) return catalogue.products;
+  return catalogue.positionsOf(filters, matches).map((at) => catalogue.products[at]);
 }
 
 function searchTextAt(catalogue) {

@@ -27,6 +27,36 @@ describe('narrowing on the device', () => {
   });
 });
 
+describe('narrowing key by key', () => {
+  // Each step is narrowed from what the steps before it kept; it must show what a catalogue
+  // without that memory shows for the same filters.
+  const steps = [
+    { search: 'm' },
+    { search: 'mo' },
+    { search: 'MOU' },
+    { search: 'mou', categoryId: '1' },
+    { search: 'mouse pad', categoryId: '1' },
+    { search: 'mou' },
+    { search: 'ouse' },
+    { search: ' o ' },
+    { search: 'o', lowStock: true },
+    { search: '' },
+    { search: 'ma' },
+    { search: 'a' },
+    { search: '50 kg' },
+  ];
+  it('shows at every step what a fresh catalogue shows', () => {
+    const catalogue = deviceCatalogue(fixture);
+    for (const filters of steps) {
+      const expected = filterOnDevice(deviceCatalogue(fixture), filters).map((p) => p.name);
+      expect([filters, filterOnDevice(catalogue, filters).map((p) => p.name)]).toEqual([
+        filters,
+        expected,
+      ]);
+    }
+  });
+});
+
 const tea = { id: 1, name: 'Tea', price: 10, category: { id: 2, name: 'Drinks' } };
 const jam = { id: 2, name: 'Jam', price: 5, category: null };
 const unsent = (kept = [], deleted = []) => ({ kept: new Set(kept), deleted: new Set(deleted) });

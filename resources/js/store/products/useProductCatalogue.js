@@ -1,9 +1,10 @@
 // The product catalogue's data: the lists shown, the filters, and the changes the page makes.
 //
-// On entry the device's caches and the cloud are asked at once; the caches show first and the
-// cloud's lists replace them. Every filter change narrows the device's whole catalogue at once,
-// then asks the cloud, whose answer replaces the rows; only the latest request's answer is kept,
-// and an older one still under way is cancelled. Cloud lists are shown beside the writes still
+// On entry the device's caches and the cloud are asked at once; the caches show first (their
+// first rows before the whole catalogue is read) and the cloud's lists replace them. Every filter
+// change narrows the device's whole catalogue at once, then asks the cloud, whose answer replaces
+// the rows; only the latest request's answer is kept, and an older one still under way is
+// cancelled. Cloud lists are shown beside the writes still
 // waiting in this device's queue, and mirrored into the caches (only what changed).
 import { useCallback, useEffect, useRef, useState } from 'react';
 import apiClient from '../../core/api/apiClient.js';
@@ -17,6 +18,7 @@ import {
   getCachedCategories,
   getCachedProducts,
   getCachedProductsWithIds,
+  getFirstCachedProducts,
   initDb,
   seedDefaultOfflineData,
 } from '../../core/offline/offlineStore.js';
@@ -26,6 +28,7 @@ import {
   deviceCatalogue,
   EMPTY_CATALOGUE,
   filterOnDevice,
+  prepareSearchInBackground,
   withoutRecord,
   withRecords,
 } from './deviceCatalogue.js';
@@ -42,6 +45,8 @@ const DEVICE_ANSWER = { data: { products: [] }, answeredLocally: true };
 // The cloud is asked once typing pauses this long; the device narrows the rows at every key.
 // Asking at every key sends the cloud a whole-catalogue search for the first letter typed.
 const SEARCH_PAUSE_MS = 250;
+// Cached products read for the first rows, before the whole catalogue: the largest page.
+const FIRST_ROWS = 100;
 const isCancel = (error) => error?.name === 'CanceledError' || error?.code === 'ERR_CANCELED';
 
 async function readCaches() {
@@ -56,13 +61,21 @@ async function readCaches() {
 export function useProductCatalogue() {
   const [filters, setFilters] = useState(NO_FILTERS);
   const [products, setProducts] = useState([]);
+  // How many products the list has while only its first rows are loaded; null once it is whole.
+  const [firstRowsOf, setFirstRowsOf] = useState(null);
   const [categories, setCategories] = useState([]);
   const [brands, setBrands] = useState([]);
   const [loading, setLoading] = useState(true);
   const [unsent, setUnsent] = useState(NO_UNSENT);
-  // The device's whole catalogue, and whether it came from the cloud's whole list (else from the
-  // caches, with what filtered cloud answers changed).
-  const device = useRef({ catalogue: EMPTY_CATALOGUE, fromCloud: false });
+  // The device's whole catalogue, whether it came from the cloud's whole list (else from the
+  // caches, with what filtered cloud answers changed), and whether it holds what the cache holds
+  // (not before the cache has been read or the cloud's whole list adopted).
+  const device = useRef({
+    catalogue: EMPTY_CATALOGUE,
+    fromCloud: false,
+    holdsCache: false,
+    stopPreparing: null,
+  });
   const cloudShown = useRef({ products: false, categories: false, brands: false });
   const current = useRef({
     filters: NO_FILTERS,
@@ -76,6 +89,18 @@ export function useProductCatalogue() {
   const show = useCallback((list) => {
     current.current.shown = list;
     setProducts(list);
+    setFirstRowsOf(null);
+  }, []);
+
+  // The device's catalogue changes; its search texts are made in the background from now on.
+  const holdCatalogue = useCallback((catalogue, { fromCloud, holdsCache }) => {
+    device.current.stopPreparing?.();
+    device.current = {
+      catalogue,
+      fromCloud,
+      holdsCache,
+      stopPreparing: prepareSearchInBackground(catalogue),
+    };
   }, []);
 
   // The cloud's product list for `forFilters`: shown with the unsent writes beside it, mirrored
@@ -83,22 +108,24 @@ export function useProductCatalogue() {
   const adoptCloudProducts = useCallback(
     (list, forFilters, waiting, waitingRecords) => {
       const whole = !hasFilters(forFilters);
-      const { catalogue } = device.current;
+      const { catalogue, holdsCache } = device.current;
       const { changed, dropped } = cloudChanges(catalogue, list, waiting, whole);
       // The whole catalogue is written anew when it dropped records or changed many (a first
       // load): that also writes the cache's compact copy, which many single edits would spoil.
-      if (whole && (dropped || changed.length > MAX_LOGGED_CHANGES)) cacheProducts(list, true);
+      // Before the cache has been read, what it may hold beyond the list is not known.
+      const rewrite = !holdsCache || dropped || changed.length > MAX_LOGGED_CHANGES;
+      if (whole && rewrite) cacheProducts(list, true);
       else if (changed.length) cacheProducts(changed);
-      device.current = whole
-        ? {
-            catalogue: deviceCatalogue(withUnsent(list, waiting, waitingRecords)),
-            fromCloud: true,
-          }
-        : { ...device.current, catalogue: withRecords(catalogue, changed) };
+      if (whole)
+        holdCatalogue(deviceCatalogue(withUnsent(list, waiting, waitingRecords)), {
+          fromCloud: true,
+          holdsCache: true,
+        });
+      else holdCatalogue(withRecords(catalogue, changed), device.current);
       show(withUnsent(list, waiting, waitingRecords, productMatcher(forFilters)));
       cloudShown.current.products = true;
     },
-    [show],
+    [show, holdCatalogue],
   );
 
   const fetchLists = useCallback(
@@ -146,18 +173,28 @@ export function useProductCatalogue() {
     [adoptCloudProducts],
   );
 
-  // Entering the page: the caches and the cloud at once.
+  // Entering the page: the caches and the cloud at once. The cached first rows show while the
+  // whole catalogue is read, unless something fuller is shown by then or a filter is set.
   useEffect(() => {
     let active = true;
     const state = current.current;
+    getFirstCachedProducts(FIRST_ROWS).then(({ products: first, total }) => {
+      const fuller = device.current.catalogue.products.length > 0 || cloudShown.current.products;
+      if (!active || fuller || first.length === 0 || hasFilters(state.filters)) return;
+      state.shown = first;
+      setProducts(first);
+      setFirstRowsOf(total);
+    });
     Promise.all([readCaches(), unsentChanges('products')]).then(([lists, waiting]) => {
       const [cachedProducts, cachedCategories, cachedBrands] = lists;
       if (!active) return;
       setUnsent(waiting);
       if (!device.current.fromCloud) {
         const changedByCloud = device.current.catalogue.products;
-        const catalogue = withRecords(deviceCatalogue(cachedProducts), changedByCloud);
-        device.current = { catalogue, fromCloud: false };
+        holdCatalogue(withRecords(deviceCatalogue(cachedProducts), changedByCloud), {
+          fromCloud: false,
+          holdsCache: true,
+        });
       }
       if (!cloudShown.current.products && cachedProducts.length > 0)
         show(filterOnDevice(device.current.catalogue, current.current.filters));
@@ -169,8 +206,9 @@ export function useProductCatalogue() {
       active = false;
       state.cancel?.abort();
       clearTimeout(state.pause);
+      device.current.stopPreparing?.();
     };
-  }, [show]);
+  }, [show, holdCatalogue]);
 
   // On entry and after every synchronisation run that sent something.
   useEffect(() => {
@@ -199,22 +237,20 @@ export function useProductCatalogue() {
   // A product saved by the page: in place of the old one, or first when new.
   const putProduct = useCallback(
     (product) => {
-      const { catalogue } = device.current;
-      device.current = { ...device.current, catalogue: withRecords(catalogue, [product]) };
+      holdCatalogue(withRecords(device.current.catalogue, [product]), device.current);
       const shown = current.current.shown;
       const at = shown.findIndex((p) => String(p.id) === String(product.id));
       show(at === -1 ? [product, ...shown] : shown.with(at, product));
     },
-    [show],
+    [show, holdCatalogue],
   );
 
   const dropProduct = useCallback(
     (id) => {
-      const { catalogue } = device.current;
-      device.current = { ...device.current, catalogue: withoutRecord(catalogue, id) };
+      holdCatalogue(withoutRecord(device.current.catalogue, id), device.current);
       show(current.current.shown.filter((p) => String(p.id) !== String(id)));
     },
-    [show],
+    [show, holdCatalogue],
   );
 
   const readUnsent = useCallback(async () => setUnsent(await unsentChanges('products')), []);
@@ -223,6 +259,9 @@ export function useProductCatalogue() {
     filters,
     changeFilters,
     products,
+    // The list's length for the pager: while only the cached first rows are loaded, how many
+    // products the cache holds.
+    total: firstRowsOf ?? products.length,
     categories,
     brands,
     loading,
