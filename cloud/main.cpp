@@ -147,7 +147,8 @@ bool seed_accounts(storage::Database &db, const Options &options, const api::Set
   if (!options.seed_platform)
     return true;
   return seed::ensure_platform(db, settings,
-                               {options.seed_platform->stores, options.seed_platform->orders},
+                               {options.seed_platform->stores, options.seed_platform->orders,
+                                options.seed_platform->orders_per_transaction},
                                std::cerr, [&] { return stop_requested(stop_signals); });
 }
 

@@ -68,11 +68,16 @@ std::variant<Options, std::string> parse_options(const std::vector<std::string> 
         return "invalid --migrate-to " + value;
     } else if (arg == "--seed-platform") {
       size_t colon = value.find(':');
+      size_t batch_colon = colon == std::string::npos ? colon : value.find(':', colon + 1);
       Options::PlatformSize size;
       if (colon == std::string::npos ||
           !parse_number<int>(value.substr(0, colon), size.stores, 1, 100'000) ||
-          !parse_number<int64_t>(value.substr(colon + 1), size.orders, 0, 100'000'000))
-        return "--seed-platform wants STORES:ORDERS, e.g. 1000:1000000";
+          !parse_number<int64_t>(value.substr(colon + 1, batch_colon - colon - 1), size.orders, 0,
+                                 100'000'000) ||
+          (batch_colon != std::string::npos &&
+           !parse_number<int64_t>(value.substr(batch_colon + 1), size.orders_per_transaction, 1,
+                                  100'000'000)))
+        return "--seed-platform wants STORES:ORDERS[:BATCH], e.g. 1000:1000000";
       options.seed_platform = size;
     } else {
       return "unknown option " + arg;

@@ -29,6 +29,7 @@ struct Options {
   struct PlatformSize {
     int stores = 0;
     int64_t orders = 0;
+    int64_t orders_per_transaction = 20'000;
   };
   std::optional<PlatformSize> seed_platform;
   bool help = false;
@@ -37,14 +38,15 @@ struct Options {
 
 inline constexpr const char *kUsage =
     "usage: vesk-cloud [--listen HOST:PORT] [--db FILE] [--tls-cert FILE --tls-key FILE] "
-    "[--seed-demo N [--seed-orders N] [--seed-customers N]] [--seed-platform STORES:ORDERS]\n"
+    "[--seed-demo N [--seed-orders N] [--seed-customers N]] [--seed-platform STORES:ORDERS[:BATCH]]\n"
     "       [--no-migrate | --migrate-to VERSION]\n"
     "       vesk-cloud --reset-password EMAIL [--db FILE]\n"
     "       vesk-cloud --version | --help\n"
     "  --no-migrate       start without applying pending migrations (the console applies them)\n"
     "  --migrate-to N     apply migrations up to version N only and leave the rest pending\n"
-    "  --seed-platform S:O  add S stores and O orders in all, for benchmarks; a run stopped by\n"
-    "                     SIGTERM or SIGINT keeps the stores written and the next one carries on\n";
+    "  --seed-platform S:O[:B]  add S stores and O orders in all, for benchmarks, whole stores in\n"
+    "                     transactions of about B orders (20000); a run stopped by SIGTERM or\n"
+    "                     SIGINT keeps the stores written and the next one carries on\n";
 
 // The options, or the error text to print with the usage.
 std::variant<Options, std::string> parse_options(const std::vector<std::string> &args);

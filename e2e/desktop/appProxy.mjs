@@ -9,6 +9,19 @@ import { PORT } from './vesk-desktop.mjs';
 const driverSource = readFileSync(new URL('./pageDriver.js', import.meta.url), 'utf8');
 const driverTag = `<script>${driverSource}</script>`;
 
+// How long the page may take to answer a command or to load: a page that went away must fail the
+// test, not leave it waiting for ever.
+const PAGE_TIMEOUT_MS = 90000;
+
+// `promise`, or a rejection naming `what` once `ms` have passed.
+function within(promise, what, ms = PAGE_TIMEOUT_MS) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out waiting for ${what}`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 function readBody(stream) {
   return new Promise((resolve, reject) => {
     const chunks = [];
@@ -99,8 +112,10 @@ export async function startAppProxy(serveUrl) {
     const done = new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
     commands.push({ id, code });
     sendCommands();
-    return done;
+    return within(done, `the page to run command ${id}`).finally(() => pending.delete(id));
   };
+  const ready = () =>
+    within(new Promise((resolve) => readyWaiters.push(resolve)), 'a page to load');
 
   return {
     // Runs fn(arg) in the page (fn must use only page globals and window.__e2e) and resolves
@@ -108,12 +123,12 @@ export async function startAppProxy(serveUrl) {
     evaluate: (fn, arg) => run(`(${fn})(${JSON.stringify(arg ?? null)})`),
     // Loads `path` as a new document and resolves once its driver runs.
     async navigate(path) {
-      const ready = new Promise((resolve) => readyWaiters.push(resolve));
+      const loaded = ready();
       await run(`setTimeout(() => location.assign(${JSON.stringify(path)})), null`);
-      return ready;
+      return loaded;
     },
     // Resolves with the path of the next document whose driver starts.
-    nextReady: () => new Promise((resolve) => readyWaiters.push(resolve)),
+    nextReady: ready,
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections();

@@ -5,7 +5,10 @@ import { promisify } from 'node:util';
 
 import { waitFor } from './vesk-desktop.mjs';
 
-const run = promisify(execFile);
+const execFileAsync = promisify(execFile);
+// xdotool waits for the X server (--sync waits for the focus to move): bounded, so a dialog that
+// vanishes fails the test instead of hanging it.
+const run = (command, args) => execFileAsync(command, args, { timeout: 20000 });
 
 // The id of the shown window titled exactly `title`, or null.
 export async function shownDialog(title) {

@@ -10,7 +10,9 @@ import { promisify } from 'node:util';
 
 import { binDir } from '../support/stack.mjs';
 
-const run = promisify(execFile);
+const execFileAsync = promisify(execFile);
+// X tools answer in moments; a stuck one fails the test instead of hanging it.
+const run = (command, args) => execFileAsync(command, args, { timeout: 20000 });
 
 export const PORT = 7890;
 export const WINDOW_TITLE = 'Vesk - ERP \u2014 Desktop';

@@ -73,24 +73,14 @@ TEST_F(CloudTest, PlatformSeedingStoppedBetweenBatchesCarriesOnWhereItStopped) {
 // The real process: a long seeding ends on each stop signal with whole transactions kept, and the
 // next start goes on from there.
 TEST_F(CloudTest, PlatformSeedingEndsOnAStopSignalKeepingWholeTransactions) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESK_SEED_TEST_UNDER_ASAN
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(VESK_SEED_TEST_UNDER_ASAN)
-  // One transaction of this seeding writes 20,000 orders, which takes minutes under
-  // AddressSanitizer; the in-process test above covers the stop rule there.
-  GTEST_SKIP() << "too slow under AddressSanitizer";
-#endif
   const auto db_path = dir_ / "seeding.db";
-  // 10,000 orders a store: two stores fill one transaction of the seeding.
-  constexpr int64_t kPerStore = 10'000, kStoresPerBatch = 2;
+  // 1,000 orders a store in transactions of 2,000 orders: two stores a transaction.
+  constexpr int64_t kPerStore = 1'000, kStoresPerBatch = 2;
   int64_t before = 0;
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     const auto log_path = dir_ / ("seed-" + std::to_string(signal) + ".log");
-    CloudProcess seeding(db_path, log_path, {"--seed-platform", "400:4000000"}, false);
+    CloudProcess seeding(db_path, log_path, {"--seed-platform", "400:400000:2000"}, false);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     while (read_seeded(db_path, kPerStore).stores <= before &&
            std::chrono::steady_clock::now() < deadline)

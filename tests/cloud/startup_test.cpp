@@ -21,9 +21,27 @@ TEST(OptionsTest, ParsesTheCommandLine) {
   EXPECT_EQ(o.db_path, "/tmp/x.db");
   EXPECT_EQ(o.seed_demo, 200);
 
+  struct PlatformCase {
+    const char *value;
+    int stores;
+    int64_t orders, per_transaction;
+  };
+  for (const PlatformCase &c : {PlatformCase{"10:500", 10, 500, 20'000},
+                                PlatformCase{"400:400000:2000", 400, 400'000, 2'000}}) {
+    auto platform = parse_options({"--seed-platform", c.value});
+    ASSERT_TRUE(std::holds_alternative<Options>(platform)) << c.value;
+    const auto &size = *std::get<Options>(platform).seed_platform;
+    EXPECT_EQ(size.stores, c.stores) << c.value;
+    EXPECT_EQ(size.orders, c.orders) << c.value;
+    EXPECT_EQ(size.orders_per_transaction, c.per_transaction) << c.value;
+  }
+
   const std::vector<std::vector<std::string>> bad = {
-      {"--listen", "nohost"}, {"--listen", "1.2.3.4:70000"}, {"--seed-demo", "-1"},
-      {"--seed-demo"},        {"--tls-cert", "a.pem"},       {"--frobnicate", "1"}};
+      {"--listen", "nohost"},          {"--listen", "1.2.3.4:70000"},
+      {"--seed-demo", "-1"},           {"--seed-demo"},
+      {"--tls-cert", "a.pem"},         {"--frobnicate", "1"},
+      {"--seed-platform", "10"},       {"--seed-platform", "10:500:0"},
+      {"--seed-platform", "10:500:"},  {"--seed-platform", "10:500:20:1"}};
   for (const auto &args : bad)
     EXPECT_TRUE(std::holds_alternative<std::string>(parse_options(args))) << args[0];
 }
