@@ -41,10 +41,11 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
   std::string sql = std::string(kSelect) + " WHERE p.store_id = ?";
   Params params{store};
   if (!filter.search.empty()) {
-    // LIKE already ignores the case of ASCII letters (as lower() would); leaving lower() out
-    // halves the work of a search over a large catalogue.
-    sql += " AND (p.name LIKE ? ESCAPE '\\' OR p.barcode LIKE ? ESCAPE '\\' OR p.sku LIKE ? "
-           "ESCAPE '\\')";
+    // The engine's case-blind LIKE (SQLite's LIKE already is one) rather than lower() on both
+    // sides, which doubles the work of a search over a large catalogue.
+    const std::string like = c.like_ignoring_case();
+    sql += " AND (p.name " + like + " ? ESCAPE '\\' OR p.barcode " + like + " ? ESCAPE '\\' OR p.sku " +
+           like + " ? ESCAPE '\\')";
     std::string pattern = contains_pattern(filter.search);
     params.insert(params.end(), {pattern, pattern, pattern});
   }
