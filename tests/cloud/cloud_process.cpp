@@ -42,8 +42,7 @@ bool answers(const std::string &url) {
 
 } // namespace
 
-CloudProcess::CloudProcess(const std::filesystem::path &db_path,
-                           const std::filesystem::path &log_path) {
+CloudProcess::CloudProcess(const std::string &database, const std::filesystem::path &log_path) {
   std::string listen = "127.0.0.1:" + std::to_string(free_port());
   base_url_ = "http://" + listen + "/api";
   log_ = log_path;
@@ -53,9 +52,11 @@ CloudProcess::CloudProcess(const std::filesystem::path &db_path,
     dup2(out, 2);
     setenv("VESK_ADMIN_EMAIL", "admin@vesk.test", 1);
     setenv("VESK_ADMIN_PASSWORD", "admin-pass-123", 1);
-    std::string db = db_path.string();
-    execl(VESK_CLOUD_BINARY, VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db", db.c_str(),
-          static_cast<char *>(nullptr));
+    if (database.rfind("postgres", 0) == 0)
+      setenv("VESK_CLOUD_SECRET_KEY",
+             "7465737420736563726574206b6579206f6620746865207465737420636c6f7564", 1);
+    execl(VESK_CLOUD_BINARY, VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db",
+          database.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
   // Start-up hashes the operator's password and migrates the database: a few seconds at most.

@@ -16,9 +16,9 @@ uint16_t free_port();
 
 class CloudProcess {
 public:
-  // Starts vesk-cloud with `--db db_path`, its messages going to `log_path`, and waits until it
-  // answers.
-  CloudProcess(const std::filesystem::path &db_path, const std::filesystem::path &log_path);
+  // Starts vesk-cloud with `--db database` (a file or a URL), its messages going to `log_path`,
+  // and waits until it answers. Processes on one database server share one key.
+  CloudProcess(const std::string &database, const std::filesystem::path &log_path);
   ~CloudProcess();
 
   bool running() const { return pid_ > 0; }
