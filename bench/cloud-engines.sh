@@ -41,7 +41,7 @@ trap cleanup EXIT
 
 export VESK_DEMO_EMAIL=bench@vesk.test VESK_DEMO_PASSWORD=bench-pass-123
 export VESK_ADMIN_EMAIL=admin@vesk.test VESK_ADMIN_PASSWORD=admin-pass-123
-export VESK_CLOUD_SECRET_KEY=62656e6368206b6579206f66207468652076657336b2d636c6f75642062656e63
+export VESK_CLOUD_SECRET_KEY=5a175a175a175a175a175a175a175a175a175a175a175a175a175a175a175a17
 declare -A figure
 
 free_port() {
@@ -68,7 +68,7 @@ checkouts() { # token clients api...
   shift 2
   local share=$((clients / $#)) i=0 rate=0 r
   for api in "$@"; do
-    BENCH_TOKEN=$token wrk -t2 -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
+    BENCH_TOKEN=$token BENCH_TAG="$clients.$i." wrk -t2 -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
       "$api/vendor/pos/checkout" >"$work/wrk.$i" &
     i=$((i + 1))
   done

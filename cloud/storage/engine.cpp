@@ -143,8 +143,12 @@ void Database::undo_unit(Connection &conn) noexcept {
 // Group commit: the first waiting caller leads, runs every queued job in one transaction and
 // commits; callers that arrive meanwhile queue for the next round.
 void Database::run_in_group(Job &job) {
-  if (!groups_writes())
-    return run_alone(job);
+  if (!groups_writes()) {
+    run_alone(job);
+    if (job.error)
+      std::rethrow_exception(job.error);
+    return;
+  }
   std::unique_lock lock(group_mutex_);
   queued_.push_back(&job);
   while (!job.done) {

@@ -54,7 +54,7 @@ CloudProcess::CloudProcess(const std::string &database, const std::filesystem::p
     setenv("VESK_ADMIN_PASSWORD", "admin-pass-123", 1);
     if (database.rfind("postgres", 0) == 0)
       setenv("VESK_CLOUD_SECRET_KEY",
-             "7465737420736563726574206b6579206f6620746865207465737420636c6f7564", 1);
+             "5a175a175a175a175a175a175a175a175a175a175a175a175a175a175a175a17", 1);
     execl(VESK_CLOUD_BINARY, VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db",
           database.c_str(), static_cast<char *>(nullptr));
     _exit(127);
