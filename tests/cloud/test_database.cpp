@@ -63,7 +63,9 @@ std::string new_database(const std::filesystem::path &dir, const std::string &fi
     return (dir / file).string();
   static std::atomic<int> counter{0};
   std::string name = "vesk_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-  exec_on(*server, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE); CREATE DATABASE " + name);
+  // One statement each: several in one call would share a transaction, which these refuse.
+  exec_on(*server, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+  exec_on(*server, "CREATE DATABASE " + name);
   return with_database_name(*server, name);
 }
 
