@@ -2,6 +2,7 @@
 // dialogue, and the database tools.
 #include "platform_fixture.h"
 #include "smtp_sink.h"
+#include "test_database.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -105,10 +106,14 @@ TEST_F(PlatformTest, OptimizeRunsTheEnginesUpkeepAndReportsIt) {
   Reply r = call("POST", "/v1/superadmin/database/optimize", nullptr, operator_token_);
   ASSERT_EQ(r.status, 200) << r.raw;
   std::string output = r.body["output"];
-  for (const char *step : {"ANALYZE", "PRAGMA optimize", "wal_checkpoint"})
+  const bool postgres = postgres_server().has_value();
+  const std::vector<std::string> steps =
+      postgres ? std::vector<std::string>{"ANALYZE", "Connection caches released"}
+               : std::vector<std::string>{"ANALYZE", "PRAGMA optimize", "wal_checkpoint"};
+  for (const std::string &step : steps)
     EXPECT_NE(output.find(step), std::string::npos) << step << " missing from " << output;
   Reply status = get("/v1/superadmin/database/status");
-  EXPECT_EQ(status.body["driver"], "sqlite");
+  EXPECT_EQ(status.body["driver"], postgres ? "postgresql" : "sqlite");
   EXPECT_EQ(status.body["pending_count"], 0);
   EXPECT_EQ(status.body["ran_count"], status.body["total_migrations"]);
   EXPECT_GT(status.body["total_tables"].get<int>(), 10);
