@@ -137,7 +137,7 @@ for key in c8 c32; do
   printf '%-28s %10s %12s %12s\n' "checkouts/s, ${key#c} clients" "${figure[sqlite.$key]}" \
     "${figure[postgres-1.$key]}" "${figure[postgres-2.$key]}"
 done
-printf '%-28s %10s %12s %12s\n' "5,000-order upload, s" "${figure[sqlite.upload]}" \
+printf '%-28s %10s %12s %12s\n' "$batch-order upload, s" "${figure[sqlite.upload]}" \
   "${figure[postgres-1.upload]}" "${figure[postgres-2.upload]}"
 printf '%-28s %10s %12s %12s\n' "product list, s" "${figure[sqlite.list]}" \
   "${figure[postgres-1.list]}" "${figure[postgres-2.list]}"
