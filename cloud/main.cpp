@@ -44,8 +44,7 @@ std::optional<std::string> read_file(const std::string &path) {
 }
 
 // Whole numbers from the environment, each within its bounds; the error text when one is not.
-std::optional<std::string> read_settings(api::Settings &settings,
-                                         storage::OpenOptions &database) {
+std::optional<std::string> read_settings(api::Settings &settings, storage::OpenOptions &database) {
   struct Number {
     const char *name;
     int64_t scale, low, high;
@@ -127,7 +126,8 @@ std::string database_path(const Options &options) {
 
 // Where the database is, for messages: a URL without its password.
 std::string shown(const std::string &db_path) {
-  return storage::postgres::is_url(db_path) ? storage::postgres::without_password(db_path) : db_path;
+  return storage::postgres::is_url(db_path) ? storage::postgres::without_password(db_path)
+                                            : db_path;
 }
 
 // The key file that seals the stores' secrets sits beside a SQLite file; with a database server it
@@ -153,8 +153,8 @@ int reset_password(const Options &options) {
     auto result = admin::reset_password(*database, email);
     if (auto *failure = std::get_if<admin::ResetFailure>(&result)) {
       if (*failure == admin::ResetFailure::UnknownEmail)
-        std::cerr << "vesk-cloud: no account with the e-mail " << email << " in "
-                  << shown(db_path) << '\n';
+        std::cerr << "vesk-cloud: no account with the e-mail " << email << " in " << shown(db_path)
+                  << '\n';
       else
         std::cerr << "vesk-cloud: not enough memory to hash the new password\n";
       return 1;

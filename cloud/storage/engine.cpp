@@ -257,8 +257,8 @@ void Database::run_alone(Job &job) {
       return;
     }
     int ceiling = 1 << std::min(attempt, 6); // up to 64 ms
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<int>(100, ceiling * 1000)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(100, ceiling * 1000)(random)));
   }
 }
 

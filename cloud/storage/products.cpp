@@ -44,8 +44,8 @@ void for_each_product(Connection &c, int64_t store, const ProductFilter &filter,
     // The engine's case-blind LIKE (SQLite's LIKE already is one) rather than lower() on both
     // sides, which doubles the work of a search over a large catalogue.
     const std::string like = c.like_ignoring_case();
-    sql += " AND (p.name " + like + " ? ESCAPE '\\' OR p.barcode " + like + " ? ESCAPE '\\' OR p.sku " +
-           like + " ? ESCAPE '\\')";
+    sql += " AND (p.name " + like + " ? ESCAPE '\\' OR p.barcode " + like +
+           " ? ESCAPE '\\' OR p.sku " + like + " ? ESCAPE '\\')";
     std::string pattern = contains_pattern(filter.search);
     params.insert(params.end(), {pattern, pattern, pattern});
   }

@@ -76,12 +76,11 @@ protected:
     int64_t dues, drawer;
   };
   Books books() {
-    json product = call("GET", instances_[0] + "/v1/vendor/products", nullptr, token_)
-                       .body["products"][0];
+    json product =
+        call("GET", instances_[0] + "/v1/vendor/products", nullptr, token_).body["products"][0];
     json metrics =
         call("GET", instances_[1] + "/v1/vendor/dashboard", nullptr, token_).body["metrics"];
-    return {product["stock"].get<double>(),
-            std::llround(metrics["total_dues"].get<double>() * 100),
+    return {product["stock"].get<double>(), std::llround(metrics["total_dues"].get<double>() * 100),
             std::llround(metrics["current_balance"].get<double>() * 100)};
   }
 
@@ -105,8 +104,8 @@ TEST_F(TwoInstancesTest, AnUploadReachingBothAtOnceIsAppliedOnce) {
   for (int round = 0; round < kRounds; ++round) {
     json orders = json::array();
     for (int k = 0; k < kOrders; ++k) {
-      orders.push_back(sale_number("INV-TWIN-" + std::to_string(round) + "-" + std::to_string(k),
-                                   k, "09:00"));
+      orders.push_back(
+          sale_number("INV-TWIN-" + std::to_string(round) + "-" + std::to_string(k), k, "09:00"));
       due += k % 3 == 0 ? 600 : 0;
       cash += k % 3 == 0 ? 400 : 1000;
     }
@@ -146,8 +145,8 @@ TEST_F(TwoInstancesTest, ConcurrentSalesKeepNumbersStockDuesAndDrawerExact) {
     for (int n = 0; n < kSales; ++n) {
       // Distinct sales (another time each) under one client invoice number.
       std::string time = std::to_string(thread) + ":" + std::to_string(n);
-      Reply r = call("POST", api + "/v1/vendor/pos/checkout",
-                     sale_number("INV-SAME-0001", n, time), token_);
+      Reply r = call("POST", api + "/v1/vendor/pos/checkout", sale_number("INV-SAME-0001", n, time),
+                     token_);
       ASSERT_EQ(r.status, 200) << r.raw;
       due += n % 3 == 0 ? 600 : 0;
       cash += n % 3 == 0 ? 400 : 1000;
@@ -179,9 +178,9 @@ TEST_F(TwoInstancesTest, AReferencedWriteSentToBothAtOnceIsAppliedOnce) {
     json payment = {{"amount", 5}, {"client_ref", "DUE-twin-" + std::to_string(i)}};
     std::array<Reply, 2> replies;
     at_once(1, [&](const std::string &api, int k) {
-      replies[k] = call("POST", api + "/v1/vendor/customers/" + std::to_string(customer_) +
-                                    "/collect-due",
-                        payment, token_);
+      replies[k] =
+          call("POST", api + "/v1/vendor/customers/" + std::to_string(customer_) + "/collect-due",
+               payment, token_);
     });
     ASSERT_EQ(replies[0].status, replies[1].status) << replies[0].raw << replies[1].raw;
     EXPECT_EQ(replies[0].status / 100, 2) << replies[0].raw;

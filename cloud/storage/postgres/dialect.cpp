@@ -96,7 +96,8 @@ std::string postgres_types(std::string_view sql) {
       } else if (same_word(code, i, "BLOB")) {
         out += "BYTEA";
         i += 4;
-      } else if (same_word(code, i, "WITHOUT") && same_word(code, skip_space(code, i + 7), "ROWID")) {
+      } else if (same_word(code, i, "WITHOUT") &&
+                 same_word(code, skip_space(code, i + 7), "ROWID")) {
         i = skip_space(code, i + 7) + 5;
       } else {
         out += code[i++];

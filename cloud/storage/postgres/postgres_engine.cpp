@@ -141,7 +141,8 @@ public:
       throw Unavailable("cannot connect to the database: " + message);
     }
     // The server's notices (an extension already there, ...) are not the service's to print.
-    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void *, const char *) {}, nullptr);
     script("SET statement_timeout = " + std::to_string(statement_timeout.count()));
   }
 
@@ -241,7 +242,7 @@ private:
     const char *field = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     std::string state = field ? field : "";
     std::string message = trimmed(res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res)
-                                                                     : PQerrorMessage(conn_));
+                                                                    : PQerrorMessage(conn_));
     // Serialisation failure, deadlock: the transaction is run again from its start. So is a key
     // taken meanwhile by a concurrent transaction, which the server does not always report as a
     // serialisation failure; run again, the write sees the row that holds the key.
@@ -395,7 +396,8 @@ std::string without_password(const std::string &url) {
     return url;
   size_t authority = scheme + 3;
   size_t path = url.find_first_of("/?", authority);
-  std::string host_part = url.substr(authority, path == std::string::npos ? path : path - authority);
+  std::string host_part =
+      url.substr(authority, path == std::string::npos ? path : path - authority);
   std::string rest = path == std::string::npos ? "" : url.substr(path);
   if (size_t at = host_part.rfind('@'); at != std::string::npos) {
     std::string user = host_part.substr(0, at);
