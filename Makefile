@@ -23,6 +23,7 @@ bench: build
 	bench/serve.sh $(BUILD_DIR)
 	VESK_BIN_DIR=$(BUILD_DIR) bench/relay.sh
 	VESK_BIN_DIR=$(BUILD_DIR) bench/cloud.sh
+	VESK_BIN_DIR=$(BUILD_DIR) bench/cloud-engines.sh
 	node bench/offline-store/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/pos-counter/run.mjs
 	VESK_BIN_DIR=$(BUILD_DIR) node bench/sync/run.mjs

@@ -23,6 +23,7 @@
 #include "seed/bootstrap.h"
 #include "seed/platform_data.h"
 #include "storage/platform/audit_log.h"
+#include "storage/postgres/postgres_engine.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::optional<std::string> read_file(const std::string &path) {
 }
 
 // Whole numbers from the environment, each within its bounds; the error text when one is not.
-std::optional<std::string> read_settings(api::Settings &settings) {
+std::optional<std::string> read_settings(api::Settings &settings, storage::OpenOptions &database) {
   struct Number {
     const char *name;
     int64_t scale, low, high;
@@ -62,6 +63,10 @@ std::optional<std::string> read_settings(api::Settings &settings) {
        [&](int64_t v) { settings.sign_in_address_max_failures = static_cast<int>(v); }},
       {"VESK_CLOUD_SIGNIN_WINDOW_MINUTES", 60, 1, 24 * 60,
        [&](int64_t v) { settings.sign_in_window_seconds = v; }},
+      {"VESK_CLOUD_DB_POOL_SIZE", 1, 1, 1000,
+       [&](int64_t v) { database.pool_size = static_cast<size_t>(v); }},
+      {"VESK_CLOUD_DB_STATEMENT_TIMEOUT_SECONDS", 1, 1, 3600,
+       [&](int64_t v) { database.statement_timeout = std::chrono::seconds(v); }},
   };
   for (const Number &n : numbers) {
     auto text = env(n.name);
@@ -157,13 +162,27 @@ std::string database_path(const Options &options) {
                                  : options.db_path;
 }
 
+// Where the database is, for messages: a URL without its password.
+std::string shown(const std::string &db_path) {
+  return storage::postgres::is_url(db_path) ? storage::postgres::without_password(db_path)
+                                            : db_path;
+}
+
+// The key file that seals the stores' secrets sits beside a SQLite file; with a database server it
+// is the data directory's (instances sharing a server share the key through VESK_CLOUD_SECRET_KEY).
+std::string key_path(const std::string &db_path) {
+  if (storage::postgres::is_url(db_path))
+    return (vesk::vault::data_dir() / "vesk-cloud.key").string();
+  return db_path + ".key";
+}
+
 // Prints the new password alone on standard output, once; what happened goes to standard error,
 // which the service's journal keeps when run by its unit.
 int reset_password(const Options &options) {
   const std::string db_path = database_path(options);
   const std::string &email = *options.reset_password_email;
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(db_path, ignored)) {
+  if (!storage::postgres::is_url(db_path) && !std::filesystem::is_regular_file(db_path, ignored)) {
     std::cerr << "vesk-cloud: no database at " << db_path << " (give it with --db FILE)\n";
     return 1;
   }
@@ -172,7 +191,7 @@ int reset_password(const Options &options) {
     auto result = admin::reset_password(*database, email);
     if (auto *failure = std::get_if<admin::ResetFailure>(&result)) {
       if (*failure == admin::ResetFailure::UnknownEmail)
-        std::cerr << "vesk-cloud: no account with the e-mail " << email << " in " << db_path
+        std::cerr << "vesk-cloud: no account with the e-mail " << email << " in " << shown(db_path)
                   << '\n';
       else
         std::cerr << "vesk-cloud: not enough memory to hash the new password\n";
@@ -180,7 +199,7 @@ int reset_password(const Options &options) {
     }
     const auto &reset = std::get<admin::PasswordReset>(result);
     std::cout << reset.password << std::endl;
-    std::cerr << "vesk-cloud: password of " << reset.email << " reset in " << db_path << "; "
+    std::cerr << "vesk-cloud: password of " << reset.email << " reset in " << shown(db_path) << "; "
               << reset.revoked_sessions << " session(s) signed out. The new password is shown "
               << "only now.\n";
   } catch (const std::exception &e) {
@@ -214,17 +233,19 @@ int run(const Options &options) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
-    const std::string opened_at = api::clock::now_iso();
-    auto database = storage::open_database(db_path, {options.migrate_up_to});
-    storage::Database &db = *database;
-    record_migrations_of_start(db, opened_at);
     api::Settings settings;
-    if (auto error = read_settings(settings)) {
+    storage::OpenOptions open_options;
+    open_options.migrate_up_to = options.migrate_up_to;
+    if (auto error = read_settings(settings, open_options)) {
       std::cerr << "vesk-cloud: " << *error << '\n';
       return 1;
     }
+    const std::string opened_at = api::clock::now_iso();
+    auto database = storage::open_database(db_path, open_options);
+    storage::Database &db = *database;
+    record_migrations_of_start(db, opened_at);
     std::string key_error;
-    auto box = security::SecretBox::load(db_path + ".key", &key_error);
+    auto box = security::SecretBox::load(key_path(db_path), &key_error);
     if (!box) {
       std::cerr << "vesk-cloud: no usable secret key: " << key_error << '\n';
       return 1;
@@ -247,7 +268,8 @@ int run(const Options &options) {
       return 1;
     }
     std::cerr << "vesk-cloud: serving " << (server_options.tls_cert_pem.empty() ? "http" : "https")
-              << "://" << options.host << ':' << server.port() << "/api with " << db_path << '\n';
+              << "://" << options.host << ':' << server.port() << "/api with " << shown(db_path)
+              << '\n';
     int signal = 0;
     sigwait(&stop_signals, &signal);
     std::cerr << "vesk-cloud: stopping\n";

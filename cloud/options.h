@@ -15,7 +15,7 @@ namespace vesk::cloud {
 struct Options {
   std::string host = "127.0.0.1";
   uint16_t port = 8787;
-  std::string db_path; // empty: the data directory's default file
+  std::string db_path; // a SQLite file or a postgresql:// URL; empty: the data directory's file
   std::string tls_cert_file;
   std::string tls_key_file;
   std::optional<int> seed_demo;
@@ -37,11 +37,13 @@ struct Options {
 };
 
 inline constexpr const char *kUsage =
-    "usage: vesk-cloud [--listen HOST:PORT] [--db FILE] [--tls-cert FILE --tls-key FILE] "
+    "usage: vesk-cloud [--listen HOST:PORT] [--db FILE|URL] [--tls-cert FILE --tls-key FILE] "
     "[--seed-demo N [--seed-orders N] [--seed-customers N]] [--seed-platform STORES:ORDERS[:BATCH]]\n"
     "       [--no-migrate | --migrate-to VERSION]\n"
-    "       vesk-cloud --reset-password EMAIL [--db FILE]\n"
+    "       vesk-cloud --reset-password EMAIL [--db FILE|URL]\n"
     "       vesk-cloud --version | --help\n"
+    "  --db postgresql://USER@HOST:PORT/NAME  keep the data in PostgreSQL, shared by any number\n"
+    "                     of instances (password from PGPASSWORD or ~/.pgpass, or in the URL)\n"
     "  --no-migrate       start without applying pending migrations (the console applies them)\n"
     "  --migrate-to N     apply migrations up to version N only and leave the rest pending\n"
     "  --seed-platform S:O[:B]  add S stores and O orders in all, for benchmarks, whole stores in\n"

@@ -1,6 +1,12 @@
--- wrk script: every request is a new sale (its own invoice number) of two products.
+-- wrk script: every request is a new sale (its own invoice number) of two products. Each thread
+-- numbers its sales under its own tag (an unseeded random number would be the same in every
+-- thread); BENCH_TAG keeps several wrk runs against one database apart.
 local counter = 0
-local thread_tag = tostring(math.random(100000, 999999))
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("thread_tag", (os.getenv("BENCH_TAG") or "") .. "T" .. threads)
+end
 local token = os.getenv("BENCH_TOKEN")
 local product_a = os.getenv("BENCH_PRODUCT_A") or "1"
 local product_b = os.getenv("BENCH_PRODUCT_B") or "2"

@@ -56,7 +56,10 @@ http::Response sync_offline(Call &call) {
   int created = 0;
   // One transaction for the whole batch, each order a unit of its own inside it: a refused or
   // failed order leaves nothing behind and stops none of the others, and one commit serves all.
+  // A transaction run again after a conflict starts its lists afresh.
   call.db.write([&](storage::Connection &) {
+    synced = json::array(), failed = json::array();
+    created = 0;
     for (const json &order : call.body["orders"]) {
       json sent = order.is_object() ? order : json::object();
       json offline_id = sent.value("offline_id", json(nullptr));

@@ -87,7 +87,16 @@ std::variant<Identity, http::Response> Service::identify(const std::string &auth
   return Identity{owner->user_id, owner->store_id, owner->rank, digest};
 }
 
+// Admission reads the caller's token from the database, so it fails as handling does.
 std::optional<http::Response> Service::admit(http::Request &request) {
+  try {
+    return check_admission(request);
+  } catch (...) {
+    return failure_answer(request);
+  }
+}
+
+std::optional<http::Response> Service::check_admission(http::Request &request) {
   std::string_view path = request.path;
   if (path.substr(0, kApiRoot.size()) != kApiRoot)
     return fail(404, "Not found.");
@@ -120,14 +129,29 @@ std::optional<http::Response> Service::admit(http::Request &request) {
 http::Response Service::handle(http::Request &request) {
   try {
     if (!request.admitted.has_value())
-      if (auto refusal = admit(request))
+      if (auto refusal = check_admission(request))
         return *refusal;
     return dispatch(request);
+  } catch (...) {
+    return failure_answer(request);
+  }
+}
+
+http::Response Service::failure_answer(const http::Request &request) {
+  try {
+    throw;
+  } catch (const storage::Unavailable &e) {
+    // Nothing of the request was kept; a terminal keeps it queued and sends it again.
+    std::cerr << "vesk-cloud: " << request.method << ' ' << request.path
+              << " answered 503: " << e.what() << '\n';
+    return fail(503, "The database is not available at the moment. Please try again shortly.");
   } catch (const std::exception &e) {
     std::cerr << "vesk-cloud: " << request.method << ' ' << request.path << " failed: " << e.what()
               << '\n';
-    return fail(500, "Internal server error.");
+  } catch (...) {
+    std::cerr << "vesk-cloud: " << request.method << ' ' << request.path << " failed\n";
   }
+  return fail(500, "Internal server error.");
 }
 
 http::Response Service::dispatch(http::Request &request) {

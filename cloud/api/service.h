@@ -28,7 +28,11 @@ private:
     Identity who;
   };
 
+  std::optional<http::Response> check_admission(http::Request &request);
   http::Response dispatch(http::Request &request);
+  // The answer to a request whose handling threw the exception being handled: 503 when the
+  // database is unavailable (nothing was kept, the caller may send it again), else 500.
+  static http::Response failure_answer(const http::Request &request);
   std::variant<Identity, http::Response> identify(const std::string &authorization);
   http::Response run_once(Call &call, const Route &route, const std::string &client_ref);
 

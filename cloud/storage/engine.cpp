@@ -1,6 +1,11 @@
 #include "storage/engine.h"
 
+#include <algorithm>
+#include <random>
+#include <thread>
+
 #include "storage/like.h"
+#include "storage/postgres/postgres_engine.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace vesk::cloud::storage {
@@ -46,15 +51,34 @@ Database::~Database() {
 }
 
 Lease Database::connection() {
-  {
-    std::lock_guard lock(pool_mutex_);
-    if (!idle_.empty()) {
-      auto conn = std::move(idle_.back());
-      idle_.pop_back();
+  std::unique_lock lock(pool_mutex_);
+  auto free = [&] { return !idle_.empty() || open_connections_ < most_connections_; };
+  if (!free() && !pool_returned_.wait_for(lock, pool_wait_, free))
+    throw Unavailable("every database connection is in use");
+  // An idle connection the server has closed meanwhile (it restarted) is dropped, not lent.
+  while (!idle_.empty()) {
+    auto conn = std::move(idle_.back());
+    idle_.pop_back();
+    if (conn->usable())
       return Lease(*this, std::move(conn));
-    }
+    --open_connections_;
   }
-  return Lease(*this, open_connection());
+  ++open_connections_;
+  lock.unlock();
+  try {
+    return Lease(*this, open_connection());
+  } catch (...) {
+    lock.lock();
+    --open_connections_;
+    pool_returned_.notify_one();
+    throw;
+  }
+}
+
+void Database::limit_connections(size_t most, std::chrono::milliseconds wait) {
+  std::lock_guard lock(pool_mutex_);
+  most_connections_ = std::max<size_t>(most, 1);
+  pool_wait_ = wait;
 }
 
 size_t Database::release_idle_connections() {
@@ -62,13 +86,23 @@ size_t Database::release_idle_connections() {
   {
     std::lock_guard lock(pool_mutex_);
     released.swap(idle_);
+    open_connections_ -= released.size();
+    pool_returned_.notify_all();
   }
   return released.size();
 }
 
+// A lost connection is closed rather than lent again; the next borrower opens a new one.
 void Database::give_back(std::unique_ptr<Connection> conn) {
+  std::unique_ptr<Connection> lost;
   std::lock_guard lock(pool_mutex_);
-  idle_.push_back(std::move(conn));
+  if (conn->usable())
+    idle_.push_back(std::move(conn));
+  else {
+    lost = std::move(conn);
+    --open_connections_;
+  }
+  pool_returned_.notify_one();
 }
 
 size_t Database::waiting_writes() {
@@ -109,6 +143,12 @@ void Database::undo_unit(Connection &conn) noexcept {
 // Group commit: the first waiting caller leads, runs every queued job in one transaction and
 // commits; callers that arrive meanwhile queue for the next round.
 void Database::run_in_group(Job &job) {
+  if (!groups_writes()) {
+    run_alone(job);
+    if (job.error)
+      std::rethrow_exception(job.error);
+    return;
+  }
   std::unique_lock lock(group_mutex_);
   queued_.push_back(&job);
   while (!job.done) {
@@ -175,9 +215,56 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
       job->error = std::make_exception_ptr(StorageError("the write was not committed: " + lost));
 }
 
+// One transaction for the one job, run again while the database reports a conflict with a
+// concurrent transaction (after a short random pause, so the two do not meet again). A commit
+// that failed because the connection was lost is not run again: it may have been kept, and the
+// caller's repeat (with its client reference) is the safe way to find out.
+void Database::run_alone(Job &job) {
+  constexpr int kAttempts = 30;
+  thread_local std::minstd_rand random(std::random_device{}());
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Lease lease = connection();
+      struct Mark {
+        OpenWrite saved = open_write_;
+        Mark(Database *db, Connection *conn) { open_write_ = {db, conn}; }
+        ~Mark() { open_write_ = saved; }
+      } mark(this, &*lease);
+      try {
+        lease->begin();
+        job.run(*lease);
+        if (!lease->must_retry()) {
+          lease->commit();
+          return;
+        }
+        lease->rollback();
+      } catch (...) {
+        bool again = lease->must_retry();
+        try {
+          lease->rollback();
+        } catch (...) {
+        }
+        if (!again)
+          throw;
+      }
+    } catch (...) {
+      job.error = std::current_exception();
+      return;
+    }
+    if (attempt == kAttempts) {
+      job.error = std::make_exception_ptr(
+          Unavailable("the write kept conflicting with concurrent writes; try again"));
+      return;
+    }
+    int ceiling = 1 << std::min(attempt, 6); // up to 64 ms
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(100, ceiling * 1000)(random)));
+  }
+}
+
 std::unique_ptr<Database> open_database(const std::string &location, const OpenOptions &options) {
-  if (location.rfind("postgres://", 0) == 0 || location.rfind("postgresql://", 0) == 0)
-    throw StorageError("this build has no PostgreSQL engine; give a SQLite file");
+  if (postgres::is_url(location))
+    return postgres::open(location, options);
   return sqlite::open(location, options);
 }
 

@@ -1,8 +1,9 @@
 // The storage engine interface: a pool of connections, transactions, and result rows read by
-// column name. The API and the family files under storage/ see only this; each engine (sqlite/
-// now) implements it in its own folder, so SQL written for the families stays portable.
+// column name. The API and the family files under storage/ see only this; each engine (sqlite/,
+// postgres/) implements it in its own folder, so SQL written for the families stays portable.
 #pragma once
 
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -54,6 +55,14 @@ using Params = std::vector<Value>;
 class StorageError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+};
+
+// The database cannot serve the request now (server unreachable or restarting, every connection
+// in use, a statement over its time limit, a write that kept conflicting): nothing of the request
+// was kept, and the same request may be sent again later.
+class Unavailable : public StorageError {
+public:
+  using StorageError::StorageError;
 };
 
 // A WHERE condition with the values it binds, in order.
@@ -115,10 +124,10 @@ public:
   }
   // Runs an INSERT into a table with an integer `id` key; answers the new row's id.
   int64_t insert(std::string_view sql, std::initializer_list<Value> params) {
-    return execute(sql, params.begin(), params.end()).inserted_id;
+    return insert_row(sql, params.begin(), params.end());
   }
   int64_t insert(std::string_view sql, const Params &params) {
-    return execute(sql, params.data(), params.data() + params.size()).inserted_id;
+    return insert_row(sql, params.data(), params.data() + params.size());
   }
 
   // Keeps the rows whose text contains `text` in any case. `key` is the searched table's id as
@@ -136,6 +145,11 @@ public:
   virtual void rollback() = 0;
   // False once a transaction has ended, also when an error ended it without a rollback asked for.
   virtual bool in_transaction() const = 0;
+  // True when the open transaction met a conflict with a concurrent one (its error may have been
+  // caught on the way): it must be rolled back and run again, never committed.
+  virtual bool must_retry() const { return false; }
+  // False once the connection is lost; the pool then closes it instead of lending it again.
+  virtual bool usable() const { return true; }
 
 protected:
   struct Outcome {
@@ -145,6 +159,9 @@ protected:
   virtual std::unique_ptr<Cursor> open(std::string_view sql, const Value *begin,
                                        const Value *end) = 0;
   virtual Outcome execute(std::string_view sql, const Value *begin, const Value *end) = 0;
+  virtual int64_t insert_row(std::string_view sql, const Value *begin, const Value *end) {
+    return execute(sql, begin, end).inserted_id;
+  }
 };
 
 class Database;
@@ -200,16 +217,26 @@ public:
   // The engine's own upkeep (statistics, planner hints, log compaction); the lines it reports.
   virtual std::vector<std::string> optimize() = 0;
   // Runs `work` as one atomic unit of a write transaction: kept when it returns, undone when it
-  // throws (and the exception rethrown). Writes arriving together from several threads share one
-  // transaction, each inside its own savepoint, so one commit (one flush to disk) serves them
-  // all; each returns only after that commit. Called inside another write of this database,
-  // `work` is a nested unit of it.
+  // throws (and the exception rethrown). Called inside another write of this database, `work` is
+  // a nested unit of it. An engine with one writer at a time (SQLite) groups writes arriving
+  // together from several threads into one transaction, each inside its own savepoint, so one
+  // commit (one flush to disk) serves them all; each returns only after that commit. An engine
+  // shared by several processes (PostgreSQL) runs each write as its own serialisable transaction
+  // and runs `work` again when the database reports a conflict with a concurrent one, so `work`
+  // must start from a clean slate each time: whatever it gathers outside the database is reset
+  // at its start.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
   // Writes queued for the next group commit (for monitoring and for tests that build a group).
   size_t waiting_writes();
 
 protected:
   virtual std::unique_ptr<Connection> open_connection() = 0;
+  // Bounds the connections open at once: a borrower waits up to `wait` for one to come back, then
+  // fails as Unavailable. Unbounded unless an engine sets it.
+  void limit_connections(size_t most, std::chrono::milliseconds wait);
+  // Whether writes of several threads share one transaction (see write()); when not, each write
+  // is a transaction of its own, run again on a conflict.
+  virtual bool groups_writes() const { return true; }
   // Held for the whole of a write transaction; engines that allow one writer at a time lock here
   // so concurrent requests queue instead of failing as busy.
   virtual std::unique_lock<std::mutex> writer_turn() { return {}; }
@@ -228,6 +255,7 @@ private:
   // Queues the job and returns once a commit has included it (or it failed).
   void run_in_group(Job &job);
   void run_batch(const std::vector<Job *> &batch) noexcept;
+  void run_alone(Job &job);
   static void run_unit(Connection &conn, const std::function<void(Connection &)> &work);
   static void undo_unit(Connection &conn) noexcept;
 
@@ -237,7 +265,11 @@ private:
   bool leading_ = false;
 
   std::mutex pool_mutex_;
+  std::condition_variable pool_returned_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  size_t open_connections_ = 0; // lent out or idle
+  size_t most_connections_ = SIZE_MAX;
+  std::chrono::milliseconds pool_wait_{0};
 
   // The write transaction this thread has open, if any.
   struct OpenWrite {
@@ -272,10 +304,15 @@ auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
 struct OpenOptions {
   // Migrations with a higher version stay pending until migrate() (0: none is applied at open).
   int migrate_up_to = INT_MAX;
+  // For a database server: the most connections this process opens, and how long one statement
+  // may run before the server cancels it.
+  size_t pool_size = 16;
+  std::chrono::milliseconds statement_timeout{30000};
 };
 
-// Opens the database at `location` with the engine it names, creating it when needed and applying
-// the migrations the options allow. Throws StorageError.
+// Opens the database at `location` with the engine it names (a postgresql:// or postgres:// URL
+// for PostgreSQL, else a SQLite file), creating it when needed and applying the migrations the
+// options allow. Throws StorageError.
 std::unique_ptr<Database> open_database(const std::string &location,
                                         const OpenOptions &options = {});
 

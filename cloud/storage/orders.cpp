@@ -56,7 +56,7 @@ bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
 
 int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id) {
   c.run("INSERT INTO invoice_suffixes (store_id, client_inv_id, last) VALUES (?, ?, 2) ON CONFLICT "
-        "(store_id, client_inv_id) DO UPDATE SET last = last + 1",
+        "(store_id, client_inv_id) DO UPDATE SET last = invoice_suffixes.last + 1",
         {store, client_inv_id});
   auto row = c.query("SELECT last FROM invoice_suffixes WHERE store_id = ? AND client_inv_id = ?",
                      {store, client_inv_id});

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cloud_fixture.h"
+#include "test_database.h"
 #include "security/credentials.h"
 #include "seed/bootstrap.h"
 #include "storage/users.h"
@@ -201,7 +202,7 @@ TEST(PinMigrationTest, StoredPinsSurviveTheUpgrade) {
   ASSERT_TRUE(security::initialise());
   auto dir = std::filesystem::temp_directory_path() / ("vesk-pins-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  std::string path = (dir / "old.db").string();
+  std::string path = new_database(dir, "old.db");
   std::string hash = security::hash_password("2468");
   write_old_database(
       path, 2,
@@ -219,6 +220,7 @@ TEST(PinMigrationTest, StoredPinsSurviveTheUpgrade) {
     EXPECT_FALSE(user->pin_lookup);
   }
   db.reset();
+  drop_database(path);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,7 +1,6 @@
 #include "cloud_fixture.h"
 
 #include <curl/curl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 
 #include "security/credentials.h"
 #include "security/secret_box.h"
-#include "storage/sqlite/schema.h"
+#include "test_database.h"
 
 namespace vesk::cloud::testing {
 
@@ -44,7 +43,8 @@ void CloudTest::SetUp() {
   dir_ = std::filesystem::temp_directory_path() /
          ("vesk-cloud-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir_);
-  db_ = storage::open_database((dir_ / "cloud.db").string(), open_options_);
+  db_location_ = new_database(dir_);
+  db_ = storage::open_database(db_location_, open_options_);
   api::Settings settings{"https://chat.example/", nullptr};
   auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
   ASSERT_TRUE(box.has_value());
@@ -65,6 +65,7 @@ void CloudTest::TearDown() {
   server_.reset();
   service_.reset();
   db_.reset();
+  drop_database(db_location_);
   std::filesystem::remove_all(dir_);
 }
 
@@ -182,17 +183,11 @@ json sale(const std::string &invoice, double amount, const json &lines, const js
   return order;
 }
 
-void write_old_database(const std::string &path, int version, const std::string &sql) {
-  sqlite3 *raw = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-  auto exec = [&](const std::string &text) {
-    char *error = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, text.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-  };
-  storage::sqlite::apply_migrations(
-      exec, [](int) { return false; }, version);
-  exec(sql);
-  sqlite3_close(raw);
+void write_old_database(const std::string &location, int version, const std::string &sql) {
+  storage::OpenOptions options;
+  options.migrate_up_to = version;
+  storage::open_database(location, options).reset();
+  run_script(location, sql);
 }
 
 } // namespace vesk::cloud::testing

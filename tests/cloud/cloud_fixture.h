@@ -60,17 +60,18 @@ protected:
   std::shared_ptr<std::atomic<int64_t>> now_ =
       std::make_shared<std::atomic<int64_t>>(1'800'000'000);
   std::filesystem::path dir_;
-  // How SetUp opens the database (a test may leave migrations pending).
+  // How SetUp opens the database (a test may leave migrations pending), and where it is.
   storage::OpenOptions open_options_;
+  std::string db_location_;
   std::unique_ptr<storage::Database> db_;
   std::unique_ptr<api::Service> service_;
   std::unique_ptr<http::Server> server_;
   std::string base_;
 };
 
-// Writes a SQLite database at `path` with the schema as it stood at migration `version`, then runs
+// Writes a database at `location` with the schema as it stood at migration `version`, then runs
 // `sql` on it: a database of an earlier release, to open with the current one.
-void write_old_database(const std::string &path, int version, const std::string &sql);
+void write_old_database(const std::string &location, int version, const std::string &sql);
 
 // A sale as the counter sends it, with one line per (product id, quantity, price).
 json sale(const std::string &invoice, double amount, const json &lines,

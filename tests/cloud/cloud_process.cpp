@@ -42,8 +42,7 @@ bool answers(const std::string &url) {
 
 } // namespace
 
-CloudProcess::CloudProcess(const std::filesystem::path &db_path,
-                           const std::filesystem::path &log_path,
+CloudProcess::CloudProcess(const std::string &database, const std::filesystem::path &log_path,
                            const std::vector<std::string> &arguments, bool wait_until_answering) {
   std::string listen = "127.0.0.1:" + std::to_string(free_port());
   base_url_ = "http://" + listen + "/api";
@@ -54,9 +53,11 @@ CloudProcess::CloudProcess(const std::filesystem::path &db_path,
     dup2(out, 2);
     setenv("VESK_ADMIN_EMAIL", "admin@vesk.test", 1);
     setenv("VESK_ADMIN_PASSWORD", "admin-pass-123", 1);
-    std::string db = db_path.string();
+    if (database.rfind("postgres", 0) == 0)
+      setenv("VESK_CLOUD_SECRET_KEY",
+             "5a175a175a175a175a175a175a175a175a175a175a175a175a175a175a175a17", 1);
     std::vector<const char *> argv{VESK_CLOUD_BINARY, "--listen", listen.c_str(), "--db",
-                                   db.c_str()};
+                                   database.c_str()};
     for (const std::string &argument : arguments)
       argv.push_back(argument.c_str());
     argv.push_back(nullptr);

@@ -16,9 +16,10 @@ uint16_t free_port();
 
 class CloudProcess {
 public:
-  // Starts vesk-cloud with `--db db_path` and `arguments`, its messages going to `log_path`, and
-  // waits until it answers unless `wait_until_answering` is false.
-  CloudProcess(const std::filesystem::path &db_path, const std::filesystem::path &log_path,
+  // Starts vesk-cloud with `--db database` (a file or a URL) and `arguments`, its messages going to
+  // `log_path`, and waits until it answers unless `wait_until_answering` is false. Processes on
+  // one database server share one key.
+  CloudProcess(const std::string &database, const std::filesystem::path &log_path,
                const std::vector<std::string> &arguments = {}, bool wait_until_answering = true);
   ~CloudProcess();
 

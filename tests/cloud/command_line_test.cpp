@@ -40,7 +40,7 @@ CommandRun run_cloud(const std::string &arguments, const std::filesystem::path &
 class CommandLineTest : public CloudTest {
 protected:
   CommandRun cloud(const std::string &arguments) { return run_cloud(arguments, dir_ / "err.txt"); }
-  std::string db_argument() const { return "--db '" + (dir_ / "cloud.db").string() + "'"; }
+  std::string db_argument() const { return "--db '" + db_location_ + "'"; }
   long login(const std::string &email, const std::string &password) {
     return call("POST", "/v1/auth/login", {{"email", email}, {"password", password}}).status;
   }

@@ -10,6 +10,7 @@
 
 #include "cloud_fixture.h"
 #include "cloud_process.h"
+#include "test_database.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -25,7 +26,7 @@ json stream_sale(const std::string &invoice, int n, int64_t product, int64_t cus
 }
 
 TEST_F(DurabilityTest, KilledMidStreamKeepsEveryAcknowledgedSaleExactlyOnce) {
-  auto db_path = dir_ / "process.db";
+  std::string db_path = new_database(dir_, "process.db");
   auto cloud = std::make_unique<CloudProcess>(db_path, dir_ / "cloud.log");
   ASSERT_TRUE(cloud->running()) << cloud->log();
   std::string api = cloud->base_url();
@@ -127,7 +128,7 @@ TEST_F(DurabilityTest, KilledMidStreamKeepsEveryAcknowledgedSaleExactlyOnce) {
 TEST_F(DurabilityTest, FilesAreOwnerOnlyAndAnOpenKeyFileIsRefused) {
   auto data = dir_ / "data";
   {
-    CloudProcess cloud(data / "cloud.db", dir_ / "cloud.log");
+    CloudProcess cloud((data / "cloud.db").string(), dir_ / "cloud.log");
     ASSERT_TRUE(cloud.running()) << cloud.log();
   }
   auto mode = [](const std::filesystem::path &p) {
@@ -140,7 +141,7 @@ TEST_F(DurabilityTest, FilesAreOwnerOnlyAndAnOpenKeyFileIsRefused) {
   EXPECT_EQ(mode(data / "cloud.db.key"), 0600u);
 
   chmod((data / "cloud.db.key").c_str(), 0644);
-  CloudProcess refused(data / "cloud.db", dir_ / "refused.log");
+  CloudProcess refused((data / "cloud.db").string(), dir_ / "refused.log");
   EXPECT_FALSE(refused.running());
   EXPECT_EQ(refused.start_failure(), 1);
   EXPECT_NE(refused.log().find("chmod 600"), std::string::npos) << refused.log();

@@ -10,6 +10,7 @@
 #include "api/messages.h"
 #include "cloud_fixture.h"
 #include "cloud_process.h"
+#include "test_database.h"
 #include "messaging/sender.h"
 #include "security/secret_box.h"
 
@@ -267,7 +268,8 @@ TEST_F(MessagingTest, MessageLeftMidPostIsPostedAgainAfterARestart) {
 TEST_F(MessagingTest, KilledServiceSendsWhatItQueuedOnceAfterItsRestart) {
   const std::string token = "tok-process-NeverLogged";
   uint16_t port = free_port();
-  auto db_path = dir_ / "process.db", log_path = dir_ / "process.log";
+  std::string db_path = new_database(dir_, "process.db");
+  auto log_path = dir_ / "process.log";
   auto cloud = std::make_unique<CloudProcess>(db_path, log_path);
   ASSERT_TRUE(cloud->running()) << cloud->log();
   Reply made = call("POST", cloud->base_url() + "/v1/auth/register-company",

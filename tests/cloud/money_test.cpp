@@ -2,6 +2,7 @@
 // the conversion of a database written with decimal amounts.
 
 #include "cloud_fixture.h"
+#include "test_database.h"
 #include "storage/customers.h"
 #include "storage/orders.h"
 #include "storage/products.h"
@@ -126,7 +127,7 @@ TEST_F(MoneyTest, TotalsOfManySmallAmountsNeverDrift) {
 TEST(MoneyMigrationTest, DecimalAmountsBecomeMinorUnits) {
   auto dir = std::filesystem::temp_directory_path() / ("vesk-money-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  std::string path = (dir / "old.db").string();
+  std::string path = new_database(dir, "old.db");
   write_old_database(
       path, 1,
       "INSERT INTO stores (id, name, balance, created_at) VALUES (1, 'Old', 1234.5, 'x');"
@@ -159,6 +160,7 @@ TEST(MoneyMigrationTest, DecimalAmountsBecomeMinorUnits) {
     EXPECT_EQ(order->due, 30);
   }
   db.reset();
+  drop_database(path);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,7 +1,6 @@
 // The benchmark platform's seeding: written in whole-store transactions, stopped between two of
 // them by a stop request (SIGTERM or SIGINT for the real process), and carried on by the next run.
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <sstream>
@@ -9,12 +8,13 @@
 
 #include "cloud_fixture.h"
 #include "cloud_process.h"
+#include "test_database.h"
 #include "seed/platform_data.h"
 
 namespace vesk::cloud::testing {
 namespace {
 
-// What the seeding left in a database file, read beside the process that may still write it.
+// What the seeding left in a database, read beside the process that may still write it.
 struct Seeded {
   int64_t stores = 0, orders = 0, short_stores = 0, customer_orders = 0, counted = 0;
 };
@@ -28,25 +28,22 @@ constexpr const char *kSeededCounts =
     "(SELECT COUNT(*) FROM orders WHERE customer_id IS NOT NULL) AS customer_orders, "
     "(SELECT COALESCE(SUM(orders_count), 0) FROM customers) AS counted";
 
-Seeded read_seeded(const std::filesystem::path &path, int64_t orders_per_store) {
-  Seeded out;
-  sqlite3 *db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return out;
+Seeded read_seeded(storage::Connection &conn, int64_t orders_per_store) {
+  auto rows = conn.query(kSeededCounts, {orders_per_store});
+  if (!rows.next())
+    return {};
+  return {rows.integer("stores"), rows.integer("orders"), rows.integer("short_stores"),
+          rows.integer("customer_orders"), rows.integer("counted")};
+}
+
+// The same from the database at `location`; nothing while the process has not made its schema.
+Seeded read_seeded(const std::string &location, int64_t orders_per_store) {
+  try {
+    auto database = storage::open_database(location, {.migrate_up_to = 0});
+    return read_seeded(*database->connection(), orders_per_store);
+  } catch (const storage::StorageError &) {
+    return {};
   }
-  sqlite3_busy_timeout(db, 5000);
-  sqlite3_stmt *stmt = nullptr;
-  if (sqlite3_prepare_v2(db, kSeededCounts, -1, &stmt, nullptr) == SQLITE_OK) {
-    sqlite3_bind_int64(stmt, 1, orders_per_store);
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-      out = {sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1),
-             sqlite3_column_int64(stmt, 2), sqlite3_column_int64(stmt, 3),
-             sqlite3_column_int64(stmt, 4)};
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return out;
 }
 
 TEST_F(CloudTest, PlatformSeedingStoppedBetweenBatchesCarriesOnWhereItStopped) {
@@ -54,26 +51,26 @@ TEST_F(CloudTest, PlatformSeedingStoppedBetweenBatchesCarriesOnWhereItStopped) {
   const seed::PlatformSize size{6, 60, 20}; // ten orders a store, two stores a transaction
   int asked = 0;
   EXPECT_FALSE(seed::ensure_platform(*db_, {}, size, log, [&] { return ++asked > 1; }));
-  Seeded stopped = read_seeded(dir_ / "cloud.db", 10);
+  Seeded stopped = read_seeded(*db_->connection(), 10);
   EXPECT_EQ(stopped.stores, 2);
   EXPECT_EQ(stopped.orders, 20);
   EXPECT_NE(log.str().find("stopped after 2 of 6 stores"), std::string::npos) << log.str();
 
   EXPECT_TRUE(seed::ensure_platform(*db_, {}, size, log, [] { return false; }));
-  Seeded done = read_seeded(dir_ / "cloud.db", 10);
+  Seeded done = read_seeded(*db_->connection(), 10);
   EXPECT_EQ(done.stores, 6);
   EXPECT_EQ(done.orders, 60);
   EXPECT_EQ(done.short_stores, 0);
   EXPECT_EQ(done.counted, done.customer_orders);
   // A complete platform is left as it is.
   EXPECT_TRUE(seed::ensure_platform(*db_, {}, size, log, [] { return true; }));
-  EXPECT_EQ(read_seeded(dir_ / "cloud.db", 10).orders, 60);
+  EXPECT_EQ(read_seeded(*db_->connection(), 10).orders, 60);
 }
 
 // The real process: a long seeding ends on each stop signal with whole transactions kept, and the
 // next start goes on from there.
 TEST_F(CloudTest, PlatformSeedingEndsOnAStopSignalKeepingWholeTransactions) {
-  const auto db_path = dir_ / "seeding.db";
+  const std::string db_path = new_database(dir_, "seeding.db");
   // 1,000 orders a store in transactions of 2,000 orders: two stores a transaction.
   constexpr int64_t kPerStore = 1'000, kStoresPerBatch = 2;
   int64_t before = 0;

@@ -2,7 +2,8 @@
 // dialogue, and the database tools.
 #include "platform_fixture.h"
 #include "smtp_sink.h"
-#include "storage/sqlite/schema.h"
+#include "storage/migrations.h"
+#include "test_database.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -106,10 +107,14 @@ TEST_F(PlatformTest, OptimizeRunsTheEnginesUpkeepAndReportsIt) {
   Reply r = call("POST", "/v1/superadmin/database/optimize", nullptr, operator_token_);
   ASSERT_EQ(r.status, 200) << r.raw;
   std::string output = r.body["output"];
-  for (const char *step : {"ANALYZE", "PRAGMA optimize", "wal_checkpoint"})
+  const bool postgres = postgres_server().has_value();
+  const std::vector<std::string> steps =
+      postgres ? std::vector<std::string>{"ANALYZE", "Connection caches released"}
+               : std::vector<std::string>{"ANALYZE", "PRAGMA optimize", "wal_checkpoint"};
+  for (const std::string &step : steps)
     EXPECT_NE(output.find(step), std::string::npos) << step << " missing from " << output;
   Reply status = get("/v1/superadmin/database/status");
-  EXPECT_EQ(status.body["driver"], "sqlite");
+  EXPECT_EQ(status.body["driver"], postgres ? "postgresql" : "sqlite");
   EXPECT_EQ(status.body["pending_count"], 0);
   EXPECT_EQ(status.body["ran_count"], status.body["total_migrations"]);
   EXPECT_GT(status.body["total_tables"].get<int>(), 10);
@@ -119,7 +124,7 @@ TEST_F(PlatformTest, OptimizeRunsTheEnginesUpkeepAndReportsIt) {
 class PendingMigrationTest : public PlatformTest {
 protected:
   PendingMigrationTest() { open_options_.migrate_up_to = newest().version - 1; }
-  static const storage::sqlite::Migration &newest() { return storage::sqlite::migrations().back(); }
+  static const storage::Migration &newest() { return storage::migrations().back(); }
 };
 
 TEST_F(PendingMigrationTest, RunSafeMigrationAppliesWhatStartUpLeftPending) {
@@ -133,9 +138,9 @@ TEST_F(PendingMigrationTest, RunSafeMigrationAppliesWhatStartUpLeftPending) {
 
   Reply run = call("POST", "/v1/superadmin/database/migrate", nullptr, operator_token_);
   ASSERT_EQ(run.status, 200) << run.raw;
-  EXPECT_NE(run.body["output"].get<std::string>().find("Migrated: " +
-                                                       storage::sqlite::migration_name(newest())),
-            std::string::npos)
+  EXPECT_NE(
+      run.body["output"].get<std::string>().find("Migrated: " + storage::migration_name(newest())),
+      std::string::npos)
       << run.raw;
   Reply after = get("/v1/superadmin/database/status");
   EXPECT_EQ(after.body["pending_count"], 0);

@@ -51,14 +51,16 @@ TEST_F(CloudTest, MigrationsAreRecordedAndReopeningKeepsData) {
   server_.reset();
   service_.reset();
   db_.reset();
-  db_ = storage::open_database((dir_ / "cloud.db").string());
+  db_ = storage::open_database(db_location_);
   auto conn = db_->connection();
   auto versions = conn->query("SELECT COUNT(*) AS n FROM schema_migrations");
   ASSERT_TRUE(versions.next());
   EXPECT_GE(versions.integer("n"), 1);
-  auto journal = conn->query("PRAGMA journal_mode");
-  ASSERT_TRUE(journal.next());
-  EXPECT_EQ(journal.text("journal_mode"), "wal");
+  if (db_->schema_status().driver == "sqlite") {
+    auto journal = conn->query("PRAGMA journal_mode");
+    ASSERT_TRUE(journal.next());
+    EXPECT_EQ(journal.text("journal_mode"), "wal");
+  }
   EXPECT_TRUE(storage::find_store(*conn, shop.store_id).has_value());
 }
 

@@ -172,16 +172,18 @@ http::Response save(Call &call) {
     return invalid(errors);
   return call.db.write([&](storage::Connection &c) -> http::Response {
     auto before = platform_settings(c);
+    // A copy: a run again after a conflict compares every change anew.
+    auto changes_left = changes;
     std::string changed;
-    for (auto it = changes.begin(); it != changes.end();) {
+    for (auto it = changes_left.begin(); it != changes_left.end();) {
       if (before[it->first] == it->second) {
-        it = changes.erase(it);
+        it = changes_left.erase(it);
         continue;
       }
       changed += (changed.empty() ? "" : ", ") + it->first;
       ++it;
     }
-    storage::platform::save_platform_settings(c, changes, clock::now_iso());
+    storage::platform::save_platform_settings(c, changes_left, clock::now_iso());
     audit::record(call, c, "PLATFORM_SETTINGS_UPDATED",
                   changed.empty() ? "Platform settings saved without changes"
                                   : "Platform settings changed: " + changed);

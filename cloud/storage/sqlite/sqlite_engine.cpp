@@ -10,7 +10,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "storage/sqlite/schema.h"
+#include "storage/sqlite/migrate.h"
 
 namespace vesk::cloud::storage::sqlite {
 

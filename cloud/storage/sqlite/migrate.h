@@ -1,24 +1,14 @@
-// The SQLite schema, as numbered migrations.
+// Applying the numbered migrations to a SQLite database.
 #pragma once
 
 #include <climits>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 
+#include "storage/migrations.h"
+
 namespace vesk::cloud::storage::sqlite {
-
-struct Migration {
-  int version;
-  const char *sql;
-  const char *name = nullptr; // what it does, in a few words
-};
-
-// Every migration this build knows, in version order.
-std::span<const Migration> migrations();
-// The migration's number and name, e.g. "0004_platform_console".
-std::string migration_name(const Migration &migration);
 
 // The ledger of applied migrations; `batch` numbers the runs that applied them.
 inline constexpr const char *kLedgerTable =
@@ -27,10 +17,9 @@ inline constexpr const char *kLedgerTable =
 
 // Applies every numbered migration not yet recorded in schema_migrations, each in its own
 // transaction, recorded under `batch`. `script` runs trusted SQL text; `applied` tells whether a
-// version is recorded; `done` hears of each migration applied and how long it took (ms).
-// Migrations are append-only: a released one is never edited. `last` stops after that version
-// (tests build an older database with it; the service can leave the newer ones pending). A
-// failure is thrown as StorageError naming the migration.
+// version is recorded; `done` hears of each migration applied and how long it took (ms). `last`
+// stops after that version (tests build an older database with it; the service can leave the
+// newer ones pending). A failure is thrown as StorageError naming the migration.
 void apply_migrations(const std::function<void(const std::string &)> &script,
                       const std::function<bool(int)> &applied, int last = INT_MAX,
                       int64_t batch = 1,

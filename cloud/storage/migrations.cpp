@@ -1,12 +1,11 @@
-#include "storage/sqlite/schema.h"
+#include "storage/migrations.h"
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 
-#include "storage/engine.h"
+#include "storage/postgres/schema.h"
 
-namespace vesk::cloud::storage::sqlite {
+namespace vesk::cloud::storage {
 
 namespace {
 
@@ -146,7 +145,7 @@ CREATE TABLE cash_transactions (
 );
 CREATE INDEX cash_transactions_store ON cash_transactions(store_id, id);
 )sql",
-              "core_tables"},
+              "core_tables", postgres::kCoreTables},
     Migration{2, R"sql(
 ALTER TABLE stores ADD COLUMN balance_minor INTEGER NOT NULL DEFAULT 0;
 UPDATE stores SET balance_minor = CAST(ROUND(balance * 100) AS INTEGER);
@@ -228,7 +227,7 @@ CREATE TABLE invoice_suffixes (
 DROP INDEX orders_client_inv;
 CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, amount_minor, date, time);
 )sql",
-              "sessions_references_terminals"},
+              "sessions_references_terminals", postgres::kSessionsReferencesTerminals},
     Migration{4, R"sql(
 CREATE TABLE message_outbox (
   id INTEGER PRIMARY KEY,
@@ -339,7 +338,7 @@ BEGIN
   WHERE id = new.customer_id;
 END;
 )sql",
-              "platform_console"},
+              "platform_console", postgres::kPlatformConsole},
     Migration{7, R"sql(
 -- Text indexes (trigram: any part of three characters or more) behind the platform's searches.
 CREATE VIRTUAL TABLE orders_search USING fts5(inv_id, customer_name, customer_phone,
@@ -414,7 +413,7 @@ CREATE INDEX customers_due ON customers(total_due_minor);
 CREATE INDEX customers_name ON customers(lower(name));
 CREATE INDEX customers_store_last_order ON customers(store_id, last_order_at);
 )sql",
-              "platform_search_indexes"},
+              "platform_search_indexes", postgres::kPlatformSearchIndexes},
     // What a till needs to fetch only the catalogue changes since its last load: each store's
     // revision, raised by every change to its products, categories, brands and customers, and per
     // record the revision of its last change; a deleted record's row stays as a tombstone
@@ -437,7 +436,7 @@ CREATE TABLE catalogue_changes (
 CREATE INDEX catalogue_changes_revision ON catalogue_changes(store_id, kind, revision);
 CREATE INDEX catalogue_changes_deleted ON catalogue_changes(store_id, deleted_at);
 )sql",
-              "catalogue_changes"},
+              "catalogue_changes", postgres::kCatalogueChanges},
     // Each payment method's sales of a date range added up from the index alone, and the lists
     // kept in creation order without sorting their tables.
     Migration{9, R"sql(
@@ -460,40 +459,14 @@ CREATE INDEX cash_transactions_totals ON cash_transactions(store_id, type, amoun
 
 std::span<const Migration> migrations() { return kMigrations; }
 
+const char *Migration::sql_for(Dialect dialect) const {
+  return dialect == Dialect::Postgres && postgres ? postgres : sql;
+}
+
 std::string migration_name(const Migration &m) {
   char number[16];
   std::snprintf(number, sizeof number, "%04d_", m.version);
   return number + std::string(m.name ? m.name : "migration");
 }
 
-void apply_migrations(const std::function<void(const std::string &)> &script,
-                      const std::function<bool(int)> &applied, int last, int64_t batch,
-                      const std::function<void(const Migration &, int64_t)> &done) {
-  script(kLedgerTable);
-  for (const Migration &m : kMigrations) {
-    if (m.version > last)
-      break;
-    auto start = std::chrono::steady_clock::now();
-    bool ran = false;
-    script("BEGIN IMMEDIATE");
-    try {
-      if (!applied(m.version)) {
-        script(std::string(m.sql) +
-               "; INSERT INTO schema_migrations (version, applied_at, batch) VALUES (" +
-               std::to_string(m.version) + ", strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), " +
-               std::to_string(batch) + ");");
-        ran = true;
-      }
-      script("COMMIT");
-    } catch (const std::exception &e) {
-      script("ROLLBACK");
-      throw StorageError(migration_name(m) + ": " + e.what());
-    }
-    if (ran && done)
-      done(m, std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - start)
-                  .count());
-  }
-}
-
-} // namespace vesk::cloud::storage::sqlite
+} // namespace vesk::cloud::storage

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# vesk-cloud on its two engines, in one run: SQLite (one instance), PostgreSQL with one instance,
+# and PostgreSQL with two instances side by side on one database. For each, on a fresh database
+# with 100,000 products (--seed-demo): the full product list, checkouts/s with 8 and with 32
+# concurrent keep-alive clients (wrk; with two instances the clients are split evenly between
+# them and the rates added), and an upload of 5,000 offline orders in batches of 200. Prints
+# the figures, then the ratios against the targets: two PostgreSQL instances >= 1.5x one, one
+# PostgreSQL instance >= 0.5x SQLite.
+#
+# PostgreSQL is a throw-away server (scripts/postgres-sandbox) with its durable settings (fsync
+# on), as SQLite runs with synchronous=FULL.
+#
+#   bench/cloud-engines.sh
+#   BENCH_PRODUCTS=20000 BENCH_DURATION=5s bench/cloud-engines.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin_dir=${VESK_BIN_DIR:-out}
+[[ $bin_dir = /* ]] || bin_dir=$root/$bin_dir
+products=${BENCH_PRODUCTS:-100000}
+duration=${BENCH_DURATION:-10s}
+batch=${BENCH_BATCH:-5000}
+
+for tool in wrk curl node psql; do
+  command -v "$tool" >/dev/null || { echo "cloud engines bench: $tool is not installed" >&2; exit 1; }
+done
+[[ -x $bin_dir/vesk-cloud ]] || { echo "cloud engines bench: $bin_dir/vesk-cloud is missing (build it first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+stop_instances() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  pids=()
+}
+cleanup() {
+  stop_instances
+  "$root/scripts/postgres-sandbox" stop "$work/postgres" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export VESK_DEMO_EMAIL=bench@vesk.test VESK_DEMO_PASSWORD=bench-pass-123
+export VESK_ADMIN_EMAIL=admin@vesk.test VESK_ADMIN_PASSWORD=admin-pass-123
+export VESK_CLOUD_SECRET_KEY=5a175a175a175a175a175a175a175a175a175a175a175a175a175a175a175a17
+declare -A figure
+
+free_port() {
+  node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})'
+}
+
+# Starts an instance on `db` (seeding the demo store when asked); adds its API base URL to apis.
+start_instance() { # db log [--seed-demo N]
+  local db=$1 log=$2 port
+  shift 2
+  port=$(free_port)
+  "$bin_dir/vesk-cloud" --listen 127.0.0.1:"$port" --db "$db" "$@" >/dev/null 2>"$log" &
+  pids+=($!)
+  until curl -s -o /dev/null "http://127.0.0.1:$port/api/v1/auth/me"; do
+    kill -0 "${pids[-1]}" 2>/dev/null || { cat "$log" >&2; exit 1; }
+    sleep 0.1
+  done
+  apis+=("http://127.0.0.1:$port/api/v1")
+}
+
+# Checkouts/s with `clients` connections split over the instances, all at once; the rates added.
+checkouts() { # token clients api...
+  local token=$1 clients=$2
+  shift 2
+  local share=$((clients / $#)) i=0 rate=0 r
+  for api in "$@"; do
+    BENCH_TOKEN=$token BENCH_TAG="$clients.$i." wrk -t2 -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
+      "$api/vendor/pos/checkout" >"$work/wrk.$i" &
+    i=$((i + 1))
+  done
+  wait # for the wrk runs: this function runs in a subshell of its own
+  for ((k = 0; k < i; k++)); do
+    r=$(sed -n 's/^checkout: \([0-9]*\) orders.*/\1/p' "$work/wrk.$k")
+    grep '^checkout:' "$work/wrk.$k" | sed "s/^/  instance $((k + 1)) /"
+    rate=$((rate + ${r:-0}))
+  done
+  echo "$rate"
+}
+
+bench() { # label instances db
+  local label=$1 count=$2 db=$3 start api token times list_best
+  apis=()
+  echo "== $label"
+  start=$(date +%s.%N)
+  start_instance "$db" "$work/$label.1.log" --seed-demo "$products"
+  printf 'start with %d products seeded: %.2f s\n' "$products" "$(echo "$(date +%s.%N) - $start" | bc)"
+  for ((n = 2; n <= count; n++)); do
+    start_instance "$db" "$work/$label.$n.log"
+  done
+  api=${apis[0]}
+  token=$(curl -s -X POST "$api/auth/login" -H 'Content-Type: application/json' \
+    -d "{\"email\":\"$VESK_DEMO_EMAIL\",\"password\":\"$VESK_DEMO_PASSWORD\"}" |
+    node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s).token))')
+
+  times=()
+  for _ in 1 2 3; do
+    times+=("$(curl -s -o "$work/products.json" -w '%{time_total}' -H "Authorization: Bearer $token" "$api/vendor/products")")
+  done
+  list_best=$(printf '%s\n' "${times[@]}" | sort -n | head -1)
+  printf 'product list: %s products, best %s s of 3 (target < 1 s)\n' \
+    "$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1])).products.length)' "$work/products.json")" \
+    "$list_best"
+  figure[$label.list]=$list_best
+
+  for clients in 8 32; do
+    local out rate
+    out=$(checkouts "$token" "$clients" "${apis[@]}")
+    rate=$(tail -1 <<<"$out")
+    head -n -1 <<<"$out"
+    echo "checkouts with $clients clients over $count instance(s): $rate orders/s"
+    figure[$label.c$clients]=$rate
+  done
+
+  node "$root/bench/cloud/upload.mjs" "$api" "$token" "$batch" first | tee "$work/upload"
+  figure[$label.upload]=$(sed -n 's/.*): \([0-9.]*\) s,.*/\1/p' "$work/upload")
+  stop_instances
+}
+
+bench sqlite 1 "$work/cloud.db"
+
+"$root/scripts/postgres-sandbox" start "$work/postgres" --durable
+url=$(cat "$work/postgres/url")
+for name in bench_one bench_two; do
+  psql -q "$url" -c "CREATE DATABASE $name" >/dev/null
+done
+bench postgres-1 1 "${url%/*}/bench_one"
+bench postgres-2 2 "${url%/*}/bench_two"
+
+ratio() { echo "scale=2; $1 / $2" | bc; }
+echo "== summary (shared, loaded machine: figures vary from run to run)"
+printf '%-28s %10s %12s %12s\n' "" sqlite postgres-1 postgres-2
+for key in c8 c32; do
+  printf '%-28s %10s %12s %12s\n' "checkouts/s, ${key#c} clients" "${figure[sqlite.$key]}" \
+    "${figure[postgres-1.$key]}" "${figure[postgres-2.$key]}"
+done
+printf '%-28s %10s %12s %12s\n' "$batch-order upload, s" "${figure[sqlite.upload]}" \
+  "${figure[postgres-1.upload]}" "${figure[postgres-2.upload]}"
+printf '%-28s %10s %12s %12s\n' "product list, s" "${figure[sqlite.list]}" \
+  "${figure[postgres-1.list]}" "${figure[postgres-2.list]}"
+for key in c8 c32; do
+  echo "${key#c} clients: two PostgreSQL instances / one = $(ratio "${figure[postgres-2.$key]}" "${figure[postgres-1.$key]}") (target >= 1.5);" \
+    "one PostgreSQL / SQLite = $(ratio "${figure[postgres-1.$key]}" "${figure[sqlite.$key]}") (target >= 0.5)"
+done
