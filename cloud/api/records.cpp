@@ -70,6 +70,14 @@ std::string pin_lookup(const Settings &settings, int64_t store, const std::strin
   return settings.secret_box->lookup_digest("pin:" + std::to_string(store) + ":" + pin);
 }
 
+bool pin_held_without_digest(storage::Connection &conn, int64_t store, const std::string &pin,
+                             int64_t except_user) {
+  for (const storage::User &holder : storage::users_with_unkeyed_pin(conn, store))
+    if (holder.id != except_user && security::verify_password(*holder.pin_hash, pin))
+      return true;
+  return false;
+}
+
 json session_answer(storage::Connection &conn, int64_t user_id, const std::string &token) {
   json user = user_record(conn, user_id);
   json answer = {{"token", token}, {"user", user}};

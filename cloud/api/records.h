@@ -25,6 +25,11 @@ nlohmann::json store_record(storage::Connection &conn, int64_t store_id);
 std::string issue_token(storage::Connection &conn, int64_t user_id, const Settings &settings);
 // The digest under which a PIN of the store is found.
 std::string pin_lookup(const Settings &settings, int64_t store, const std::string &pin);
+// Whether someone in `store` other than `except_user` holds `pin` stored before PINs had
+// digests: such a PIN is not found by its digest, so each one is checked by its hash (they get a
+// digest at their holder's next sign-in).
+bool pin_held_without_digest(storage::Connection &conn, int64_t store, const std::string &pin,
+                             int64_t except_user = 0);
 // The answer of every sign-in: token, user and, for store users, store.
 nlohmann::json session_answer(storage::Connection &conn, int64_t user_id, const std::string &token);
 

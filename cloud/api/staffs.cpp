@@ -55,11 +55,14 @@ http::Response create(Call &call) {
     lookup = pin_lookup(call.settings, call.store_id(), pin);
     sealed = call.settings.secret_box->seal(pin); // for the platform operator's reveal
   }
+  // Hashing is slow: PINs without a digest are compared before the write, not inside it.
+  bool held_without_digest =
+      lookup && pin_held_without_digest(*call.db.connection(), call.store_id(), pin);
   return call.db.write([&](storage::Connection &c) -> http::Response {
     Errors taken;
     if (storage::email_taken(c, email))
       taken.add("email", "The email has already been taken.");
-    if (lookup && storage::find_user_by_pin(c, call.store_id(), *lookup))
+    if (lookup && (held_without_digest || storage::find_user_by_pin(c, call.store_id(), *lookup)))
       taken.add("pin", "This PIN is already used by someone in this store.");
     if (!taken.empty())
       return invalid(taken);

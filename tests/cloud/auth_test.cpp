@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "cloud_fixture.h"
-#include "test_database.h"
 #include "security/credentials.h"
 #include "seed/bootstrap.h"
 #include "storage/users.h"
+#include "test_database.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -185,6 +185,31 @@ TEST_F(AuthTest, PinStoredWithoutDigestSignsInAndIsRekeyed) {
     EXPECT_TRUE(lookup_of(ravi)) << "round " << round;
   }
   EXPECT_FALSE(lookup_of(mina));
+
+  // Mina's PIN has no digest yet, and still nobody else in the store may be given it: neither a
+  // new staff member nor, through the platform, someone already there.
+  Reply added = call(
+      "POST", "/v1/vendor/staffs",
+      {{"name", "Asha"}, {"email", "asha@shop.test"}, {"password", "asha-pass"}, {"pin", "5678"}},
+      shop.token);
+  EXPECT_EQ(added.status, 422) << added.raw;
+  EXPECT_TRUE(added.body["errors"].contains("pin")) << added.raw;
+  std::ostringstream log;
+  seed::ensure_operator(*db_, {"root@platform.test", std::string("root-pass")}, log);
+  std::string root =
+      call("POST", "/v1/auth/login", {{"email", "root@platform.test"}, {"password", "root-pass"}})
+          .body["token"];
+  const std::string ravi_path = "/v1/superadmin/users/" + std::to_string(ravi);
+  json edit = call("GET", ravi_path, nullptr, root).body["user"];
+  edit["pin"] = "5678";
+  Reply moved = call("PUT", ravi_path, edit, root);
+  EXPECT_EQ(moved.status, 422) << moved.raw;
+  EXPECT_TRUE(moved.body["errors"].contains("pin")) << moved.raw;
+  // A holder's own PIN may be saved again for them (Tom's, in the other store).
+  const std::string tom_path = "/v1/superadmin/users/" + std::to_string(elsewhere);
+  json his = call("GET", tom_path, nullptr, root).body["user"];
+  his["pin"] = "5678";
+  EXPECT_EQ(call("PUT", tom_path, his, root).status, 200);
 
   // The same old PIN in another store belongs to that store's holder only.
   Reply theirs = pin_sign_in("5678", other.store_id);

@@ -9,6 +9,7 @@
 #include "api/platform/list.h"
 #include "api/platform/pins.h"
 #include "api/platform/rows.h"
+#include "api/records.h"
 #include "security/credentials.h"
 #include "storage/platform/stores.h"
 #include "storage/platform/users.h"
@@ -135,7 +136,8 @@ std::optional<http::Response> apply_secrets(Call &call, storage::Connection &c, 
   if (!form.pin.empty())
     u.pin_hash = hashed.pin;
   pins::seal_user_pin(call.settings, u, *pin);
-  if (u.store_id && sp::pin_taken(c, *u.store_id, *u.pin_lookup, u.id)) {
+  if (u.store_id && (sp::pin_taken(c, *u.store_id, *u.pin_lookup, u.id) ||
+                     pin_held_without_digest(c, *u.store_id, *pin, u.id))) {
     Errors errors;
     errors.add("pin", "This PIN is already used by someone in this store.");
     return invalid(errors);
