@@ -143,12 +143,6 @@ void Database::undo_unit(Connection &conn) noexcept {
 // Group commit: the first waiting caller leads, runs every queued job in one transaction and
 // commits; callers that arrive meanwhile queue for the next round.
 void Database::run_in_group(Job &job) {
-  if (!groups_writes()) {
-    run_alone(job);
-    if (job.error)
-      std::rethrow_exception(job.error);
-    return;
-  }
   std::unique_lock lock(group_mutex_);
   queued_.push_back(&job);
   while (!job.done) {
@@ -173,9 +167,12 @@ void Database::run_in_group(Job &job) {
 
 // Each job's unit is kept or undone on its own; the commit is shared. When the transaction is
 // lost (the commit fails, or an error ends it early) nothing of the round was kept, so every job
-// that had not already failed on its own fails with that error.
+// that had not already failed on its own fails with that error. When the round met a conflict
+// with another process's transaction, nothing of it was kept either, and each job runs again in a
+// transaction of its own: a job that keeps conflicting then fails alone, not with its round.
 void Database::run_batch(const std::vector<Job *> &batch) noexcept {
   std::string lost;
+  bool conflict = false;
   try {
     auto turn = writer_turn();
     Lease lease = connection();
@@ -191,22 +188,37 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
           run_unit(*lease, job->run);
         } catch (...) {
           job->error = std::current_exception();
+          if (lease->must_retry())
+            break;
           if (!lease->in_transaction())
             throw StorageError("a write of the group ended its transaction");
         }
       }
-      lease->commit();
+      conflict = lease->must_retry();
+      if (conflict)
+        lease->rollback();
+      else
+        lease->commit();
     } catch (...) {
+      conflict = lease->must_retry();
       try {
         lease->rollback();
       } catch (...) {
       }
-      throw;
+      if (!conflict)
+        throw;
     }
   } catch (const std::exception &e) {
     lost = e.what();
   } catch (...) {
     lost = "unknown error";
+  }
+  if (conflict) {
+    for (Job *job : batch) {
+      job->error = nullptr;
+      run_alone(*job);
+    }
+    return;
   }
   if (lost.empty())
     return;

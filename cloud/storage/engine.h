@@ -218,13 +218,13 @@ public:
   virtual std::vector<std::string> optimize() = 0;
   // Runs `work` as one atomic unit of a write transaction: kept when it returns, undone when it
   // throws (and the exception rethrown). Called inside another write of this database, `work` is
-  // a nested unit of it. An engine with one writer at a time (SQLite) groups writes arriving
-  // together from several threads into one transaction, each inside its own savepoint, so one
-  // commit (one flush to disk) serves them all; each returns only after that commit. An engine
-  // shared by several processes (PostgreSQL) runs each write as its own serialisable transaction
-  // and runs `work` again when the database reports a conflict with a concurrent one, so `work`
-  // must start from a clean slate each time: whatever it gathers outside the database is reset
-  // at its start.
+  // a nested unit of it. Writes arriving together from several threads share one transaction,
+  // each inside its own savepoint, so one commit (one flush to disk) serves them all; each
+  // returns only after that commit. On an engine shared by several processes (PostgreSQL) the
+  // transaction is serialisable; when the database reports a conflict with another process's
+  // transaction, each write of the round runs again in a transaction of its own, and again while
+  // it conflicts, so `work` must start from a clean slate each time: whatever it gathers outside
+  // the database is reset at its start.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
   // Writes queued for the next group commit (for monitoring and for tests that build a group).
   size_t waiting_writes();
@@ -234,9 +234,6 @@ protected:
   // Bounds the connections open at once: a borrower waits up to `wait` for one to come back, then
   // fails as Unavailable. Unbounded unless an engine sets it.
   void limit_connections(size_t most, std::chrono::milliseconds wait);
-  // Whether writes of several threads share one transaction (see write()); when not, each write
-  // is a transaction of its own, run again on a conflict.
-  virtual bool groups_writes() const { return true; }
   // Held for the whole of a write transaction; engines that allow one writer at a time lock here
   // so concurrent requests queue instead of failing as busy.
   virtual std::unique_lock<std::mutex> writer_turn() { return {}; }

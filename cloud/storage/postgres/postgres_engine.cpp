@@ -326,7 +326,6 @@ protected:
   std::unique_ptr<Connection> open_connection() override {
     return std::make_unique<PgConnection>(url_, statement_timeout_);
   }
-  bool groups_writes() const override { return false; }
 
 private:
   // Applies the pending migrations up to `last` as one batch, each in its own transaction; the
