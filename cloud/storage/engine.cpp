@@ -173,14 +173,11 @@ void Database::run_in_group(Job &job) {
 void Database::run_batch(const std::vector<Job *> &batch) noexcept {
   std::string lost;
   bool conflict = false;
+  bool unavailable = false; // the database could not be reached: the caller may try again
   try {
     auto turn = writer_turn();
     Lease lease = connection();
-    struct Mark {
-      OpenWrite saved = open_write_;
-      Mark(Database *db, Connection *conn) { open_write_ = {db, conn}; }
-      ~Mark() { open_write_ = saved; }
-    } mark(this, &*lease);
+    WriteMark mark(this, &*lease);
     try {
       lease->begin();
       for (Job *job : batch) {
@@ -201,6 +198,7 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
         lease->commit();
     } catch (...) {
       conflict = lease->must_retry();
+      unavailable = !lease->usable();
       try {
         lease->rollback();
       } catch (...) {
@@ -208,6 +206,9 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
       if (!conflict)
         throw;
     }
+  } catch (const Unavailable &e) {
+    lost = e.what();
+    unavailable = true;
   } catch (const std::exception &e) {
     lost = e.what();
   } catch (...) {
@@ -222,9 +223,11 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
   }
   if (lost.empty())
     return;
+  const std::string why = "the write was not committed: " + lost;
   for (Job *job : batch)
     if (!job->error)
-      job->error = std::make_exception_ptr(StorageError("the write was not committed: " + lost));
+      job->error = unavailable ? std::make_exception_ptr(Unavailable(why))
+                               : std::make_exception_ptr(StorageError(why));
 }
 
 // One transaction for the one job, run again while the database reports a conflict with a
@@ -237,11 +240,7 @@ void Database::run_alone(Job &job) {
   for (int attempt = 1;; ++attempt) {
     try {
       Lease lease = connection();
-      struct Mark {
-        OpenWrite saved = open_write_;
-        Mark(Database *db, Connection *conn) { open_write_ = {db, conn}; }
-        ~Mark() { open_write_ = saved; }
-      } mark(this, &*lease);
+      WriteMark mark(this, &*lease);
       try {
         lease->begin();
         job.run(*lease);

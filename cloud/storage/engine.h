@@ -274,6 +274,15 @@ private:
     Connection *conn = nullptr;
   };
   static thread_local OpenWrite open_write_;
+  // Makes `conn` this thread's open write transaction of `db` for as long as it lives.
+  class WriteMark {
+  public:
+    WriteMark(Database *db, Connection *conn) : saved_(open_write_) { open_write_ = {db, conn}; }
+    ~WriteMark() { open_write_ = saved_; }
+
+  private:
+    OpenWrite saved_;
+  };
 };
 
 template <typename F>

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+
+#include "storage/engine.h"
 
 #include "storage/postgres/schema.h"
 
@@ -467,6 +470,29 @@ std::string migration_name(const Migration &m) {
   char number[16];
   std::snprintf(number, sizeof number, "%04d_", m.version);
   return number + std::string(m.name ? m.name : "migration");
+}
+
+std::vector<MigrationState> migration_states(Connection &conn) {
+  std::map<int, MigrationState> applied;
+  auto rows = conn.query("SELECT version, applied_at, batch FROM schema_migrations");
+  while (rows.next()) {
+    int version = static_cast<int>(rows.integer("version"));
+    // A version this build does not know was applied by a newer build of the service.
+    applied[version] = {version, migration_name({version, "", "applied_by_a_newer_build"}),
+                        rows.integer("batch"), rows.text("applied_at")};
+  }
+  std::vector<MigrationState> states;
+  for (const Migration &m : migrations()) {
+    MigrationState state{m.version, migration_name(m), std::nullopt, std::nullopt};
+    if (auto it = applied.find(m.version); it != applied.end()) {
+      state.batch = it->second.batch, state.applied_at = it->second.applied_at;
+      applied.erase(it);
+    }
+    states.push_back(std::move(state));
+  }
+  for (auto &[version, state] : applied)
+    states.push_back(std::move(state));
+  return states;
 }
 
 } // namespace vesk::cloud::storage

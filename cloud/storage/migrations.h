@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vesk::cloud::storage {
 
@@ -26,5 +27,11 @@ struct Migration {
 std::span<const Migration> migrations();
 // The migration's number and name, e.g. "0004_platform_console".
 std::string migration_name(const Migration &migration);
+
+class Connection;
+struct MigrationState;
+// Each migration this build knows with its state as `schema_migrations` records it, in version
+// order, then those applied by a newer build of the service.
+std::vector<MigrationState> migration_states(Connection &conn);
 
 } // namespace vesk::cloud::storage

@@ -129,8 +129,9 @@ Reply CloudTest::call(const std::string &method, const std::string &path, const 
   return send_raw(method, path, raw, token);
 }
 
-StoreAccount CloudTest::register_store(const std::string &email, const std::string &company) {
-  Reply r = call("POST", "/v1/auth/register-company",
+StoreAccount CloudTest::register_store(const std::string &email, const std::string &company,
+                                       const std::string &api) {
+  Reply r = call("POST", api + "/v1/auth/register-company",
                  {{"company_name", company},
                   {"name", "Owner of " + company},
                   {"email", email},

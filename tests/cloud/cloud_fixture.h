@@ -51,8 +51,10 @@ protected:
   Reply send_raw(const std::string &method, const std::string &path, const std::string &raw,
                  const std::string &token = "", bool chunked = false);
 
-  // Registers a new company and answers its owner's token and ids.
-  StoreAccount register_store(const std::string &email, const std::string &company = "Corner Shop");
+  // Registers a new company and answers its owner's token and ids; `api` names another service
+  // (a vesk-cloud process: its base URL) instead of this one.
+  StoreAccount register_store(const std::string &email, const std::string &company = "Corner Shop",
+                              const std::string &api = "");
   // Creates a product in the store and answers its id.
   int64_t add_product(const StoreAccount &store, const json &fields);
 

@@ -30,14 +30,8 @@ protected:
     second_ = std::make_unique<CloudProcess>(db_location_, dir_ / "second.log");
     ASSERT_TRUE(second_->running()) << second_->log();
     instances_ = {first_->base_url(), second_->base_url()};
-    Reply made = call("POST", instances_[0] + "/v1/auth/register-company",
-                      {{"company_name", "Twin Shop"},
-                       {"name", "Owner"},
-                       {"email", "twin@shop.test"},
-                       {"password", "secret-123"},
-                       {"password_confirmation", "secret-123"}});
-    ASSERT_EQ(made.status, 201) << made.raw;
-    token_ = made.body["token"];
+    token_ = register_store("twin@shop.test", "Twin Shop", instances_[0]).token;
+    ASSERT_FALSE(token_.empty());
     product_ = call("POST", instances_[1] + "/v1/vendor/products",
                     {{"name", "Tea"}, {"price", 10}, {"stock", kStock}}, token_)
                    .body["product"]["id"];

@@ -10,9 +10,9 @@
 #include "api/messages.h"
 #include "cloud_fixture.h"
 #include "cloud_process.h"
-#include "test_database.h"
 #include "messaging/sender.h"
 #include "security/secret_box.h"
+#include "test_database.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -272,14 +272,9 @@ TEST_F(MessagingTest, KilledServiceSendsWhatItQueuedOnceAfterItsRestart) {
   auto log_path = dir_ / "process.log";
   auto cloud = std::make_unique<CloudProcess>(db_path, log_path);
   ASSERT_TRUE(cloud->running()) << cloud->log();
-  Reply made = call("POST", cloud->base_url() + "/v1/auth/register-company",
-                    {{"company_name", "Rahman Store"},
-                     {"name", "Owner"},
-                     {"email", "restart@shop.test"},
-                     {"password", "secret-123"},
-                     {"password_confirmation", "secret-123"}});
-  ASSERT_EQ(made.status, 201) << made.raw;
-  const std::string owner = made.body["token"];
+  const std::string owner =
+      register_store("restart@shop.test", "Rahman Store", cloud->base_url()).token;
+  ASSERT_FALSE(owner.empty());
   auto api = [&](const std::string &path) { return cloud->base_url() + path; };
   int64_t dal = call("POST", api("/v1/vendor/products"),
                      {{"name", "Toor Dal"}, {"price", 125}, {"stock", 50}}, owner)

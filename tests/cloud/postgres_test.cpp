@@ -132,14 +132,8 @@ TEST_F(PostgresRestartTest, RequestsDuringAnOutageGet503AndServiceResumes) {
   CloudProcess cloud(server.url(), dir_ / "cloud.log");
   ASSERT_TRUE(cloud.running()) << cloud.log();
   std::string api = cloud.base_url();
-  Reply made = call("POST", api + "/v1/auth/register-company",
-                    {{"company_name", "Restart Shop"},
-                     {"name", "Owner"},
-                     {"email", "restart@shop.test"},
-                     {"password", "secret-123"},
-                     {"password_confirmation", "secret-123"}});
-  ASSERT_EQ(made.status, 201) << made.raw;
-  std::string token = made.body["token"];
+  std::string token = register_store("restart@shop.test", "Restart Shop", api).token;
+  ASSERT_FALSE(token.empty());
   int64_t product = call("POST", api + "/v1/vendor/products",
                          {{"name", "Tea"}, {"price", 10}, {"stock", 100000}}, token)
                         .body["product"]["id"];

@@ -211,24 +211,7 @@ public:
                               "name NOT LIKE 'sqlite_%'");
     if (tables.next())
       status.total_tables = tables.integer("n");
-    std::map<int, MigrationState> applied;
-    auto rows = conn->query("SELECT version, applied_at, batch FROM schema_migrations");
-    while (rows.next()) {
-      int version = static_cast<int>(rows.integer("version"));
-      // A version this build does not know was applied by a newer build of the service.
-      applied[version] = {version, migration_name({version, "", "applied_by_a_newer_build"}),
-                          rows.integer("batch"), rows.text("applied_at")};
-    }
-    for (const Migration &m : migrations()) {
-      MigrationState state{m.version, migration_name(m), std::nullopt, std::nullopt};
-      if (auto it = applied.find(m.version); it != applied.end()) {
-        state.batch = it->second.batch, state.applied_at = it->second.applied_at;
-        applied.erase(it);
-      }
-      status.migrations.push_back(std::move(state));
-    }
-    for (auto &[version, state] : applied)
-      status.migrations.push_back(std::move(state));
+    status.migrations = migration_states(*conn);
     return status;
   }
 
