@@ -14,14 +14,12 @@
 
 namespace vesk::cloud::testing {
 
-namespace {
-
-size_t append(char *data, size_t size, size_t count, void *out) {
+size_t append_body(char *data, size_t size, size_t count, void *out) {
   static_cast<std::string *>(out)->append(data, size * count);
   return size * count;
 }
 
-size_t header(char *data, size_t size, size_t count, void *out) {
+size_t collect_header(char *data, size_t size, size_t count, void *out) {
   std::string line(data, size * count);
   auto colon = line.find(':');
   if (colon != std::string::npos) {
@@ -34,8 +32,6 @@ size_t header(char *data, size_t size, size_t count, void *out) {
   }
   return size * count;
 }
-
-} // namespace
 
 void CloudTest::SetUp() {
   ASSERT_TRUE(security::initialise());
@@ -101,9 +97,9 @@ std::optional<Reply> CloudTest::try_send(const std::string &method, const std::s
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, raw.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(raw.size()));
   }
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.raw);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
   CURLcode rc = curl_easy_perform(curl);

@@ -71,6 +71,11 @@ protected:
   std::string base_;
 };
 
+// libcurl callbacks: one appends the body to a std::string, the other keeps each header in a
+// std::map<std::string, std::string> under its name in lower case.
+size_t append_body(char *data, size_t size, size_t count, void *out);
+size_t collect_header(char *data, size_t size, size_t count, void *out);
+
 // Writes a database at `location` with the schema as it stood at migration `version`, then runs
 // `sql` on it: a database of an earlier release, to open with the current one.
 void write_old_database(const std::string &location, int version, const std::string &sql);

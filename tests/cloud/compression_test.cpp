@@ -3,32 +3,11 @@
 #include <curl/curl.h>
 #include <zlib.h>
 
-#include <algorithm>
-
 #include "cloud_fixture.h"
 #include "http/compression.h"
 
 namespace vesk::cloud::testing {
 namespace {
-
-size_t keep(char *data, size_t size, size_t count, void *out) {
-  static_cast<std::string *>(out)->append(data, size * count);
-  return size * count;
-}
-
-size_t keep_header(char *data, size_t size, size_t count, void *out) {
-  std::string line(data, size * count);
-  const auto colon = line.find(':');
-  if (colon != std::string::npos) {
-    std::string name = line.substr(0, colon);
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(' '));
-    value.erase(value.find_last_not_of("\r\n") + 1);
-    (*static_cast<std::map<std::string, std::string> *>(out))[name] = value;
-  }
-  return size * count;
-}
 
 // The bytes as they crossed the socket: libcurl is not asked to decode them.
 Reply wire_get(const std::string &url, const std::string &token,
@@ -40,9 +19,9 @@ Reply wire_get(const std::string &url, const std::string &token,
     headers = curl_slist_append(headers, ("Accept-Encoding: " + *accept_encoding).c_str());
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.raw);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, keep_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
   curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
