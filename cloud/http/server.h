@@ -22,7 +22,10 @@ using Admit = std::function<std::optional<Response>(Request &)>;
 struct ServerOptions {
   std::string host = "127.0.0.1";
   uint16_t port = 8787; // 0 picks a free port
-  unsigned threads = 8;
+  // A handler holds its polling thread until its write is committed, and connections sharing a
+  // thread wait for each other meanwhile; with more threads than terminals selling at once, the
+  // sales of one moment all reach the same group commit.
+  unsigned threads = 32;
   std::string tls_cert_pem; // both empty: plain HTTP
   std::string tls_key_pem;
 };

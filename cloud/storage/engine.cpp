@@ -42,12 +42,26 @@ thread_local Database::OpenWrite Database::open_write_;
 
 Lease::~Lease() {
   if (conn_)
-    db_->give_back(std::move(conn_));
+    db_->give_back(std::move(conn_), writer_);
 }
 
 Database::~Database() {
   std::lock_guard lock(pool_mutex_);
   idle_.clear();
+  idle_writer_.reset();
+}
+
+Lease Database::write_connection() {
+  if (!keeps_writer_connection())
+    return connection();
+  std::unique_ptr<Connection> conn;
+  {
+    std::lock_guard lock(pool_mutex_);
+    conn = std::move(idle_writer_);
+  }
+  if (!conn || !conn->usable())
+    conn = open_connection();
+  return Lease(*this, std::move(conn), true);
 }
 
 Lease Database::connection() {
@@ -83,19 +97,29 @@ void Database::limit_connections(size_t most, std::chrono::milliseconds wait) {
 
 size_t Database::release_idle_connections() {
   std::vector<std::unique_ptr<Connection>> released;
+  std::unique_ptr<Connection> writer;
   {
     std::lock_guard lock(pool_mutex_);
     released.swap(idle_);
+    writer.swap(idle_writer_);
     open_connections_ -= released.size();
     pool_returned_.notify_all();
   }
-  return released.size();
+  return released.size() + (writer ? 1 : 0);
 }
 
-// A lost connection is closed rather than lent again; the next borrower opens a new one.
-void Database::give_back(std::unique_ptr<Connection> conn) {
+// A lost connection is closed rather than lent again; the next borrower opens a new one. The
+// writer connection is kept apart from the pool and counts not against its limit.
+void Database::give_back(std::unique_ptr<Connection> conn, bool writer) {
   std::unique_ptr<Connection> lost;
   std::lock_guard lock(pool_mutex_);
+  if (writer) {
+    if (conn->usable())
+      idle_writer_ = std::move(conn);
+    else
+      lost = std::move(conn);
+    return;
+  }
   if (conn->usable())
     idle_.push_back(std::move(conn));
   else {
@@ -176,7 +200,7 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
   bool unavailable = false; // the database could not be reached: the caller may try again
   try {
     auto turn = writer_turn();
-    Lease lease = connection();
+    Lease lease = write_connection();
     WriteMark mark(this, &*lease);
     try {
       lease->begin();
@@ -239,7 +263,8 @@ void Database::run_alone(Job &job) {
   thread_local std::minstd_rand random(std::random_device{}());
   for (int attempt = 1;; ++attempt) {
     try {
-      Lease lease = connection();
+      auto turn = writer_turn();
+      Lease lease = write_connection();
       WriteMark mark(this, &*lease);
       try {
         lease->begin();

@@ -189,10 +189,12 @@ public:
   std::vector<std::string> output;
 };
 
-// A connection borrowed from the pool, handed back when the lease ends.
+// A connection borrowed from the pool (or the kept writer connection), handed back when the
+// lease ends.
 class Lease {
 public:
-  Lease(Database &db, std::unique_ptr<Connection> conn) : db_(&db), conn_(std::move(conn)) {}
+  Lease(Database &db, std::unique_ptr<Connection> conn, bool writer = false)
+      : db_(&db), conn_(std::move(conn)), writer_(writer) {}
   Lease(Lease &&) = default;
   ~Lease();
   Connection &operator*() { return *conn_; }
@@ -201,6 +203,7 @@ public:
 private:
   Database *db_;
   std::unique_ptr<Connection> conn_;
+  bool writer_;
 };
 
 class Database {
@@ -237,12 +240,18 @@ protected:
   // Held for the whole of a write transaction; engines that allow one writer at a time lock here
   // so concurrent requests queue instead of failing as busy.
   virtual std::unique_lock<std::mutex> writer_turn() { return {}; }
+  // Engines with one writer at a time write through one kept connection: its page cache then
+  // stays warm from one transaction to the next, where a pooled connection's cache is dropped
+  // whenever another connection has written since it was last used.
+  virtual bool keeps_writer_connection() const { return false; }
   // Closes the pooled connections not in use, with their caches; answers how many.
   size_t release_idle_connections();
 
 private:
   friend class Lease;
-  void give_back(std::unique_ptr<Connection> conn);
+  void give_back(std::unique_ptr<Connection> conn, bool writer);
+  // The connection for a write transaction; called with the writer's turn held.
+  Lease write_connection();
 
   struct Job {
     std::function<void(Connection &)> run;
@@ -267,6 +276,8 @@ private:
   size_t open_connections_ = 0; // lent out or idle
   size_t most_connections_ = SIZE_MAX;
   std::chrono::milliseconds pool_wait_{0};
+  // The kept writer connection while no write uses it (see keeps_writer_connection).
+  std::unique_ptr<Connection> idle_writer_;
 
   // The write transaction this thread has open, if any.
   struct OpenWrite {
