@@ -204,19 +204,28 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
     WriteMark mark(this, &*lease);
     try {
       lease->begin();
+      // A write alone in its round needs no savepoint: when it fails, the whole transaction is
+      // undone. Without one, SQLite's savepoint journal does not grow with a long transaction
+      // (an upload, a seeding), whose every statement would otherwise walk it from its start.
+      const bool alone = batch.size() == 1;
+      bool undo = false;
       for (Job *job : batch) {
         try {
-          run_unit(*lease, job->run);
+          if (alone)
+            job->run(*lease);
+          else
+            run_unit(*lease, job->run);
         } catch (...) {
           job->error = std::current_exception();
+          undo = alone;
           if (lease->must_retry())
             break;
-          if (!lease->in_transaction())
+          if (!alone && !lease->in_transaction())
             throw StorageError("a write of the group ended its transaction");
         }
       }
       conflict = lease->must_retry();
-      if (conflict)
+      if (conflict || undo)
         lease->rollback();
       else
         lease->commit();

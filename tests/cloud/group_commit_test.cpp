@@ -161,6 +161,34 @@ TEST_F(GroupCommitTest, NestedWriteIsAUnitOfItsOwn) {
   EXPECT_EQ(owners(), (std::vector<std::string>{"w0", "w2"}));
 }
 
+// A write with no other in its round runs without a savepoint of its own; a failure must still
+// undo all of it, and the next write must find the database ready.
+TEST_F(GroupCommitTest, AWriteAloneIsUndoneWholeWhenItFails) {
+  const std::vector<std::pair<std::string, std::function<void(Connection &)>>> cases{
+      {"throws after writing",
+       [](Connection &c) {
+         note(0)(c);
+         throw std::runtime_error("refused");
+       }},
+      {"a statement fails after another wrote",
+       [](Connection &c) {
+         note(0)(c);
+         c.run("INSERT INTO note (owner) VALUES (NULL)");
+       }},
+      {"its commit fails", note(0, /*parent=*/99)},
+  };
+  size_t next = 1;
+  for (const auto &[name, write] : cases) {
+    EXPECT_ANY_THROW(db_->write(write)) << name;
+    EXPECT_TRUE(owners().empty()) << name;
+    db_->write(note(next));
+    EXPECT_EQ(owners(), (std::vector<std::string>{"w" + std::to_string(next)})) << name;
+    auto conn = db_->connection();
+    conn->run("DELETE FROM note");
+    ++next;
+  }
+}
+
 TEST_F(GroupCommitTest, AFailedCommitFailsEveryWriteOfTheGroup) {
   auto errors = run_as_one_group({note(0), note(1, /*parent=*/99), note(2)});
   for (size_t i = 0; i < errors.size(); ++i) {
