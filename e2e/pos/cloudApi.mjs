@@ -1,4 +1,5 @@
-// Direct calls to vesk-cloud, to check what a sale left in the cloud.
+// Direct calls to vesk-cloud, to check what a sale left in the cloud or to change the store
+// from elsewhere (the back office of another computer).
 
 export async function cloudSession(cloudUrl, { email, password }) {
   const res = await fetch(`${cloudUrl}/v1/auth/login`, {
@@ -14,19 +15,21 @@ export async function cloudSession(cloudUrl, { email, password }) {
     });
     return answer.json();
   };
+  const send = async (method, path, payload) => {
+    const answer = await fetch(`${cloudUrl}${path}`, {
+      method,
+      headers: {
+        'Content-Type': 'application/json',
+        Accept: 'application/json',
+        Authorization: `Bearer ${body.token}`,
+      },
+      body: JSON.stringify(payload),
+    });
+    return answer.json();
+  };
   return {
-    async post(path, payload) {
-      const answer = await fetch(`${cloudUrl}${path}`, {
-        method: 'POST',
-        headers: {
-          'Content-Type': 'application/json',
-          Accept: 'application/json',
-          Authorization: `Bearer ${body.token}`,
-        },
-        body: JSON.stringify(payload),
-      });
-      return answer.json();
-    },
+    post: (path, payload) => send('POST', path, payload),
+    put: (path, payload) => send('PUT', path, payload),
     async products() {
       return (await get('/v1/vendor/products')).products ?? [];
     },

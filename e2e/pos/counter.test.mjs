@@ -32,6 +32,25 @@ function requestsTo(page, part) {
   return sent;
 }
 
+// The catalogue revision the page stored with its caches ({ scope, revision }), or null before
+// it has one.
+const storedRevision = () =>
+  counter.page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('vesk_store_cache');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const read = open.result.transaction('settings').objectStore('settings');
+          const request = read.get('catalogue_revision');
+          request.onsuccess = () => {
+            open.result.close();
+            resolve(request.result?.value ?? null);
+          };
+        };
+      }),
+  );
+
 before(async () => {
   stack = await startStack({ seedDemo: 60, proxy: true });
   browser = await launchBrowser();
@@ -203,6 +222,9 @@ describe('POS counter', () => {
   });
 
   it('keeps a total-offline sale on the terminal and never sends it to the cloud', async () => {
+    // The caches of the sign-in's catalogue load are written with its revision, in one
+    // transaction: once it is there, the device can sell without the cloud.
+    await waitFor(storedRevision, 'the catalogue on the device');
     await counter.page.evaluate(() => localStorage.setItem('vesk_operating_mode', 'total_offline'));
     const sentToCloud = requestsTo(counter.page, '/api/');
     await counter.open();
@@ -248,6 +270,29 @@ describe('POS counter', () => {
     await counter.shortcutsDialog.waitFor();
     await counter.press('Escape');
     await counter.shortcutsDialog.waitFor({ state: 'detached' });
+  });
+
+  it('shows a product changed in the back office at the next opening, asking only for the changes', async () => {
+    const firstLoad = await waitFor(storedRevision, 'the revision of the first load');
+    const product = stocked[stocked.length - 1];
+    const renamed = `${product.name} Deluxe`;
+    const saved = await cloud.put(`/v1/vendor/products/${product.id}`, { name: renamed });
+    assert.equal(saved.product?.name, renamed);
+
+    const asked = [];
+    counter.page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    await counter.open();
+    await counter.search.fill(renamed);
+    await counter.tile(renamed).waitFor();
+    assert.ok(
+      asked.some((path) => path.endsWith('/vendor/catalogue/changes')),
+      'asked for changes',
+    );
+    assert.ok(!asked.some((path) => path.endsWith('/vendor/products')), 'no product list again');
+    await waitFor(
+      async () => (await storedRevision()).revision > firstLoad.revision,
+      'the revision of the change',
+    );
   });
 
   it('parks bills and recalls them', async () => {

@@ -46,6 +46,21 @@ function startProcess(file, args, env) {
   return child;
 }
 
+// Waits for a started program to answer at `url`; when it does not, the error tells whether it
+// still runs and what it wrote to standard error, so a failed start explains itself.
+async function waitForProgram(child, name, url, timeoutMs) {
+  try {
+    await waitForHttp(url, timeoutMs);
+  } catch (err) {
+    let state = 'still running';
+    if (child.exitCode !== null) state = `exited with status ${child.exitCode}`;
+    else if (child.signalCode) state = `ended by ${child.signalCode}`;
+    throw new Error(`${err.message}; ${name} ${state}; its standard error: ${child.output()}`, {
+      cause: err,
+    });
+  }
+}
+
 function stopProcess(child) {
   if (!child || child.exitCode !== null || child.signalCode) return Promise.resolve();
   return new Promise((resolve) => {
@@ -98,7 +113,7 @@ export async function startStack({
     dataDir,
     async startCloud() {
       cloud = startProcess('vesk-cloud', cloudArgs, cloudEnv);
-      await waitForHttp(`${stack.cloudUrl}/v1/auth/me`, cloudStartMs);
+      await waitForProgram(cloud, 'vesk-cloud', `${stack.cloudUrl}/v1/auth/me`, cloudStartMs);
     },
     async stopCloud() {
       await stopProcess(cloud);
@@ -117,6 +132,6 @@ export async function startStack({
   const serve = startProcess('vesk-serve', ['--port', String(servePort)], {
     VESK_CLOUD_API_URL: stack.proxy ? `${stack.proxy.url}/api` : stack.cloudUrl,
   });
-  await waitForHttp(`${stack.serveUrl}/login`);
+  await waitForProgram(serve, 'vesk-serve', `${stack.serveUrl}/login`, 15000);
   return stack;
 }
