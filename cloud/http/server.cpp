@@ -183,8 +183,7 @@ std::optional<std::string> Server::start(const ServerOptions &options) {
   // poll(), not epoll: with epoll, libmicrohttpd's quiesce removes the listening socket from each
   // worker's set while the worker may be removing it too, and aborts the process when it loses
   // that race; with poll the workers are only woken and leave the socket out themselves.
-  unsigned flags =
-      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC | MHD_USE_ERROR_LOG;
   std::vector<MHD_OptionItem> items{
       {MHD_OPTION_SOCK_ADDR, 0, &address},
       {MHD_OPTION_THREAD_POOL_SIZE, options.threads ? options.threads : 1u, nullptr},

@@ -55,16 +55,16 @@ std::string store_email(const std::string &domain, int number) {
   return numbered("store%04lld@", number) + domain;
 }
 
+// `pin` is used when the plan gives PINs.
 int64_t add_user(storage::Connection &c, const api::Settings &settings, const StorePlan &plan,
                  int64_t store, const std::string &name, const std::string &rank,
-                 const std::string &email, const std::string &now) {
+                 const std::string &email, const std::string &pin, const std::string &now) {
   storage::User user;
   user.store_id = store, user.name = name, user.email = email;
   user.phone = numbered("+91 90000%05lld", plan.number);
   user.password_hash = plan.password_hash;
   user.rank = rank, user.role = rank == "Admin" ? "Owner" : "Cashier", user.created_at = now;
   if (plan.with_pins && settings.secret_box) {
-    std::string pin = api::pins::random_pin();
     user.pin_hash = security::hash_password(pin);
     api::pins::seal_user_pin(settings, user, pin);
   }
@@ -93,10 +93,17 @@ int64_t write_store(
     record.secrets = api::pins::with_store_pin(settings, "{}", api::pins::random_pin());
   record.created_at = api::clock::iso_at(settings.now_seconds() - plan.number * 3600L);
   int64_t store = storage::insert_store(c, record);
-  int64_t owner = add_user(c, settings, plan, store, kNames[plan.number % kNames.size()], "Admin",
-                           numbered("owner%04lld@", plan.number) + plan.email_domain, now);
+  // One PIN signs in one person of a store (the store refuses a second holder), so the cashier's
+  // is drawn again until it differs from the owner's.
+  const std::string owner_pin = api::pins::random_pin();
+  std::string cashier_pin = api::pins::random_pin();
+  while (cashier_pin == owner_pin)
+    cashier_pin = api::pins::random_pin();
+  int64_t owner =
+      add_user(c, settings, plan, store, kNames[plan.number % kNames.size()], "Admin",
+               numbered("owner%04lld@", plan.number) + plan.email_domain, owner_pin, now);
   add_user(c, settings, plan, store, kNames[(plan.number + 3) % kNames.size()], "Staff",
-           numbered("cashier%04lld@", plan.number) + plan.email_domain, now);
+           numbered("cashier%04lld@", plan.number) + plan.email_domain, cashier_pin, now);
 
   std::vector<std::pair<std::string, int64_t>> products;
   for (int i = 0; i < plan.products; ++i) {
