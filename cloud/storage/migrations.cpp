@@ -456,6 +456,14 @@ CREATE INDEX customers_store_name ON customers(store_id, lower(name), id);
 CREATE INDEX cash_transactions_totals ON cash_transactions(store_id, type, amount_minor);
 )sql",
               "store_book_indexes"},
+    // Orders of one payment method in amount order, as the console lists them (amount, then id),
+    // read straight from an index in that order instead of sorting each run of equal amounts.
+    // The index it replaces gave the business summary nothing the method-and-date index does not.
+    Migration{11, R"sql(
+DROP INDEX orders_methods;
+CREATE INDEX orders_method_amount ON orders(payment_method, amount_minor, id);
+)sql",
+              "orders_method_amount_index"},
 };
 
 } // namespace

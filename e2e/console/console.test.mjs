@@ -15,8 +15,8 @@ let stack;
 let browser;
 let operatorApi;
 
-// The vesk-cloud options that leave the newest schema migration (the catalogue's change records)
-// for the console to run; the operator can sign in with only that one pending.
+// The vesk-cloud options that leave the newest schema migrations for the console to run; the
+// operator can sign in with only those pending.
 const LEAVE_NEWEST_MIGRATION = ['--migrate-to', '9'];
 
 async function operatorConsole() {
