@@ -51,8 +51,8 @@ Database::~Database() {
   idle_writer_.reset();
 }
 
-Lease Database::write_connection() {
-  if (!keeps_writer_connection())
+Lease Database::write_connection(const std::unique_lock<std::mutex> &turn) {
+  if (!turn.owns_lock())
     return connection();
   std::unique_ptr<Connection> conn;
   {
@@ -200,7 +200,7 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
   bool unavailable = false; // the database could not be reached: the caller may try again
   try {
     auto turn = writer_turn();
-    Lease lease = write_connection();
+    Lease lease = write_connection(turn);
     WriteMark mark(this, &*lease);
     try {
       lease->begin();
@@ -273,7 +273,7 @@ void Database::run_alone(Job &job) {
   for (int attempt = 1;; ++attempt) {
     try {
       auto turn = writer_turn();
-      Lease lease = write_connection();
+      Lease lease = write_connection(turn);
       WriteMark mark(this, &*lease);
       try {
         lease->begin();

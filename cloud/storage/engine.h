@@ -240,18 +240,17 @@ protected:
   // Held for the whole of a write transaction; engines that allow one writer at a time lock here
   // so concurrent requests queue instead of failing as busy.
   virtual std::unique_lock<std::mutex> writer_turn() { return {}; }
-  // Engines with one writer at a time write through one kept connection: its page cache then
-  // stays warm from one transaction to the next, where a pooled connection's cache is dropped
-  // whenever another connection has written since it was last used.
-  virtual bool keeps_writer_connection() const { return false; }
   // Closes the pooled connections not in use, with their caches; answers how many.
   size_t release_idle_connections();
 
 private:
   friend class Lease;
   void give_back(std::unique_ptr<Connection> conn, bool writer);
-  // The connection for a write transaction; called with the writer's turn held.
-  Lease write_connection();
+  // The connection for a write transaction, given the writer's turn taken for it. An engine with
+  // one writer at a time (its turn is a held lock) writes through one kept connection: its page
+  // cache then stays warm from one transaction to the next, where a pooled connection's cache is
+  // dropped whenever another connection has written since it was last used.
+  Lease write_connection(const std::unique_lock<std::mutex> &turn);
 
   struct Job {
     std::function<void(Connection &)> run;
@@ -276,7 +275,7 @@ private:
   size_t open_connections_ = 0; // lent out or idle
   size_t most_connections_ = SIZE_MAX;
   std::chrono::milliseconds pool_wait_{0};
-  // The kept writer connection while no write uses it (see keeps_writer_connection).
+  // The kept writer connection while no write uses it (see write_connection).
   std::unique_ptr<Connection> idle_writer_;
 
   // The write transaction this thread has open, if any.

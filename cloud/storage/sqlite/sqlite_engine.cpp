@@ -252,7 +252,6 @@ protected:
     return std::make_unique<SqliteConnection>(path_);
   }
   std::unique_lock<std::mutex> writer_turn() override { return std::unique_lock(writer_); }
-  bool keeps_writer_connection() const override { return true; }
 
 private:
   // Applies the pending migrations up to `last` as one batch; the lines to report.
