@@ -137,6 +137,13 @@ public:
   virtual Condition text_contains(std::string_view index, std::string_view key,
                                   std::span<const std::string_view> columns,
                                   const std::string &text);
+  // A statement listing the ids of the rows whose text in `index` contains `text` in any case,
+  // for an engine that keeps such indexes and a text its index can find; none otherwise, and
+  // text_contains is the way to search.
+  virtual std::optional<Condition> text_match_ids(std::string_view /*index*/,
+                                                  const std::string & /*text*/) {
+    return std::nullopt;
+  }
 
   // A write transaction: started, committed or rolled back by Database::write only.
   virtual void begin() = 0;

@@ -1,8 +1,10 @@
 // The platform's lists page, search, sort and filter on the server, and never run request text
 // as SQL.
 #include "platform_fixture.h"
+#include "test_database.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vesk::cloud::testing {
 namespace {
@@ -151,6 +153,65 @@ TEST_F(PlatformListsTest, SearchAndFiltersNarrowTheRowsAndTheTotal) {
   // A filter that cannot name a record is an error, not an empty page.
   EXPECT_EQ(get("/v1/superadmin/orders", {{"store_id", "1 OR 1=1"}}).status, 422);
   EXPECT_EQ(get("/v1/superadmin/stores", {{"search", std::string(201, 'a')}}).status, 422);
+}
+
+// A search may match thousands of orders: the total counts them all and each page holds the
+// next rows in the list's order, whether the match is small enough to sort whole or large enough
+// to be found by walking the orders in time order, alone or with a filter.
+TEST_F(PlatformListsTest, SearchesMatchingThousandsCountThemAllAndPageInOrder) {
+  constexpr int kOrders = 12000;
+  // Order i: "Divya Nair" when even (else "Farhan Ali"), UPI when a multiple of 4, created at a
+  // time of its own on one of three days, so time order differs from insertion order.
+  run_script(db_location_,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(kOrders) +
+                 ") INSERT INTO orders (store_id, inv_id, client_inv_id, customer_name, "
+                 "payment_method, date, status, created_at) SELECT " +
+                 std::to_string(shops_[0].store_id) +
+                 ", 'BULK-' || i, 'BULK-' || i, CASE WHEN i % 2 = 0 THEN 'Divya Nair' ELSE "
+                 "'Farhan Ali' END, CASE WHEN i % 4 = 0 THEN 'UPI' ELSE 'Cash' END, '2026-06-01', "
+                 "'Paid', '2026-06-' || (10 + i % 3) || 'T' || (10 + i / 2500) || ':' || "
+                 "(10 + i / 50 % 50) || ':' || (10 + i % 50) || '.000Z' FROM n;");
+  auto created_at = [](int i) {
+    return "2026-06-" + std::to_string(10 + i % 3) + "T" + std::to_string(10 + i / 2500) + ":" +
+           std::to_string(10 + i / 50 % 50) + ":" + std::to_string(10 + i % 50) + ".000Z";
+  };
+  struct Case {
+    const char *what;
+    json params;
+    std::function<bool(int)> matches;
+  };
+  const Case cases[] = {
+      {"a large match alone", {{"search", "nair"}}, [](int i) { return i % 2 == 0; }},
+      {"a large match with a filter",
+       {{"search", "Nair"}, {"payment_method", "UPI"}},
+       [](int i) { return i % 4 == 0; }},
+      {"a small match",
+       {{"search", "BULK-1"}},
+       [](int i) { return std::to_string(i).front() == '1'; }},
+  };
+  for (const Case &c : cases) {
+    std::vector<int> expected;
+    for (int i = 1; i <= kOrders; ++i)
+      if (c.matches(i))
+        expected.push_back(i);
+    std::sort(expected.begin(), expected.end(),
+              [&](int a, int b) { return created_at(a) > created_at(b); });
+    for (int page : {1, 3}) {
+      json params = c.params;
+      params["page"] = page;
+      params["per_page"] = 100;
+      Reply r = get("/v1/superadmin/orders", params);
+      ASSERT_EQ(r.status, 200) << c.what << " " << r.raw;
+      EXPECT_EQ(r.body["total"], expected.size()) << c.what;
+      std::vector<std::string> shown, wanted;
+      for (const json &row : r.body["data"])
+        shown.push_back(row["inv_id"]);
+      for (size_t k = (page - 1) * 100; k < page * 100u && k < expected.size(); ++k)
+        wanted.push_back("BULK-" + std::to_string(expected[k]));
+      EXPECT_EQ(shown, wanted) << c.what << ", page " << page;
+    }
+  }
 }
 
 TEST_F(PlatformListsTest, TheCustomerDirectoryGathersOrdersByPhone) {

@@ -48,7 +48,7 @@ Listed<AuditEntry> list_audit_entries(Connection &c, const AuditFilter &filter,
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 4> columns{"a.action", "a.details", "a.user_name",
                                                              "a.ip_address"};
-    where.add(c.text_contains("", "a.id", columns, request.search));
+    where.search(c, "", "a.id", columns, request.search);
   }
   return list<AuditEntry>(c, kList, where, request, read_entry);
 }

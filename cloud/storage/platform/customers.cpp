@@ -47,7 +47,7 @@ Listed<DirectoryEntry> list_customer_directory(Connection &c, const DirectoryFil
     where.add("c.total_due_minor > 0");
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 3> columns{"c.name", "c.phone", "c.email"};
-    where.add(c.text_contains("customers_search", "c.id", columns, request.search));
+    where.search(c, "customers_search", "c.id", columns, request.search);
   }
   return list<DirectoryEntry>(c, kList, where, request, read_entry);
 }

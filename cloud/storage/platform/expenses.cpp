@@ -54,7 +54,7 @@ Listed<Expense> list_expenses(Connection &c, const ListRequest &request) {
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 4> columns{"e.title", "e.category", "e.note",
                                                              "s.name"};
-    where.add(c.text_contains("", "e.id", columns, request.search));
+    where.search(c, "", "e.id", columns, request.search);
   }
   return list<Expense>(c, kList, where, request, read_expense);
 }

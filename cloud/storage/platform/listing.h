@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,17 +37,33 @@ struct ListQuery {
   std::string_view tie_breaker;   // the listed table's id, e.g. "o.id"
 };
 
+// A search answered by a text index: `ids` lists the matching rows' ids, `key` names the listed
+// table's id in the query.
+struct IndexedSearch {
+  std::string key;
+  Condition ids;
+};
+
 // The WHERE clause of a request, built one condition at a time.
 class Where {
 public:
   Where &add(const std::string &sql, Params params = {});
   Where &add(Condition condition) { return add(condition.sql, std::move(condition.params)); }
+  // Keeps the rows whose `columns` contain `text` in any case; `index` and `key` as for
+  // Connection::text_contains. Where the engine has the index, the search is kept apart (see
+  // indexed_search) so a list can choose how to use it.
+  Where &search(Connection &c, std::string_view index, std::string_view key,
+                std::span<const std::string_view> columns, const std::string &text);
+  // The clause of the conditions added; an indexed search is not part of it.
   std::string sql() const;
   const Params &params() const { return params_; }
+  bool empty() const { return conditions_.empty(); }
+  const std::optional<IndexedSearch> &indexed_search() const { return indexed_search_; }
 
 private:
   std::vector<std::string> conditions_;
   Params params_;
+  std::optional<IndexedSearch> indexed_search_;
 };
 
 // `column IN (...)` over the ids.

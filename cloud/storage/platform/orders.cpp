@@ -56,7 +56,7 @@ Listed<LedgerEntry> list_ledger(Connection &c, const LedgerFilter &filter,
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 3> columns{"o.inv_id", "o.customer_name",
                                                              "o.customer_phone"};
-    where.add(c.text_contains("orders_search", "o.id", columns, request.search));
+    where.search(c, "orders_search", "o.id", columns, request.search);
   }
   return list<LedgerEntry>(c, kList, where, request, read_entry);
 }

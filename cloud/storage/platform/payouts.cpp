@@ -78,7 +78,7 @@ Listed<Payout> list_payouts(Connection &c, const PayoutFilter &filter, const Lis
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 4> columns{"s.name", "u.name", "p.payment_method",
                                                              "p.account_details"};
-    where.add(c.text_contains("", "p.id", columns, request.search));
+    where.search(c, "", "p.id", columns, request.search);
   }
   return list<Payout>(c, kList, where, request, read_payout);
 }

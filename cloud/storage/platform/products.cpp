@@ -65,7 +65,7 @@ Listed<CatalogueEntry> list_catalogue(Connection &c, const CatalogueFilter &filt
     where.add("p.status = ?", {filter.status});
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 3> columns{"p.name", "p.barcode", "p.sku"};
-    where.add(c.text_contains("products_search", "p.id", columns, request.search));
+    where.search(c, "products_search", "p.id", columns, request.search);
   }
   return list<CatalogueEntry>(c, kList, where, request, read_entry);
 }

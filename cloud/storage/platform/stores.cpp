@@ -27,7 +27,7 @@ Listed<Store> list_stores(Connection &c, const StoreFilter &filter, const ListRe
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 4> columns{"s.name", "s.email", "s.phone",
                                                              "s.address"};
-    where.add(c.text_contains("", "s.id", columns, request.search));
+    where.search(c, "", "s.id", columns, request.search);
   }
   return list<Store>(c, kList, where, request, read_store);
 }

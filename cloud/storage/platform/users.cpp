@@ -31,7 +31,7 @@ Listed<UserRow> list_users(Connection &c, const UserFilter &filter, const ListRe
     where.add("u.status = ?", {filter.status});
   if (!request.search.empty()) {
     static constexpr std::array<std::string_view, 3> columns{"u.name", "u.email", "u.phone"};
-    where.add(c.text_contains("", "u.id", columns, request.search));
+    where.search(c, "", "u.id", columns, request.search);
   }
   return list<UserRow>(c, kList, where, request, read_user_row);
 }

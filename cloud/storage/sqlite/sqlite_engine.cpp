@@ -98,15 +98,22 @@ public:
   Condition text_contains(std::string_view index, std::string_view key,
                           std::span<const std::string_view> columns,
                           const std::string &text) override {
-    if (index.empty() || characters(text) < 3)
+    std::optional<Condition> ids = text_match_ids(index, text);
+    if (!ids)
       return Connection::text_contains(index, key, columns, text);
+    return {std::string(key) + " IN (" + ids->sql + ")", std::move(ids->params)};
+  }
+
+  std::optional<Condition> text_match_ids(std::string_view index,
+                                          const std::string &text) override {
+    if (index.empty() || characters(text) < 3)
+      return std::nullopt;
     std::string phrase = "\"";
     for (char c : text)
       phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
     phrase += '"';
     std::string table(index);
-    return {std::string(key) + " IN (SELECT rowid FROM " + table + " WHERE " + table + " MATCH ?)",
-            {phrase}};
+    return Condition{"SELECT rowid AS id FROM " + table + " WHERE " + table + " MATCH ?", {phrase}};
   }
 
   void begin() override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
