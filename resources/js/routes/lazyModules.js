@@ -27,10 +27,19 @@ export function preloadLazyModules() {
   for (const preload of preloads) preload();
 }
 
-// Starts the background fetch once the page has loaded and the browser is idle.
+const held = [];
+
+// Keeps the background fetch back until `work` settles: the first screen's own loading (the
+// counter's catalogue) must not share the machine with fetching and compiling every other page.
+export function holdBackgroundPreload(work) {
+  held.push(Promise.resolve(work).catch(() => {}));
+}
+
+// Starts the background fetch once the page has loaded, the held work is done and the browser
+// is idle.
 export function preloadAfterLoad() {
   const idle = window.requestIdleCallback ?? ((task) => setTimeout(task, 200));
-  const start = () => idle(preloadLazyModules);
+  const start = () => Promise.all(held).then(() => idle(preloadLazyModules));
   if (document.readyState === 'complete') start();
   else window.addEventListener('load', start, { once: true });
 }

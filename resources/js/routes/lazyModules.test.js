@@ -1,5 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
-import { lazyDefault, preloadInBackground, preloadLazyModules } from './lazyModules.js';
+import {
+  holdBackgroundPreload,
+  lazyDefault,
+  preloadAfterLoad,
+  preloadInBackground,
+  preloadLazyModules,
+} from './lazyModules.js';
 
 describe('background loading of lazy modules', () => {
   it('fetches every registered module and swallows a failed fetch', async () => {
@@ -18,5 +24,28 @@ describe('background loading of lazy modules', () => {
     expect(failed).toHaveBeenCalledOnce();
     expect(library).toHaveBeenCalledOnce();
     expect(unhandled).not.toHaveBeenCalled();
+  });
+
+  it('starts the background fetch only once the held work is done, failed or not', async () => {
+    vi.useFakeTimers();
+    try {
+      const library = vi.fn(() => Promise.resolve({}));
+      preloadInBackground(library);
+      let finish;
+      holdBackgroundPreload(Promise.reject(new Error('no network')));
+      holdBackgroundPreload(
+        new Promise((resolve) => {
+          finish = resolve;
+        }),
+      );
+      preloadAfterLoad();
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(library).not.toHaveBeenCalled();
+      finish();
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(library).toHaveBeenCalledOnce();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

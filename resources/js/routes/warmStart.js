@@ -4,6 +4,7 @@
 import { getAuthToken } from '../core/offline/localKeys.js';
 import { loadOfflineStore } from '../core/offline/onDemand.js';
 import { preloadPath } from './AppRoutes.jsx';
+import { holdBackgroundPreload } from './lazyModules.js';
 
 const ignore = () => {};
 
@@ -14,8 +15,8 @@ export function warmStart(pathname) {
     .then((store) => store.initDb())
     .catch(ignore);
   if (pathname === '/store/pos') {
-    import('../pos/counter/catalogueLoad.js')
-      .then((counter) => counter.startCatalogueLoad())
-      .catch(ignore);
+    holdBackgroundPreload(
+      import('../pos/counter/catalogueLoad.js').then((counter) => counter.startCatalogueLoad()),
+    );
   }
 }

@@ -117,12 +117,13 @@ async function loadLists() {
 
 let early = null; // { promise, startedAt, result } of a load started ahead of the counter
 
+// Starts the load ahead of the counter; resolves when its lists have arrived.
 export function startCatalogueLoad() {
   const load = { promise: loadLists(), startedAt: Date.now(), result: null };
-  load.promise.then((result) => {
+  early = load;
+  return load.promise.then((result) => {
     load.result = result;
   });
-  early = load;
 }
 
 function takeEarlyLoad() {
