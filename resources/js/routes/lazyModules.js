@@ -1,8 +1,9 @@
 // Pages and layouts whose code loads on first use, so the first screen fetches and runs only
-// what it shows. Once that screen is up, the rest is fetched in the background: later pages open
+// what it shows. Once that screen is up (core/firstScreen.js), the rest is fetched in the background: later pages open
 // without a wait, and the service worker keeps their files for offline starts and for a network
 // that drops while the page is open.
 import { lazy } from 'react';
+import { firstScreen } from '../core/firstScreen.js';
 
 const preloads = [];
 
@@ -27,19 +28,15 @@ export function preloadLazyModules() {
   for (const preload of preloads) preload();
 }
 
-const held = [];
+// Longest wait for the first screen: a page that never reports one still gets the fetch.
+export const FIRST_SCREEN_WAIT_MS = 5000;
 
-// Keeps the background fetch back until `work` settles: the first screen's own loading (the
-// counter's catalogue) must not share the machine with fetching and compiling every other page.
-export function holdBackgroundPreload(work) {
-  held.push(Promise.resolve(work).catch(() => {}));
-}
-
-// Starts the background fetch once the page has loaded, the held work is done and the browser
-// is idle.
+// Starts the background fetch once the page has loaded, its first screen is shown (at most
+// FIRST_SCREEN_WAIT_MS later) and the browser is idle.
 export function preloadAfterLoad() {
   const idle = window.requestIdleCallback ?? ((task) => setTimeout(task, 200));
-  const start = () => Promise.all(held).then(() => idle(preloadLazyModules));
+  const waited = new Promise((resolve) => setTimeout(resolve, FIRST_SCREEN_WAIT_MS));
+  const start = () => Promise.race([firstScreen, waited]).then(() => idle(preloadLazyModules));
   if (document.readyState === 'complete') start();
   else window.addEventListener('load', start, { once: true });
 }

@@ -1,8 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import {
-  holdBackgroundPreload,
+  FIRST_SCREEN_WAIT_MS,
   lazyDefault,
-  preloadAfterLoad,
   preloadInBackground,
   preloadLazyModules,
 } from './lazyModules.js';
@@ -26,23 +25,22 @@ describe('background loading of lazy modules', () => {
     expect(unhandled).not.toHaveBeenCalled();
   });
 
-  it('starts the background fetch only once the held work is done, failed or not', async () => {
+  it.each([
+    ['once the first screen is shown', true, 0],
+    ['after the longest wait when no first screen is reported', false, FIRST_SCREEN_WAIT_MS],
+  ])('starts the background fetch %s', async (_, reported, wait) => {
     vi.useFakeTimers();
+    vi.resetModules();
     try {
+      const lazyModules = await import('./lazyModules.js');
+      const { firstScreenShown } = await import('../core/firstScreen.js');
       const library = vi.fn(() => Promise.resolve({}));
-      preloadInBackground(library);
-      let finish;
-      holdBackgroundPreload(Promise.reject(new Error('no network')));
-      holdBackgroundPreload(
-        new Promise((resolve) => {
-          finish = resolve;
-        }),
-      );
-      preloadAfterLoad();
-      await vi.advanceTimersByTimeAsync(5000);
+      lazyModules.preloadInBackground(library);
+      lazyModules.preloadAfterLoad();
+      await vi.advanceTimersByTimeAsync(1000);
       expect(library).not.toHaveBeenCalled();
-      finish();
-      await vi.advanceTimersByTimeAsync(5000);
+      if (reported) firstScreenShown();
+      await vi.advanceTimersByTimeAsync(wait + 1000);
       expect(library).toHaveBeenCalledOnce();
     } finally {
       vi.useRealTimers();

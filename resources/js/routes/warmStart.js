@@ -1,22 +1,23 @@
 // Work a signed-in page needs, started with the page itself, in parallel with the session check
 // and the first render instead of after them: the page's code, the device database and, for the
 // counter, its lists. Their code is loaded here too, so the sign-in page never fetches it.
+import { loadHttpClient } from '../core/api/apiClient.js';
 import { getAuthToken } from '../core/offline/localKeys.js';
 import { loadOfflineStore } from '../core/offline/onDemand.js';
 import { preloadPath } from './AppRoutes.jsx';
-import { holdBackgroundPreload } from './lazyModules.js';
 
 const ignore = () => {};
 
 export function warmStart(pathname) {
   if (!getAuthToken()) return; // without a session no signed-in page will show
   preloadPath(pathname);
+  loadHttpClient().catch(ignore); // every signed-in page asks the cloud first thing
   loadOfflineStore()
     .then((store) => store.initDb())
     .catch(ignore);
   if (pathname === '/store/pos') {
-    holdBackgroundPreload(
-      import('../pos/counter/catalogueLoad.js').then((counter) => counter.startCatalogueLoad()),
-    );
+    import('../pos/counter/catalogueLoad.js')
+      .then((counter) => counter.startCatalogueLoad())
+      .catch(ignore);
   }
 }

@@ -17,6 +17,7 @@
 // - The list loads again after every synchronisation run that sent something, and on
 //   `reload()`. Params whose value is undefined are left out of the request.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { firstScreenShown } from '../firstScreen.js';
 import { useSyncRuns } from '../sync/SyncContext.jsx';
 import apiClient from './apiClient.js';
 import { failureKind, firstErrorMessage } from './cloudAnswers.js';
@@ -65,6 +66,7 @@ export function useRemoteList({ endpoint, params }) {
     setState((current) => ({ ...current, loading: true }));
     loadList(listEndpoint, listParams).then((result) => {
       if (ticket === latest.current) setState({ offline: false, ...result, loading: false });
+      firstScreenShown();
     });
   }, [key, syncRuns, reloads]);
 

@@ -117,13 +117,12 @@ async function loadLists() {
 
 let early = null; // { promise, startedAt, result } of a load started ahead of the counter
 
-// Starts the load ahead of the counter; resolves when its lists have arrived.
 export function startCatalogueLoad() {
   const load = { promise: loadLists(), startedAt: Date.now(), result: null };
-  early = load;
-  return load.promise.then((result) => {
+  load.promise.then((result) => {
     load.result = result;
   });
+  early = load;
 }
 
 function takeEarlyLoad() {

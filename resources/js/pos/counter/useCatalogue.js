@@ -1,5 +1,6 @@
 // The counter's catalogue, categories and customers, with the index over the catalogue.
 import { useCallback, useEffect, useState } from 'react';
+import { firstScreenShown } from '../../core/firstScreen.js';
 import { replaceCatalogue } from '../../core/offline/offlineStore.js';
 import { loadCatalogue, takeLoadedCatalogue } from './catalogueLoad.js';
 import { deferredCatalogueIndex } from './catalogueIndex.js';
@@ -73,6 +74,10 @@ export function useCatalogue(updateStoreState) {
   const updateProducts = useCallback((change) => {
     setCatalogue((current) => ({ products: change(current.products), index: current.index }));
   }, []);
+
+  useEffect(() => {
+    if (!loading) firstScreenShown();
+  }, [loading]);
 
   // Each new index is built just after the catalogue it belongs to is on screen.
   useEffect(() => afterFirstPaint(catalogue.index.build), [catalogue.index]);

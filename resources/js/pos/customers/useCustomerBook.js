@@ -6,6 +6,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { API } from '../../core/api/apiPaths.js';
 import { useRemoteList } from '../../core/api/useRemoteList.js';
+import { firstScreenShown } from '../../core/firstScreen.js';
 import { loadOfflineStore } from '../../core/offline/onDemand.js';
 import { toAmount } from '../books/money.js';
 
@@ -55,8 +56,10 @@ export function useCustomerBook({ search, onlyDue }) {
     let current = true;
     firstCachedCustomers()
       .then(({ customers, total }) => {
-        if (current && customers.length > 0)
+        if (current && customers.length > 0) {
           setBook((shown) => (shown.answered ? shown : { ...shown, customers, total }));
+          firstScreenShown();
+        }
       })
       .catch((error) => console.error('Cached customers could not be read:', error));
     return () => {

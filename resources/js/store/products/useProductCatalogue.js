@@ -10,6 +10,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import apiClient from '../../core/api/apiClient.js';
 import { API } from '../../core/api/apiPaths.js';
 import { shouldRouteOffline } from '../../core/api/operatingMode.js';
+import { firstScreenShown } from '../../core/firstScreen.js';
 import { productMatcher } from '../../core/offline/emulator/productFilter.js';
 import { MAX_LOGGED_CHANGES } from '../../core/offline/productListChanges.js';
 import {
@@ -90,6 +91,7 @@ export function useProductCatalogue() {
     current.current.shown = list;
     setProducts(list);
     setFirstRowsOf(null);
+    firstScreenShown();
   }, []);
 
   // The device's catalogue changes; its search texts are made in the background from now on.
@@ -184,6 +186,7 @@ export function useProductCatalogue() {
       state.shown = first;
       setProducts(first);
       setFirstRowsOf(total);
+      firstScreenShown();
     });
     Promise.all([readCaches(), unsentChanges('products')]).then(([lists, waiting]) => {
       const [cachedProducts, cachedCategories, cachedBrands] = lists;
