@@ -3,7 +3,9 @@
 // transaction. A till that has a revision asks the cloud only for the changes after it; the
 // revision is stored for a `scope` (the store and the cloud address it came from), so it is
 // never sent for another store or to another cloud.
+import { currentBaseUrl } from '../api/baseUrl.js';
 import { dbOrNull, requestResult, transactionDone } from './db.js';
+import { getAuthStore } from './localKeys.js';
 import { catalogueCollections } from './masterData.js';
 import { applyChanges } from './productListChanges.js';
 import { STORES } from './schema.js';
@@ -17,6 +19,13 @@ function catalogueScope() {
   for (const kind of KINDS)
     for (const name of catalogueCollections[kind].replaceScope) names.add(name);
   return [...names];
+}
+
+// What a stored revision belongs to: the signed-in store at the cloud address in use; null
+// without a signed-in store.
+export function catalogueRevisionScope() {
+  const storeId = getAuthStore()?.id;
+  return storeId === undefined || storeId === null ? null : `${storeId}@${currentBaseUrl()}`;
 }
 
 // The revision stored for `scope`, or null when there is none for it (or no database).

@@ -33,6 +33,7 @@ export {
   deleteOfflineCustomer,
 } from './masterData.js';
 export {
+  catalogueRevisionScope,
   getCatalogueRevision,
   replaceCatalogue,
   readChangeSet,
@@ -60,6 +61,7 @@ export { takeInvoiceSequence } from './invoiceSequence.js';
 export { currentQueueOwner, isSendableBy, isImportable } from './queueOwner.js';
 export {
   settleSentWork,
+  getReplacedLocalIds,
   getIdMappings,
   addSyncNotice,
   getSyncNotices,

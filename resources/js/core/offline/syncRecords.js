@@ -2,6 +2,7 @@
 // (so later queued work names the record as the cloud knows it), and notices a person should see
 // about work already sent (a sale the cloud stored under another number).
 import { readAll, requireDb, strictWriteTransaction, transactionDone } from './db.js';
+import { findCachedRecord } from './masterData.js';
 import { putDurably } from './queues.js';
 import { STORES } from './schema.js';
 
@@ -39,6 +40,29 @@ export async function settleSentWork({ mutationIds = [], paymentIds = [], idMapp
 export async function getIdMappings() {
   const byKey = new Map((await readAll(STORES.idMap)).map((entry) => [entry.key, entry.cloud_id]));
   return (collection, localId) => byKey.get(mapKey(collection, localId));
+}
+
+const CACHED_COLLECTIONS = new Set([
+  STORES.products,
+  STORES.categories,
+  STORES.brands,
+  STORES.customers,
+]);
+
+// The records still cached under a device id although the cloud took them under an id of its
+// own: stale copies, per collection ({products: [id, ...], ...}).
+export async function getReplacedLocalIds() {
+  const mapped = (await readAll(STORES.idMap)).filter(({ collection }) =>
+    CACHED_COLLECTIONS.has(collection),
+  );
+  const cached = await Promise.all(
+    mapped.map(({ collection, local_id: id }) => findCachedRecord(collection, id)),
+  );
+  const replaced = {};
+  mapped.forEach(({ collection, local_id: id }, i) => {
+    if (cached[i]) (replaced[collection] ??= []).push(id);
+  });
+  return replaced;
 }
 
 export function addSyncNotice(notice) {

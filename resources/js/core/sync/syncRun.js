@@ -1,6 +1,7 @@
 // One synchronisation run: sends this store's queued work to the cloud in a fixed order (pending
-// mutations oldest first, offline orders in batches, due payments), then refreshes the cached
-// catalogue when anything went up.
+// mutations oldest first, offline orders in batches, due payments), then brings the cached
+// catalogue up to date when anything went up (the changes since its revision, else the full
+// lists).
 //
 // - Only the signed-in store's records made outside total-offline mode are sent, each with the
 //   client reference it was recorded with, and with the cloud's ids for records made on the
@@ -283,9 +284,28 @@ async function sendDuePayments(context, payments) {
   return sent;
 }
 
+// The caches follow the cloud through its change feed from the stored revision: a few records
+// over the line instead of the whole catalogue. Records this device made and the cloud took
+// under ids of its own leave the caches with the change set; the cloud's copies come in it.
+// False when the caches could not be brought up to date so (no revision, the cloud asks for a
+// full load, no answer, or another window moved the caches on).
+async function refreshFromChanges({ client, store }) {
+  const scope = store.catalogueRevisionScope();
+  const since = scope ? await store.getCatalogueRevision(scope) : null;
+  if (since === null) return false;
+  const answer = await client
+    .get(API.catalogueChanges(since), { cloudOnly: true, timeout: SYNC_CALL_TIME_LIMIT_MS })
+    .catch(() => null);
+  const changes = store.readChangeSet(answer?.data);
+  if (!changes) return false;
+  const replaced = await store.getReplacedLocalIds();
+  for (const [kind, ids] of Object.entries(replaced)) changes[kind]?.deleted.push(...ids);
+  return (await store.applyCatalogueChanges(changes, { scope, since })) !== null;
+}
+
 // A replacing cache write keeps what queued writes still change, and ignores an answer that is
 // not a list; a failed list call leaves its cache as it was.
-async function refreshCaches(context) {
+async function refreshFullLists(context) {
   const answers = await Promise.allSettled(
     REFRESHED_COLLECTIONS.map(({ path }) =>
       context.client.get(path, { cloudOnly: true, timeout: SYNC_CALL_TIME_LIMIT_MS }),
@@ -330,6 +350,6 @@ export async function uploadQueuedWork({ client, store, work, lookup, stillSameS
   } finally {
     await context.settlement.flush();
   }
-  if (sent > 0) await refreshCaches(context);
+  if (sent > 0 && !(await refreshFromChanges(context))) await refreshFullLists(context);
   return { sent, stopped: null };
 }

@@ -453,6 +453,39 @@ describe('queued work belongs to a store and a mode', () => {
 });
 
 describe('the cache refresh after a run', () => {
+  // [how the cloud answers the change feed, whether the full lists are read instead]
+  it.each([
+    ['with the changes since the stored revision', null, false],
+    ['asking for a full load', { reload: true, revision: 99 }, true],
+  ])(
+    'brings the caches to the cloud, answering %s, with the confirmed new record under its cloud id only',
+    async (_, feedAnswer, fullLists) => {
+      const tea = cloud.seed('products', { name: 'Tea', price: 10 });
+      await deviceStore.replaceCatalogue(
+        { products: [tea], categories: [], brands: [], customers: [] },
+        { scope: deviceStore.catalogueRevisionScope(), revision: cloud.revision },
+      );
+      await offline('post', '/v1/vendor/products', { name: 'Jam', price: 5 });
+      cloud.seed('products', { name: 'Rice', price: 40 });
+      if (feedAnswer)
+        cloud.failNext('GET /v1/vendor/catalogue/changes', 'answer', { body: feedAnswer });
+
+      expect(await runner().syncNow()).toEqual({ synced: 1 });
+      const jam = [...cloud.records.products.values()].find((p) => p.name === 'Jam');
+      await vi.waitFor(async () =>
+        expect(
+          (await deviceStore.getCachedProducts()).map((p) => [p.name, String(p.id)]).sort(),
+        ).toEqual([
+          ['Jam', String(jam.id)],
+          ['Rice', expect.any(String)],
+          ['Tea', String(tea.id)],
+        ]),
+      );
+      expect(requestNames()).toContain('GET /v1/vendor/catalogue/changes');
+      expect(requestNames().includes('GET /v1/vendor/products')).toBe(fullLists);
+    },
+  );
+
   it('keeps records that queued writes still create, and ignores an answer that is not a list', async () => {
     await deviceStore.cacheCategories([{ id: 1, name: 'Grocery' }], true);
     await offline('post', '/v1/vendor/products', { name: 'Refused Jam', price: 5 });

@@ -4,12 +4,12 @@
 // the full lists. The offline caches answer without a network or when a list call fails. The
 // load may start at page start-up, before the counter's code has arrived, and the counter then
 // takes over that load instead of starting another.
-import apiClient, { currentBaseUrl, shouldRouteOffline } from '../../core/api/apiClient.js';
+import apiClient, { shouldRouteOffline } from '../../core/api/apiClient.js';
 import { API } from '../../core/api/apiPaths.js';
 import {
   initDb,
   applyCatalogueChanges,
-  getAuthStore,
+  catalogueRevisionScope,
   getCachedProducts,
   getCachedCategories,
   getCachedCustomers,
@@ -23,12 +23,6 @@ const EARLY_LOAD_MAX_AGE_MS = 30000;
 
 function readCaches() {
   return Promise.all([getCachedProducts(), getCachedCategories(), getCachedCustomers()]);
-}
-
-// What a stored revision belongs to: the signed-in store at the cloud address in use.
-function revisionScope() {
-  const storeId = getAuthStore()?.id;
-  return storeId === undefined || storeId === null ? null : `${storeId}@${currentBaseUrl()}`;
 }
 
 // The lowest revision of the answers: the lists are at least as new as it. Null when an answer
@@ -56,7 +50,7 @@ async function fetchLists(settings) {
     ],
     brands: Array.isArray(brandList) ? brandList : null,
     revision: revisionOf([products, categories, customers, brands]),
-    scope: revisionScope(),
+    scope: catalogueRevisionScope(),
     fromCloud,
     store: (await settings)?.data?.store ?? null,
   };
@@ -88,7 +82,7 @@ async function fetchChanges(scope, since, settings) {
 
 async function fetchCatalogue() {
   const settings = apiClient.get(API.settings).catch(() => null);
-  const scope = revisionScope();
+  const scope = catalogueRevisionScope();
   const since = scope && !shouldRouteOffline() ? await getCatalogueRevision(scope) : null;
   if (since !== null) {
     const updated = await fetchChanges(scope, since, settings);

@@ -25,7 +25,12 @@ const COLLECTIONS = {
 function parse(config) {
   const url = new URL(config.url, 'http://cloud.test');
   const body = typeof config.data === 'string' ? JSON.parse(config.data) : (config.data ?? {});
-  return { method: config.method.toUpperCase(), path: url.pathname, body: body ?? {} };
+  return {
+    method: config.method.toUpperCase(),
+    path: url.pathname,
+    query: url.searchParams,
+    body: body ?? {},
+  };
 }
 
 function answer(config, status, data) {
@@ -63,12 +68,41 @@ export function createFakeCloud() {
     settings: {},
     refs: new Map(),
     terminalCodes: new Map(),
+    // The catalogue's change feed: a revision raised by every record write, the revision of each
+    // record's last write and of each delete.
+    revision: 0,
+    changedAt: new Map(),
+    deletedAt: new Map(),
   };
+
+  const feedKey = (collection, id) => `${collection}:${id}`;
+  function touched(collection, record) {
+    cloud.revision += 1;
+    cloud.changedAt.set(feedKey(collection, record.id), cloud.revision);
+  }
+  function deleted(collection, id) {
+    cloud.revision += 1;
+    cloud.deletedAt.set(feedKey(collection, id), { collection, id, revision: cloud.revision });
+  }
+
+  function changesSince(since) {
+    const answer = { status: 'success', revision: cloud.revision, deleted: {} };
+    for (const [collection, records] of Object.entries(cloud.records)) {
+      answer[collection] = [...records.values()].filter(
+        (record) => cloud.changedAt.get(feedKey(collection, record.id)) > since,
+      );
+      answer.deleted[collection] = [];
+    }
+    for (const { collection, id, revision } of cloud.deletedAt.values())
+      if (revision > since) answer.deleted[collection].push(id);
+    return answer;
+  }
 
   // Seeds a record the cloud already has; returns it.
   cloud.seed = (collection, record) => {
     const stored = { id: nextId++, ...record };
     cloud.records[collection].set(String(stored.id), stored);
+    touched(collection, stored);
     return stored;
   };
 
@@ -84,13 +118,16 @@ export function createFakeCloud() {
     const stored = { ...order, id: nextId++, inv_id: taken ? `${order.inv_id}-2` : order.inv_id };
     cloud.orders.push(stored);
     const customer = cloud.records.customers.get(String(order.customer_id));
-    if (customer && order.due > 0) customer.total_due = (customer.total_due ?? 0) + order.due;
+    if (customer && order.due > 0) {
+      customer.total_due = (customer.total_due ?? 0) + order.due;
+      touched('customers', customer);
+    }
     return stored;
   }
 
   const refusedSale = (order) => !(Number(order.amount) >= 0) || order.refuse_me;
 
-  function route({ method, path, body }) {
+  function route({ method, path, query, body }) {
     const parts = path.replace(/^\/v1\/vendor\//, '').split('/');
     const [collection, id, action] = parts;
     if (method === 'POST' && path === '/v1/vendor/pos/checkout') {
@@ -126,6 +163,8 @@ export function createFakeCloud() {
       Object.assign(cloud.settings, body);
       return [200, { status: 'success', store: cloud.settings }];
     }
+    if (method === 'GET' && path === '/v1/vendor/catalogue/changes')
+      return [200, changesSince(Number(query.get('since')))];
     const records = cloud.records[collection];
     if (!records) return [404, { message: 'Not found.' }];
     if (method === 'GET' && !id)
@@ -136,19 +175,23 @@ export function createFakeCloud() {
     if (method === 'POST' && !id) {
       const created = { ...body, id: nextId++ };
       records.set(String(created.id), created);
+      touched(collection, created);
       return [201, { status: 'success', [COLLECTIONS[collection]]: created }];
     }
     if (method === 'POST' && action === 'collect-due') {
       cloud.dueCollections.push({ customer_id: record.id, ...body });
       record.total_due = Math.max(0, (record.total_due ?? 0) - Number(body.amount));
+      touched(collection, record);
       return [200, { status: 'success', message: 'Due collected successfully' }];
     }
     if (method === 'PUT' || (method === 'PATCH' && action === 'stock')) {
       Object.assign(record, body, { id: record.id });
+      touched(collection, record);
       return [200, { status: 'success', [COLLECTIONS[collection]]: record }];
     }
     if (method === 'DELETE') {
       records.delete(id);
+      deleted(collection, record.id);
       return [200, { status: 'success' }];
     }
     return [404, { message: 'Not found.' }];
