@@ -1,6 +1,6 @@
 // The store's billing counter: catalogue on the left, the bill on the right, worked from the
 // keyboard and a barcode scanner.
-import { useCallback, useMemo, useReducer, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { Loader2 } from 'lucide-react';
 import { useAuth } from '../../core/session/AuthContext.jsx';
 import { useSync } from '../../core/sync/SyncContext.jsx';
@@ -115,15 +115,29 @@ export default function PosCounterPage() {
     quickItemForm !== null ||
     shortcutsOpen;
 
+  // A code scanned while the catalogue is still loading is kept, and added once it is in: the
+  // first scan of the day is not lost to a counter opened a moment before.
+  const scannedWhileLoading = useRef([]);
   useScanBuffer({
     blocked: dialogOpen,
     onCode(code) {
+      if (loading) {
+        scannedWhileLoading.current.push(code);
+        return true;
+      }
       const position = lookupPosition(catalogue.index, code);
       if (position === -1) return false;
       addToCart(catalogue.products[position]);
       return true;
     },
   });
+  useEffect(() => {
+    if (loading) return;
+    for (const code of scannedWhileLoading.current.splice(0)) {
+      const position = lookupPosition(catalogue.index, code);
+      if (position !== -1) addToCart(catalogue.products[position]);
+    }
+  }, [loading, catalogue, addToCart]);
 
   const actions = {
     focusSearch: () => catalogueRef.current?.focusSearch(),

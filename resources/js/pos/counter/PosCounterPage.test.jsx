@@ -406,6 +406,24 @@ describe('counter', { timeout: 30000 }, () => {
     }
   });
 
+  it('keeps a scan made while the catalogue is loading and adds it once the catalogue is in', async () => {
+    let answerProducts;
+    vi.spyOn(apiClient, 'get').mockImplementation((path) =>
+      path === '/v1/vendor/products'
+        ? new Promise((resolve) => {
+            answerProducts = () => resolve({ data: { products } });
+          })
+        : catalogueAnswer(path),
+    );
+    render(<PosCounterPage />);
+    await waitFor(() => expect(answerProducts).toBeDefined());
+    for (const key of '8902') fireEvent.keyDown(window, { key });
+    fireEvent.keyDown(window, { key: 'Enter' });
+    answerProducts();
+    const shown = await screen.findByRole('complementary', { name: 'Bill' });
+    expect(await within(shown).findByText('Lux Soap')).toBeInTheDocument();
+  });
+
   it('takes a scan typed at scanner speed outside any input', async () => {
     answerCatalogue();
     await renderCounter();
