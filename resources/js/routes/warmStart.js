@@ -1,9 +1,10 @@
-// Work a signed-in page needs, started with the page itself, in parallel with the session check
-// and the first render instead of after them: the page's code, the device database and, for the
-// counter, its lists. Their code is loaded here too, so the sign-in page never fetches it.
-import { loadHttpClient } from '../core/api/apiClient.js';
+// Work a signed-in page needs, started with the page itself instead of after its first render:
+// the session check (with the HTTP client it needs), the page's code, the device database and,
+// for the counter, its lists. Their code is loaded here too, so the sign-in page never fetches it.
+import apiClient from '../core/api/apiClient.js';
 import { getAuthToken } from '../core/offline/localKeys.js';
 import { loadOfflineStore } from '../core/offline/onDemand.js';
+import { startSessionCheck } from '../core/session/startupCheck.js';
 import { preloadPath } from './AppRoutes.jsx';
 
 const ignore = () => {};
@@ -11,7 +12,7 @@ const ignore = () => {};
 export function warmStart(pathname) {
   if (!getAuthToken()) return; // without a session no signed-in page will show
   preloadPath(pathname);
-  loadHttpClient().catch(ignore); // every signed-in page asks the cloud first thing
+  startSessionCheck(apiClient);
   loadOfflineStore()
     .then((store) => store.initDb())
     .catch(ignore);

@@ -29,7 +29,7 @@ import { loadOfflineStore } from '../offline/onDemand.js';
 import { buildOfflineOperator, buildOfflineStore } from './offlineOperator.js';
 import { isSuperAdmin } from './landing.js';
 import { LOGIN_FAILED_TEXT, REGISTRATION_FAILED_TEXT, sessionFromAnswer } from './sessionAnswer.js';
-import { checkStoredSession } from './startupCheck.js';
+import { sessionCheck } from './startupCheck.js';
 import { cloudTerminalCode, registerTerminal } from './terminal.js';
 
 // After a cloud sign-in (and at start-up until it has one) the terminal asks the cloud for its
@@ -65,7 +65,7 @@ export function AuthProvider({ children }) {
     // Strict mode mounts effects twice; the check must still run once.
     if (checkStarted.current) return;
     checkStarted.current = true;
-    checkStoredSession(apiClient).then((result) => {
+    sessionCheck(apiClient).then((result) => {
       if (result.user !== undefined) setUser(result.user);
       if (result.store !== undefined) setStore(result.store);
       if (result.user) ensureTerminalCode(result.user, result.store ?? getAuthStore());

@@ -5,6 +5,7 @@ import apiClient from '../api/apiClient.js';
 import { OFFLINE_MARKER_TOKEN } from '../api/operatingMode.js';
 import { getCachedSetting } from '../offline/offlineStore.js';
 import { AuthProvider, useAuth } from './AuthContext.jsx';
+import { startSessionCheck } from './startupCheck.js';
 
 vi.mock('../api/apiClient.js', () => ({ default: { get: vi.fn(), post: vi.fn() } }));
 
@@ -131,6 +132,23 @@ describe('start-up check', () => {
     expect(stored('auth_user')?.name ?? null).toBe(expectUser);
     expect(stored('auth_store')?.name ?? null).toBe(expectStoreName);
     expect(auth.current.isAuthenticated).toBe(expectUser !== null);
+  });
+
+  it('adopts the check started with the page instead of asking again', async () => {
+    storeSession();
+    vi.mocked(apiClient.get).mockResolvedValue({
+      data: { user: { ...cloudUser, name: 'Asha V' }, store: cloudStore },
+    });
+    startSessionCheck(apiClient);
+    const auth = renderAuth();
+    await waitFor(() => expect(auth.current.loading).toBe(false));
+    expect(apiClient.get).toHaveBeenCalledOnce();
+    expect(auth.current.user.name).toBe('Asha V');
+
+    // Only once: a later provider checks for itself.
+    const again = renderAuth();
+    await waitFor(() => expect(again.current.loading).toBe(false));
+    expect(apiClient.get).toHaveBeenCalledTimes(2);
   });
 });
 

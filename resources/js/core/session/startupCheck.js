@@ -50,3 +50,18 @@ export async function checkStoredSession(client) {
     return KEEP;
   }
 }
+
+let early = null;
+
+// Starts the check with the page itself, ahead of the session provider, so its request runs
+// while the page's code loads; the provider takes it over when it mounts (sessionCheck).
+export function startSessionCheck(client) {
+  early = checkStoredSession(client);
+}
+
+// The check the provider adopts: the one started with the page, else a new one.
+export function sessionCheck(client) {
+  const started = early;
+  early = null;
+  return started ?? checkStoredSession(client);
+}
