@@ -23,9 +23,13 @@ export function lazyDefault(load) {
   return Component;
 }
 
-// Fetches every lazy module.
-export function preloadLazyModules() {
-  for (const preload of preloads) preload();
+// Fetches every lazy module, one after another, each once `waitTurn()` resolves (in the page:
+// the browser is idle), so the page keeps answering keys and the scanner meanwhile.
+export async function preloadLazyModules(waitTurn = () => Promise.resolve()) {
+  for (const preload of preloads) {
+    await waitTurn();
+    await preload();
+  }
 }
 
 // Longest wait for the first screen: a page that never reports one still gets the fetch.
@@ -36,7 +40,8 @@ export const FIRST_SCREEN_WAIT_MS = 5000;
 export function preloadAfterLoad() {
   const idle = window.requestIdleCallback ?? ((task) => setTimeout(task, 200));
   const waited = new Promise((resolve) => setTimeout(resolve, FIRST_SCREEN_WAIT_MS));
-  const start = () => Promise.race([firstScreen, waited]).then(() => idle(preloadLazyModules));
+  const idleTurn = () => new Promise((resolve) => idle(resolve));
+  const start = () => Promise.race([firstScreen, waited]).then(() => preloadLazyModules(idleTurn));
   if (document.readyState === 'complete') start();
   else window.addEventListener('load', start, { once: true });
 }

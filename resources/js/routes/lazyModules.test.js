@@ -16,13 +16,35 @@ describe('background loading of lazy modules', () => {
     preloadInBackground(library);
     const unhandled = vi.fn();
     process.on('unhandledRejection', unhandled);
-    preloadLazyModules();
-    await new Promise((resolve) => setTimeout(resolve, 0));
+    await preloadLazyModules();
     process.off('unhandledRejection', unhandled);
     expect(loaded).toHaveBeenCalledOnce();
     expect(failed).toHaveBeenCalledOnce();
     expect(library).toHaveBeenCalledOnce();
     expect(unhandled).not.toHaveBeenCalled();
+  });
+
+  it('fetches one module at a time, each after its turn', async () => {
+    vi.resetModules();
+    const fresh = await import('./lazyModules.js');
+    let finishFirst;
+    const first = vi.fn(
+      () =>
+        new Promise((resolve) => {
+          finishFirst = resolve;
+        }),
+    );
+    const second = vi.fn(() => Promise.resolve({}));
+    fresh.preloadInBackground(first);
+    fresh.preloadInBackground(second);
+    const turn = vi.fn(() => Promise.resolve());
+    const done = fresh.preloadLazyModules(turn);
+    await vi.waitFor(() => expect(first).toHaveBeenCalled());
+    expect(second).not.toHaveBeenCalled();
+    finishFirst({});
+    await done;
+    expect(second).toHaveBeenCalledOnce();
+    expect(turn).toHaveBeenCalledTimes(2);
   });
 
   it.each([

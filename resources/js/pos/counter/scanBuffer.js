@@ -15,8 +15,10 @@ function isTypingTarget(element) {
 }
 
 // isBlocked(): true while a counter dialog is open. onCode(code): returns true when the code
-// matched a product (and was added), so the closing key is swallowed.
-export function createScanBuffer({ isBlocked, onCode, now = () => performance.now() }) {
+// matched a product (and was added), so the closing key is swallowed. timeOf(event): when the
+// key was pressed; by default the event's own time stamp, taken when the browser received the
+// key, so a page busy for a moment (its handlers running late) does not stretch a scan's gaps.
+export function createScanBuffer({ isBlocked, onCode, timeOf = (event) => event.timeStamp }) {
   let code = '';
   let lastTime = 0;
 
@@ -25,7 +27,7 @@ export function createScanBuffer({ isBlocked, onCode, now = () => performance.no
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     if (isTypingTarget(event.target) || isTypingTarget(document.activeElement)) return;
 
-    const time = now();
+    const time = timeOf(event);
     if (event.key === 'Enter' || event.key === 'Tab') {
       const closesScan =
         code.length >= SCAN_MIN_LENGTH && lastTime > 0 && time - lastTime <= SCAN_CLOSE_GAP_MS;

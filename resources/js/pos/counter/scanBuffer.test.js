@@ -33,7 +33,7 @@ describe('scan buffer', () => {
     vi.setSystemTime(1_000_000);
     onCode = vi.fn(() => true);
     blocked = false;
-    handler = createScanBuffer({ isBlocked: () => blocked, onCode, now: () => Date.now() });
+    handler = createScanBuffer({ isBlocked: () => blocked, onCode, timeOf: () => Date.now() });
   });
   afterEach(() => vi.useRealTimers());
 
@@ -114,5 +114,26 @@ describe('scan buffer', () => {
     vi.advanceTimersByTime(10);
     press(handler, 'Enter');
     expect(onCode).toHaveBeenCalledWith('89');
+  });
+
+  it("measures the gaps from the keys' own time stamps, so handlers that run late still see a scan", () => {
+    const stamped = createScanBuffer({ isBlocked: () => false, onCode });
+    // The keys arrived 10 ms apart; the page was busy and ran their handlers 150 ms apart.
+    let stamp = 5_000;
+    for (const ch of '8901') {
+      stamp += 10;
+      vi.advanceTimersByTime(150);
+      press(stamped, ch, { timeStamp: stamp });
+    }
+    press(stamped, 'Enter', { timeStamp: stamp + 10 });
+    expect(onCode).toHaveBeenCalledWith('8901');
+
+    onCode.mockClear();
+    for (const ch of '8901') {
+      stamp += 200; // a person typing: each key long after the last
+      press(stamped, ch, { timeStamp: stamp });
+    }
+    press(stamped, 'Enter', { timeStamp: stamp + 10 });
+    expect(onCode).not.toHaveBeenCalled();
   });
 });
