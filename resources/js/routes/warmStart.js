@@ -3,7 +3,7 @@
 // for the counter, its lists. Their code is loaded here too, so the sign-in page never fetches it.
 import apiClient from '../core/api/apiClient.js';
 import { getAuthToken } from '../core/offline/localKeys.js';
-import { loadOfflineStore } from '../core/offline/onDemand.js';
+import { loadOfflineApiRouter, loadOfflineStore } from '../core/offline/onDemand.js';
 import { startSessionCheck } from '../core/session/startupCheck.js';
 import { preloadPath } from './AppRoutes.jsx';
 
@@ -16,6 +16,9 @@ export function warmStart(pathname) {
   loadOfflineStore()
     .then((store) => store.initDb())
     .catch(ignore);
+  // What answers the page when the network drops, loaded now rather than in the background
+  // fetch, which may not have reached it by then.
+  loadOfflineApiRouter().catch(ignore);
   if (pathname === '/store/pos') {
     import('../pos/counter/catalogueLoad.js')
       .then((counter) => counter.startCatalogueLoad())
