@@ -1,7 +1,7 @@
 // Pages and layouts whose code loads on first use, so the first screen fetches and runs only
-// what it shows. Once that screen is up (core/firstScreen.js), the rest is fetched in the background: later pages open
-// without a wait, and the service worker keeps their files for offline starts and for a network
-// that drops while the page is open.
+// what it shows. Once that screen is up (core/firstScreen.js), the rest is fetched in the
+// background: later pages open without a wait, and the service worker keeps their files for
+// offline starts and for a network that drops while the page is open.
 import { lazy } from 'react';
 import { firstScreen } from '../core/firstScreen.js';
 
