@@ -107,11 +107,14 @@ export async function startAppProxy(serveUrl) {
     server.listen(PORT, '127.0.0.1', resolve);
   });
 
+  const queue = (id, code) => {
+    commands.push({ id, code });
+    sendCommands();
+  };
   const run = (code) => {
     const id = ++nextId;
     const done = new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
-    commands.push({ id, code });
-    sendCommands();
+    queue(id, code);
     return within(done, `the page to run command ${id}`).finally(() => pending.delete(id));
   };
   const ready = () =>
@@ -122,9 +125,11 @@ export async function startAppProxy(serveUrl) {
     // with its JSON result.
     evaluate: (fn, arg) => run(`(${fn})(${JSON.stringify(arg ?? null)})`),
     // Loads `path` as a new document and resolves once its driver runs.
-    async navigate(path) {
+    // The page that runs the command leaves, often before its answer is posted: the new
+    // document's start is the only answer awaited.
+    navigate(path) {
       const loaded = ready();
-      await run(`setTimeout(() => location.assign(${JSON.stringify(path)})), null`);
+      queue(++nextId, `setTimeout(() => location.assign(${JSON.stringify(path)})), null`);
       return loaded;
     },
     // Resolves with the path of the next document whose driver starts.
