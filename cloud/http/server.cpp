@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,7 +22,15 @@ namespace {
 // Per-connection request state kept between libmicrohttpd's calls for one request.
 struct Pending {
   Request request;
+  // An answer decided before the body was read (bad token, declared size over the limit); the
+  // body is then read and dropped, and this answer sent at its end.
+  std::optional<Response> refusal;
 };
+
+// A refused body declared up to this size is read and dropped before the refusal is sent. A
+// client still sending when the server answers and closes gets the connection reset, which can
+// discard the answer it was sent; past this size the answer goes out at once regardless.
+constexpr uint64_t kDrainLimit = 32ull << 20;
 
 const char *kAllowHeaders = "Authorization, Content-Type, Accept, X-Requested-With";
 const char *kAllowMethods = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
@@ -116,37 +124,45 @@ MHD_Result answer(void *cls, MHD_Connection *connection, const char *url, const 
                   const char *, const char *upload_data, size_t *upload_data_size, void **con_cls) {
   auto *server = static_cast<Server *>(cls);
   if (*con_cls == nullptr) {
-    auto pending = std::make_unique<Pending>();
-    pending->request.method = method;
-    pending->request.path = url;
-    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect, &pending->request.query);
+    auto *state = new Pending();
+    *con_cls = state;
+    Request &request = state->request;
+    request.method = method;
+    request.path = url;
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collect, &request.query);
     if (const char *auth =
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION))
-      pending->request.authorization = auth;
-    pending->request.remote_address = peer_address(connection);
-    Request &request = pending->request;
-    *con_cls = pending.release();
+      request.authorization = auth;
+    request.remote_address = peer_address(connection);
     if (request.method == "OPTIONS")
       return MHD_YES;
     // Refusals that need no body (unknown route, bad token, declared size over the route's
-    // limit) are answered before any of the body is read.
+    // limit) are decided before any of the body is kept or parsed.
+    const char *length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const uint64_t declared = length ? std::strtoull(length, nullptr, 10) : 0;
     if (server->admit()) {
       Server::InFlight guard(*server);
-      if (auto refusal = server->admit()(request))
-        return send(connection, std::move(*refusal));
+      state->refusal = server->admit()(request);
     }
-    if (const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
-                                                         MHD_HTTP_HEADER_CONTENT_LENGTH)) {
-      if (std::strtoull(length, nullptr, 10) > request.max_body) {
-        request.body_too_large = true;
-        Server::InFlight guard(*server);
-        return send(connection, server->handler()(request));
-      }
+    if (!state->refusal && declared > request.max_body) {
+      request.body_too_large = true;
+      Server::InFlight guard(*server);
+      state->refusal = server->handler()(request);
     }
+    if (state->refusal && declared > kDrainLimit)
+      return send(connection, std::move(*state->refusal));
     return MHD_YES;
   }
   auto *pending = static_cast<Pending *>(*con_cls);
   Request &request = pending->request;
+  if (pending->refusal) {
+    if (*upload_data_size > 0) {
+      *upload_data_size = 0;
+      return MHD_YES;
+    }
+    return send(connection, std::move(*pending->refusal));
+  }
   if (*upload_data_size > 0) {
     // A body without a declared length that grows over the limit is dropped as it arrives (the
     // connection's time limit ends a slow one) and answered with 413 at its end.

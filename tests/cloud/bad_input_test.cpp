@@ -2,6 +2,14 @@
 // changes what a statement does.
 #include "cloud_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 namespace vesk::cloud::testing {
 namespace {
 
@@ -41,7 +49,7 @@ TEST_F(BadInputTest, MalformedRequestsAnswerTheEnvelope) {
 }
 
 // Each route takes bodies up to its own limit, whether the length is declared or the body comes
-// in chunks; a bad token is refused before a large body is read at all.
+// in chunks; a bad token is refused before a large body is kept or parsed.
 TEST_F(BadInputTest, BodiesOverTheRoutesLimitAre413) {
   auto body_of = [](size_t size) { return "{\"name\":\"" + std::string(size, 'a') + "\"}"; };
   struct Case {
@@ -68,6 +76,56 @@ TEST_F(BadInputTest, BodiesOverTheRoutesLimitAre413) {
     EXPECT_EQ(r.body.value("status", ""), "error");
   }
   EXPECT_EQ(call("GET", "/v1/auth/me", nullptr, shop.token).status, 200);
+}
+
+// What a client gets that sends its headers, then (a moment later, as a slow link or a relay
+// would) the whole body it declared, and only then reads; nothing when the connection failed
+// while the body was sent, as a client that gives up on a send error (curl, a browser) would.
+std::string answer_after_whole_body(uint16_t port, const std::string &head,
+                                    const std::string &body) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+      send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size())) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    size_t sent = 0;
+    for (ssize_t n = 0; sent < body.size(); sent += static_cast<size_t>(n)) {
+      n = send(fd, body.data() + sent, std::min<size_t>(64 * 1024, body.size() - sent),
+               MSG_NOSIGNAL);
+      if (n <= 0)
+        break;
+    }
+    char buffer[4096];
+    for (ssize_t n; sent == body.size() && (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+      answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return answer;
+}
+
+TEST_F(BadInputTest, ARefusedBodyIsReadToItsEndBeforeTheRefusal) {
+  const std::string body(8 << 20, 'x');
+  struct Case {
+    const char *name, *token, *status_line;
+  };
+  const Case cases[] = {
+      {"over the route's limit", shop.token.c_str(), "HTTP/1.1 413"},
+      {"with a bad token", "bad", "HTTP/1.1 401"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string head =
+        "POST /api/v1/vendor/customers HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Authorization: Bearer " +
+        std::string(c.token) +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(answer_after_whole_body(server_->port(), head, body).substr(0, 12), c.status_line);
+  }
 }
 
 TEST_F(BadInputTest, DeeplyNestedBodiesAreRefusedWhileParsing) {
