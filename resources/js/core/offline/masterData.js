@@ -298,10 +298,15 @@ export async function findCachedRecord(storeName, id) {
   const db = await dbOrNull();
   if (!db) return null;
   try {
-    const store = db.transaction(storeName, 'readonly').objectStore(storeName);
-    const found = await Promise.all(keyForms(id).map((key) => requestResult(store.get(key))));
-    return found.find((record) => record && String(record.id) === String(id)) ?? null;
+    return await cachedRecordIn(db.transaction(storeName, 'readonly').objectStore(storeName), id);
   } catch {
     return null;
   }
+}
+
+// The record cached under `id` in an object store of an open transaction, whichever key form
+// (number or text) it was stored under.
+export async function cachedRecordIn(store, id) {
+  const found = await Promise.all(keyForms(id).map((key) => requestResult(store.get(key))));
+  return found.find((record) => record && String(record.id) === String(id)) ?? null;
 }

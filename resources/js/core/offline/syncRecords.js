@@ -2,7 +2,7 @@
 // (so later queued work names the record as the cloud knows it), and notices a person should see
 // about work already sent (a sale the cloud stored under another number).
 import { readAll, requireDb, strictWriteTransaction, transactionDone } from './db.js';
-import { findCachedRecord } from './masterData.js';
+import { cachedRecordIn } from './masterData.js';
 import { putDurably } from './queues.js';
 import { STORES } from './schema.js';
 
@@ -50,13 +50,20 @@ const CACHED_COLLECTIONS = new Set([
 ]);
 
 // The records still cached under a device id although the cloud took them under an id of its
-// own: stale copies, per collection ({products: [id, ...], ...}).
+// own: stale copies, per collection ({products: [id, ...], ...}). Read in one transaction, as the
+// map keeps every record this device ever made.
 export async function getReplacedLocalIds() {
   const mapped = (await readAll(STORES.idMap)).filter(({ collection }) =>
     CACHED_COLLECTIONS.has(collection),
   );
+  if (mapped.length === 0) return {};
+  const db = await requireDb();
+  const collections = [...new Set(mapped.map(({ collection }) => collection))];
+  const transaction = db.transaction(collections, 'readonly');
   const cached = await Promise.all(
-    mapped.map(({ collection, local_id: id }) => findCachedRecord(collection, id)),
+    mapped.map(({ collection, local_id: id }) =>
+      cachedRecordIn(transaction.objectStore(collection), id),
+    ),
   );
   const replaced = {};
   mapped.forEach(({ collection, local_id: id }, i) => {

@@ -288,7 +288,7 @@ async function sendDuePayments(context, payments) {
 // over the line instead of the whole catalogue. Records this device made and the cloud took
 // under ids of its own leave the caches with the change set; the cloud's copies come in it.
 // False when the caches could not be brought up to date so (no revision, the cloud asks for a
-// full load, no answer, or another window moved the caches on).
+// full load, no answer, the device database failed, or another window moved the caches on).
 async function refreshFromChanges({ client, store }) {
   const scope = store.catalogueRevisionScope();
   const since = scope ? await store.getCatalogueRevision(scope) : null;
@@ -298,7 +298,8 @@ async function refreshFromChanges({ client, store }) {
     .catch(() => null);
   const changes = store.readChangeSet(answer?.data);
   if (!changes) return false;
-  const replaced = await store.getReplacedLocalIds();
+  const replaced = await store.getReplacedLocalIds().catch(() => null);
+  if (!replaced) return false;
   for (const [kind, ids] of Object.entries(replaced)) changes[kind]?.deleted.push(...ids);
   return (await store.applyCatalogueChanges(changes, { scope, since })) !== null;
 }
