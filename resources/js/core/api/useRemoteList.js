@@ -20,6 +20,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { firstScreenShown } from '../firstScreen.js';
 import { useSyncRuns } from '../sync/SyncContext.jsx';
 import apiClient from './apiClient.js';
+import { getAuthToken } from '../offline/localKeys.js';
 import { failureKind, firstErrorMessage } from './cloudAnswers.js';
 import { offlineTransport } from './offlineTransport.js';
 
@@ -53,6 +54,23 @@ export async function loadList(endpoint, params) {
   }
 }
 
+// First answers asked for with the page itself (prefetchList), beside the session check and the
+// page's code instead of after them; the first list that asks for the same request under the
+// same session takes its answer over. A list asking later, or for other filters, asks itself.
+const prefetched = new Map();
+
+export function prefetchList(endpoint, params = {}) {
+  const key = requestKey(endpoint, params);
+  if (!prefetched.has(key))
+    prefetched.set(key, { token: getAuthToken(), answer: loadList(endpoint, params) });
+}
+
+function takePrefetched(key) {
+  const taken = prefetched.get(key);
+  prefetched.delete(key);
+  return taken?.token === getAuthToken() ? taken.answer : null;
+}
+
 export function useRemoteList({ endpoint, params }) {
   const key = requestKey(endpoint, params);
   const [state, setState] = useState({ data: null, loading: true, error: null, offline: false });
@@ -64,7 +82,7 @@ export function useRemoteList({ endpoint, params }) {
     const ticket = (latest.current += 1);
     const [listEndpoint, listParams] = JSON.parse(key);
     setState((current) => ({ ...current, loading: true }));
-    loadList(listEndpoint, listParams).then((result) => {
+    (takePrefetched(key) ?? loadList(listEndpoint, listParams)).then((result) => {
       if (ticket === latest.current) setState({ offline: false, ...result, loading: false });
       firstScreenShown();
     });

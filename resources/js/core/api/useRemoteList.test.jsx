@@ -5,7 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cacheCustomers } from '../offline/offlineStore.js';
 import { useFreshDatabase } from '../offline/testing/freshDatabase.js';
 import { loadHttpClient } from './apiClient.js';
-import { useRemoteList } from './useRemoteList.js';
+import { setAuthToken } from '../offline/localKeys.js';
+import { prefetchList, useRemoteList } from './useRemoteList.js';
 
 let syncRuns = 0;
 vi.mock('../sync/SyncContext.jsx', () => ({ useSyncRuns: () => syncRuns }));
@@ -84,6 +85,31 @@ describe('useRemoteList', () => {
       error: 'Only an admin may see this.',
       offline: false,
     });
+  });
+
+  // The first list of a page is asked for with the page; the list that mounts takes that answer
+  // instead of asking again, once, and never under another session.
+  it.each([
+    ['the same session', 'token-a', 1],
+    ['another session', 'token-b', 2],
+  ])('takes over the answer asked for with the page under %s', async (_name, token, asked) => {
+    setAuthToken('token-a');
+    prefetchList('/v1/vendor/orders');
+    await waitFor(() => expect(pending).toHaveLength(1));
+    await act(async () => pending[0].resolve(ok(pending[0].config, { orders: ['first'] })));
+    setAuthToken(token);
+    const { result } = renderHook(() =>
+      useRemoteList({ endpoint: '/v1/vendor/orders', params: { search: undefined } }),
+    );
+    await waitFor(() => expect(pending).toHaveLength(asked));
+    if (asked === 2)
+      await act(async () => pending[1].resolve(ok(pending[1].config, { orders: [] })));
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    expect(result.current.data).toEqual({ orders: asked === 1 ? ['first'] : [] });
+
+    const { result: later } = renderHook(() => useRemoteList({ endpoint: '/v1/vendor/orders' }));
+    await waitFor(() => expect(pending).toHaveLength(asked + 1));
+    expect(later.current.loading).toBe(true);
   });
 
   it('loads again after a synchronisation run and on reload, not on every render', async () => {
