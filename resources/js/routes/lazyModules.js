@@ -16,10 +16,19 @@ export function preloadInBackground(load) {
 }
 
 // A component whose module (with a default export) is fetched the first time it renders, or
-// earlier through its `preload()`.
+// earlier through its `preload()`. A module already fetched is handed to React at once (a
+// thenable that answers when asked), so the first render shows the component instead of
+// suspending: React holds content back for up to 300 ms after showing a suspense fallback, which
+// delayed a page whose code had arrived before its session check.
 export function lazyDefault(load) {
-  const Component = lazy(load);
-  Component.preload = preloadInBackground(load);
+  let fetched = null;
+  const fetchModule = () =>
+    load().then((module) => {
+      fetched = module;
+      return module;
+    });
+  const Component = lazy(() => (fetched ? { then: (resolve) => resolve(fetched) } : fetchModule()));
+  Component.preload = preloadInBackground(fetchModule);
   return Component;
 }
 

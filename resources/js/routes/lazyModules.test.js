@@ -1,3 +1,5 @@
+import { Suspense, createElement } from 'react';
+import { render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import {
   FIRST_SCREEN_WAIT_MS,
@@ -22,6 +24,16 @@ describe('background loading of lazy modules', () => {
     expect(failed).toHaveBeenCalledOnce();
     expect(library).toHaveBeenCalledOnce();
     expect(unhandled).not.toHaveBeenCalled();
+  });
+
+  // A suspended first render shows the fallback, and React then holds the page back for up to
+  // 300 ms; a module fetched beforehand must render at once.
+  it('renders a module fetched beforehand without suspending', async () => {
+    const Page = lazyDefault(() => Promise.resolve({ default: () => 'the page' }));
+    await Page.preload();
+    render(createElement(Suspense, { fallback: 'waiting' }, createElement(Page)));
+    expect(screen.getByText('the page')).toBeTruthy();
+    expect(screen.queryByText('waiting')).toBeNull();
   });
 
   it('fetches one module at a time, each after its turn', async () => {
