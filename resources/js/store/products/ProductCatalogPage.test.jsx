@@ -108,9 +108,19 @@ describe('product list', { timeout: 60000 }, () => {
   it('shows the cached products first, then the cloud list, which it mirrors into the cache', async () => {
     await cacheProducts([product(40, 'Cached Tea')]);
     const cloudList = deferred();
-    await fakeCloud(storeCloud({ onList: () => cloudList.promise }));
+    // The cloud is asked once the cached rows are on screen, so its list cannot hold them up.
+    let shownWhenAsked = null;
+    await fakeCloud(
+      storeCloud({
+        onList: () => {
+          shownWhenAsked = screen.queryAllByRole('cell').map((cell) => cell.textContent);
+          return cloudList.promise;
+        },
+      }),
+    );
     render(<ProductCatalogPage />);
     await waitFor(() => expect(rowNames()).toEqual(['Cached Tea']));
+    await waitFor(() => expect(shownWhenAsked).toContain('Cached Tea'));
     cloudList.resolve(ok({ products: PRODUCTS.slice(0, 2) }));
     await waitFor(() => expect(rowNames()).toEqual(['Wireless Mouse', 'Mouse Pad']));
     await waitFor(async () =>

@@ -86,6 +86,8 @@ export function useProductCatalogue() {
     shown: [],
   });
   const syncRuns = useSyncRuns();
+  // Whether the cached first rows have been read (and put on screen, when there are any).
+  const [cachedFirstRowsRead, setCachedFirstRowsRead] = useState(false);
 
   const show = useCallback((list) => {
     current.current.shown = list;
@@ -180,14 +182,17 @@ export function useProductCatalogue() {
   useEffect(() => {
     let active = true;
     const state = current.current;
-    getFirstCachedProducts(FIRST_ROWS).then(({ products: first, total }) => {
-      const fuller = device.current.catalogue.products.length > 0 || cloudShown.current.products;
-      if (!active || fuller || first.length === 0 || hasFilters(state.filters)) return;
-      state.shown = first;
-      setProducts(first);
-      setFirstRowsOf(total);
-      firstScreenShown();
-    });
+    getFirstCachedProducts(FIRST_ROWS)
+      .then(({ products: first, total }) => {
+        const fuller = device.current.catalogue.products.length > 0 || cloudShown.current.products;
+        if (!active || fuller || first.length === 0 || hasFilters(state.filters)) return;
+        state.shown = first;
+        setProducts(first);
+        setFirstRowsOf(total);
+        firstScreenShown();
+      })
+      .catch(() => {})
+      .finally(() => active && setCachedFirstRowsRead(true));
     Promise.all([readCaches(), unsentChanges('products')]).then(([lists, waiting]) => {
       const [cachedProducts, cachedCategories, cachedBrands] = lists;
       if (!active) return;
@@ -213,10 +218,12 @@ export function useProductCatalogue() {
     };
   }, [show, holdCatalogue]);
 
-  // On entry and after every synchronisation run that sent something.
+  // On entry and after every synchronisation run that sent something; on entry once the cached
+  // first rows are on screen (or the cache has none), as the cloud's whole list, received and
+  // read in the meantime, would hold them up.
   useEffect(() => {
-    fetchLists(current.current.filters);
-  }, [fetchLists, syncRuns]);
+    if (cachedFirstRowsRead) fetchLists(current.current.filters);
+  }, [fetchLists, syncRuns, cachedFirstRowsRead]);
 
   const changeFilters = useCallback(
     (change) => {
