@@ -113,6 +113,24 @@ async function staleCheck(page, spec) {
   };
 }
 
+// Waits until the page has run no long task for 2 s (at most 60 s): a counter just opened keeps
+// writing the cloud's lists (20,000 customers here) into the device's caches for some seconds.
+function settled(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const deadline = performance.now() + 60000;
+        let last = performance.now();
+        new PerformanceObserver(() => (last = performance.now())).observe({ type: 'longtask' });
+        (function check() {
+          const now = performance.now();
+          if (now - last >= 2000 || now > deadline) resolve();
+          else setTimeout(check, 200);
+        })();
+      }),
+  );
+}
+
 async function rowCounts(page, spec) {
   const drawn = await page.locator(`table[aria-label="${spec.table}"] tbody tr`).count();
   const footer = await page.getByText(/^Showing \d+ to \d+ of \d+ records$/).textContent();
@@ -141,8 +159,13 @@ async function main() {
 
     const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
     context.serveUrl = stack.serveUrl;
+    // Each context signs in at the counter, which is closed once it has cached the cloud's lists:
+    // the pages are measured as a person at one window opens them, not beside a counter still
+    // writing its caches in another tab.
     const counter = new PosCounterPage(await context.newPage(), stack.serveUrl);
     await counter.signIn(stack.demo, { timeout: 120000 });
+    await settled(counter.page);
+    await counter.page.close();
     // The app's service worker makes the list requests, out of reach of page.route: the search
     // check holds answers back in a context without it.
     const searching = await browser.newContext({
@@ -150,9 +173,10 @@ async function main() {
       serviceWorkers: 'block',
     });
     searching.serveUrl = stack.serveUrl;
-    await new PosCounterPage(await searching.newPage(), stack.serveUrl).signIn(stack.demo, {
-      timeout: 120000,
-    });
+    const searchingCounter = new PosCounterPage(await searching.newPage(), stack.serveUrl);
+    await searchingCounter.signIn(stack.demo, { timeout: 120000 });
+    await settled(searchingCounter.page);
+    await searchingCounter.page.close();
 
     console.log('Pages in Chromium (first rows: from navigation start):');
     let worst = 0;
