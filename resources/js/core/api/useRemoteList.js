@@ -17,10 +17,10 @@
 // - The list loads again after every synchronisation run that sent something, and on
 //   `reload()`. Params whose value is undefined are left out of the request.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { firstScreenShown } from '../firstScreen.js';
+import { firstScreen, firstScreenShown } from '../firstScreen.js';
+import { getAuthToken } from '../offline/localKeys.js';
 import { useSyncRuns } from '../sync/SyncContext.jsx';
 import apiClient from './apiClient.js';
-import { getAuthToken } from '../offline/localKeys.js';
 import { failureKind, firstErrorMessage } from './cloudAnswers.js';
 import { offlineTransport } from './offlineTransport.js';
 
@@ -56,8 +56,10 @@ export async function loadList(endpoint, params) {
 
 // First answers asked for with the page itself (prefetchList), beside the session check and the
 // page's code instead of after them; the first list that asks for the same request under the
-// same session takes its answer over. A list asking later, or for other filters, asks itself.
+// same session takes its answer over. One left untaken when the first screen is shown (the page
+// went elsewhere) is dropped, as it would be stale by the time a list asked for it.
 const prefetched = new Map();
+firstScreen.then(() => prefetched.clear());
 
 export function prefetchList(endpoint, params = {}) {
   const key = requestKey(endpoint, params);

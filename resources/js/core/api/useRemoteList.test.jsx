@@ -24,13 +24,16 @@ const failure = (config, status, data) =>
 // A network whose answers the test releases one by one: `pending` holds each request and the
 // function that answers it.
 let pending;
+async function holdRequests(loadClient) {
+  (await loadClient()).defaults.adapter = (config) =>
+    new Promise((resolve, reject) => pending.push({ config, resolve, reject }));
+}
 beforeEach(async () => {
   useFreshDatabase();
   syncRuns = 0;
   pending = [];
   vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
-  (await loadHttpClient()).defaults.adapter = (config) =>
-    new Promise((resolve, reject) => pending.push({ config, resolve, reject }));
+  await holdRequests(loadHttpClient);
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -110,6 +113,19 @@ describe('useRemoteList', () => {
     const { result: later } = renderHook(() => useRemoteList({ endpoint: '/v1/vendor/orders' }));
     await waitFor(() => expect(pending).toHaveLength(asked + 1));
     expect(later.current.loading).toBe(true);
+  });
+
+  it('drops an answer asked for with the page that no list took before the first screen', async () => {
+    vi.resetModules();
+    const fresh = await import('./useRemoteList.js');
+    const { firstScreenShown } = await import('../firstScreen.js');
+    await holdRequests((await import('./apiClient.js')).loadHttpClient);
+    fresh.prefetchList('/v1/vendor/orders');
+    await waitFor(() => expect(pending).toHaveLength(1));
+    firstScreenShown();
+    await act(async () => pending[0].resolve(ok(pending[0].config, { orders: ['stale'] })));
+    renderHook(() => fresh.useRemoteList({ endpoint: '/v1/vendor/orders' }));
+    await waitFor(() => expect(pending).toHaveLength(2));
   });
 
   it('loads again after a synchronisation run and on reload, not on every render', async () => {
