@@ -63,6 +63,8 @@ function queueOf(count) {
     },
     updateOfflineMutation: async () => {},
     addSyncNotice: async () => {},
+    // No stored catalogue revision: the refresh after the run takes the full lists.
+    catalogueRevisionScope: () => null,
     cacheProducts: () => {},
     cacheCategories: () => {},
     cacheBrands: () => {},
