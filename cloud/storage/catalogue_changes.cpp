@@ -18,14 +18,26 @@ const char *kind_name(CatalogueKind kind) {
   return "customer";
 }
 
+// A write transaction raises the store's revision once, and every record it changes carries that
+// revision: they become visible together at its commit. Raising it per record made large writes
+// (a seeding, an upload) quadratic on PostgreSQL, which keeps every version of a row updated
+// again by the same transaction until it ends.
 int64_t next_revision(Connection &c, int64_t store) {
+  const std::string memo_key = "catalogue_revision:" + std::to_string(store);
+  auto &memo = c.transaction_memo();
+  if (c.in_transaction())
+    if (auto raised = memo.find(memo_key); raised != memo.end())
+      return raised->second;
   auto row = c.query("INSERT INTO catalogue_revisions (store_id, revision) VALUES (?, 1) "
                      "ON CONFLICT (store_id) DO UPDATE SET revision = "
                      "catalogue_revisions.revision + 1 RETURNING revision",
                      {store});
   if (!row.next())
     throw StorageError("the catalogue revision was not raised");
-  return row.integer("revision");
+  const int64_t revision = row.integer("revision");
+  if (c.in_transaction())
+    memo[memo_key] = revision;
+  return revision;
 }
 
 // A record's change row, now live again or a tombstone.

@@ -134,6 +134,11 @@ size_t Database::waiting_writes() {
   return queued_.size();
 }
 
+void Database::begin_write(Connection &conn) {
+  conn.begin();
+  conn.transaction_memo().clear();
+}
+
 void Database::run_unit(Connection &conn, const std::function<void(Connection &)> &work) {
   // Outside a transaction a savepoint would open one of its own and commit it on release.
   if (!conn.in_transaction())
@@ -151,6 +156,7 @@ void Database::run_unit(Connection &conn, const std::function<void(Connection &)
 // Some errors (a full disk, an I/O error) end the whole transaction, leaving no savepoint to undo;
 // a unit that cannot be undone ends the transaction too, so the round can tell and fail as a whole.
 void Database::undo_unit(Connection &conn) noexcept {
+  conn.transaction_memo().clear();
   if (!conn.in_transaction())
     return;
   try {
@@ -203,7 +209,7 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
     Lease lease = write_connection(turn);
     WriteMark mark(this, &*lease);
     try {
-      lease->begin();
+      begin_write(*lease);
       // A write alone in its round needs no savepoint: when it fails, the whole transaction is
       // undone. Without one, SQLite's savepoint journal does not grow with a long transaction
       // (an upload, a seeding), whose every statement would otherwise walk it from its start.
@@ -276,7 +282,7 @@ void Database::run_alone(Job &job) {
       Lease lease = write_connection(turn);
       WriteMark mark(this, &*lease);
       try {
-        lease->begin();
+        begin_write(*lease);
         job.run(*lease);
         if (!lease->must_retry()) {
           lease->commit();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -158,6 +159,11 @@ public:
   // False once the connection is lost; the pool then closes it instead of lending it again.
   virtual bool usable() const { return true; }
 
+  // Values a write transaction works out once and its later statements reuse (the catalogue
+  // revision it raised, say), by name. Emptied when a transaction begins and when a unit of one is
+  // undone, so a value never outlives the writes it came from.
+  std::map<std::string, int64_t, std::less<>> &transaction_memo() { return transaction_memo_; }
+
 protected:
   struct Outcome {
     int64_t changes = 0;
@@ -169,6 +175,9 @@ protected:
   virtual int64_t insert_row(std::string_view sql, const Value *begin, const Value *end) {
     return execute(sql, begin, end).inserted_id;
   }
+
+private:
+  std::map<std::string, int64_t, std::less<>> transaction_memo_;
 };
 
 class Database;
@@ -268,6 +277,8 @@ private:
   void run_in_group(Job &job);
   void run_batch(const std::vector<Job *> &batch) noexcept;
   void run_alone(Job &job);
+  // Opens a write transaction on `conn` with nothing remembered from an earlier one.
+  static void begin_write(Connection &conn);
   static void run_unit(Connection &conn, const std::function<void(Connection &)> &work);
   static void undo_unit(Connection &conn) noexcept;
 

@@ -2,8 +2,10 @@
 // customer shows in the changes after the revision a till stored, deletions as ids, and a till
 // too far behind (or ahead) is told to load the full lists again.
 #include <set>
+#include <stdexcept>
 
 #include "cloud_fixture.h"
+#include "storage/catalogue_changes.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -256,6 +258,41 @@ TEST_F(CatalogueChangesTest, ATillTooFarBehindOrAheadIsToldToReload) {
   }
   EXPECT_EQ(ids(changes_since(after_first_delete).body["deleted"]["products"]),
             std::set<int64_t>{rice});
+}
+
+// A write raises the store's revision once for all the records it changes; a unit of it that is
+// undone takes its raise with it, so what the write keeps is never stamped with a revision the
+// store does not have.
+TEST_F(CatalogueChangesTest, AWriteRaisesTheRevisionOnceForAllItChanges) {
+  using storage::CatalogueKind;
+  const int64_t before = revision();
+  int64_t stamped = 0;
+  db_->write([&](storage::Connection &c) {
+    stamped = storage::note_changed(c, shop.store_id, CatalogueKind::Product, rice);
+    EXPECT_EQ(storage::note_changed(c, shop.store_id, CatalogueKind::Product, salt), stamped);
+    EXPECT_EQ(storage::note_changed(c, shop.store_id, CatalogueKind::Customer, customer), stamped);
+  });
+  EXPECT_EQ(stamped, before + 1);
+  EXPECT_EQ(revision(), stamped);
+  Reply changed = changes_since(before);
+  EXPECT_EQ(ids(changed.body["products"]), (std::set<int64_t>{rice, salt}));
+  EXPECT_EQ(ids(changed.body["customers"]), std::set<int64_t>{customer});
+
+  int64_t kept = 0;
+  db_->write([&](storage::Connection &c) {
+    try {
+      db_->write([&](storage::Connection &inner) {
+        storage::note_changed(inner, shop.store_id, CatalogueKind::Product, rice);
+        throw std::runtime_error("refused");
+      });
+    } catch (const std::runtime_error &) {
+    }
+    kept = storage::note_changed(c, shop.store_id, CatalogueKind::Product, salt);
+  });
+  EXPECT_EQ(revision(), kept);
+  changed = changes_since(stamped);
+  EXPECT_EQ(changed.body["revision"], kept);
+  EXPECT_EQ(ids(changed.body["products"]), std::set<int64_t>{salt});
 }
 
 TEST_F(CatalogueChangesTest, FullListsNameTheRevisionTheyWereReadAt) {
