@@ -1,5 +1,7 @@
 #include "storage/catalogue_changes.h"
 
+#include <optional>
+
 namespace vesk::cloud::storage {
 
 namespace {
@@ -18,16 +20,28 @@ const char *kind_name(CatalogueKind kind) {
   return "customer";
 }
 
+// What the open write transaction remembered under `key`; nothing outside a transaction.
+std::optional<int64_t> recalled(Connection &c, const std::string &key) {
+  if (!c.in_transaction())
+    return std::nullopt;
+  auto &memo = c.transaction_memo();
+  auto found = memo.find(key);
+  return found == memo.end() ? std::nullopt : std::optional<int64_t>(found->second);
+}
+
+void remember(Connection &c, const std::string &key, int64_t value) {
+  if (c.in_transaction())
+    c.transaction_memo()[key] = value;
+}
+
 // A write transaction raises the store's revision once, and every record it changes carries that
 // revision: they become visible together at its commit. Raising it per record made large writes
 // (a seeding, an upload) quadratic on PostgreSQL, which keeps every version of a row updated
 // again by the same transaction until it ends.
 int64_t next_revision(Connection &c, int64_t store) {
   const std::string memo_key = "catalogue_revision:" + std::to_string(store);
-  auto &memo = c.transaction_memo();
-  if (c.in_transaction())
-    if (auto raised = memo.find(memo_key); raised != memo.end())
-      return raised->second;
+  if (auto raised = recalled(c, memo_key))
+    return *raised;
   auto row = c.query("INSERT INTO catalogue_revisions (store_id, revision) VALUES (?, 1) "
                      "ON CONFLICT (store_id) DO UPDATE SET revision = "
                      "catalogue_revisions.revision + 1 RETURNING revision",
@@ -35,8 +49,7 @@ int64_t next_revision(Connection &c, int64_t store) {
   if (!row.next())
     throw StorageError("the catalogue revision was not raised");
   const int64_t revision = row.integer("revision");
-  if (c.in_transaction())
-    memo[memo_key] = revision;
+  remember(c, memo_key, revision);
   return revision;
 }
 
@@ -62,6 +75,12 @@ void clear_old_tombstones(Connection &c, int64_t store, int64_t now_seconds) {
         {store, cutoff});
 }
 
+// The name under which a write remembers the revision it stamped a record with.
+std::string stamp_memo_key(int64_t store, CatalogueKind kind, int64_t id) {
+  return "catalogue_stamp:" + std::to_string(store) + ":" + kind_name(kind) + ":" +
+         std::to_string(id);
+}
+
 } // namespace
 
 CatalogueRevision catalogue_revision(Connection &c, int64_t store) {
@@ -72,9 +91,16 @@ CatalogueRevision catalogue_revision(Connection &c, int64_t store) {
   return {row.integer("revision"), row.integer("cleared_through")};
 }
 
+// A record changed again by the same write keeps the stamp it got: a category gains a product
+// per product a seeding or an upload writes, and stamping it each time walked the same row's
+// versions on PostgreSQL as raising the revision did.
 int64_t note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id) {
   const int64_t revision = next_revision(c, store);
+  const std::string memo_key = stamp_memo_key(store, kind, id);
+  if (recalled(c, memo_key) == revision)
+    return revision;
   c.run(kStamp, {store, kind_name(kind), id, revision, nullptr});
+  remember(c, memo_key, revision);
   return revision;
 }
 
@@ -95,6 +121,7 @@ void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,
   clear_old_tombstones(c, store, now_seconds);
   const int64_t revision = next_revision(c, store);
   c.run(kStamp, {store, kind_name(kind), id, revision, now_seconds});
+  c.transaction_memo().erase(stamp_memo_key(store, kind, id));
 }
 
 Condition changed_after(int64_t store, CatalogueKind kind, std::string_view id_column,

@@ -262,7 +262,7 @@ TEST_F(CatalogueChangesTest, ATillTooFarBehindOrAheadIsToldToReload) {
 
 // A write raises the store's revision once for all the records it changes; a unit of it that is
 // undone takes its raise with it, so what the write keeps is never stamped with a revision the
-// store does not have.
+// store does not have; a record deleted and made again by one write ends live.
 TEST_F(CatalogueChangesTest, AWriteRaisesTheRevisionOnceForAllItChanges) {
   using storage::CatalogueKind;
   const int64_t before = revision();
@@ -293,6 +293,16 @@ TEST_F(CatalogueChangesTest, AWriteRaisesTheRevisionOnceForAllItChanges) {
   changed = changes_since(stamped);
   EXPECT_EQ(changed.body["revision"], kept);
   EXPECT_EQ(ids(changed.body["products"]), std::set<int64_t>{salt});
+
+  // Deleted and made again by one write: the record is live, not a tombstone.
+  db_->write([&](storage::Connection &c) {
+    storage::note_changed(c, shop.store_id, CatalogueKind::Product, rice);
+    storage::note_deleted(c, shop.store_id, CatalogueKind::Product, rice, now_->load());
+    storage::note_changed(c, shop.store_id, CatalogueKind::Product, rice);
+  });
+  changed = changes_since(kept);
+  EXPECT_EQ(ids(changed.body["products"]), std::set<int64_t>{rice});
+  EXPECT_TRUE(changed.body["deleted"]["products"].empty());
 }
 
 TEST_F(CatalogueChangesTest, FullListsNameTheRevisionTheyWereReadAt) {
