@@ -8,7 +8,7 @@ import path from 'node:path';
 const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 export const binDir = path.resolve(repoRoot, process.env.VESK_BIN_DIR || 'out');
 
-export function freePort() {
+function probePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
     server.unref();
@@ -18,6 +18,23 @@ export function freePort() {
       server.close(() => resolve(port));
     });
   });
+}
+
+// Ports already handed out by this process. The system may offer a port again as soon as the
+// probe that found it has closed, before the program meant for it listens there: two programs of
+// one stack were then given the same port, the second could not listen, and its address answered
+// with the first program's pages.
+const handedOut = new Set();
+
+// A loopback port nothing listens on, never one this process handed out before.
+export async function freePort() {
+  for (;;) {
+    const port = await probePort();
+    if (!handedOut.has(port)) {
+      handedOut.add(port);
+      return port;
+    }
+  }
 }
 
 export async function waitForHttp(url, timeoutMs = 15000) {
