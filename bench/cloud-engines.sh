@@ -10,8 +10,13 @@
 # PostgreSQL is a throw-away server (scripts/postgres-sandbox) with its durable settings (fsync
 # on), as SQLite runs with synchronous=FULL.
 #
+# By default every client sells the same two products of the demo store, the hardest case for
+# several instances (every sale updates the same rows). With BENCH_SHOPS=N the clients sell in N
+# stores registered for the run, each client in one of them, as the terminals of many shops do.
+#
 #   bench/cloud-engines.sh
 #   BENCH_PRODUCTS=20000 BENCH_DURATION=5s bench/cloud-engines.sh
+#   BENCH_SHOPS=32 bench/cloud-engines.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +25,7 @@ bin_dir=${VESK_BIN_DIR:-out}
 products=${BENCH_PRODUCTS:-100000}
 duration=${BENCH_DURATION:-10s}
 batch=${BENCH_BATCH:-5000}
+shops=${BENCH_SHOPS:-0}
 
 for tool in wrk curl node psql; do
   command -v "$tool" >/dev/null || { echo "cloud engines bench: $tool is not installed" >&2; exit 1; }
@@ -66,9 +72,12 @@ start_instance() { # db log [--seed-demo N]
 checkouts() { # token clients api...
   local token=$1 clients=$2
   shift 2
-  local share=$((clients / $#)) i=0 rate=0 r
+  local share=$((clients / $#)) i=0 rate=0 r threads=2
+  # Each connection its own thread, so each sells in its own store.
+  ((shops > 0)) && threads=$share
   for api in "$@"; do
-    BENCH_TOKEN=$token BENCH_TAG="$clients.$i." wrk -t2 -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
+    BENCH_TOKEN=$token BENCH_SHOPS=$sales_in BENCH_SHOP_OFFSET=$((i * share)) BENCH_TAG="$clients.$i." \
+      wrk -t"$threads" -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
       "$api/vendor/pos/checkout" >"$work/wrk.$i" &
     i=$((i + 1))
   done
@@ -106,6 +115,11 @@ bench() { # label instances db
     "$list_best"
   figure[$label.list]=$list_best
 
+  sales_in=
+  if ((shops > 0)); then
+    sales_in=$(node "$root/bench/cloud/stores.mjs" "$api" "$shops")
+    echo "checkouts sell in $shops stores, one per client"
+  fi
   for clients in 8 32; do
     local out rate
     out=$(checkouts "$token" "$clients" "${apis[@]}")

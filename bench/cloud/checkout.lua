@@ -1,19 +1,35 @@
 -- wrk script: every request is a new sale (its own invoice number) of two products. Each thread
 -- numbers its sales under its own tag (an unseeded random number would be the same in every
 -- thread); BENCH_TAG keeps several wrk runs against one database apart.
+-- The sales are the store's of BENCH_TOKEN, of products BENCH_PRODUCT_A and BENCH_PRODUCT_B; with
+-- BENCH_SHOPS ("token,product,product" per store, joined by ";") thread n sells in the store
+-- BENCH_SHOP_OFFSET + n of the list (taken round), so shops sell side by side as on a platform of
+-- many stores.
 local counter = 0
 local threads = 0
 function setup(thread)
   threads = threads + 1
   thread:set("thread_tag", (os.getenv("BENCH_TAG") or "") .. "T" .. threads)
+  local shops = {}
+  for shop in string.gmatch(os.getenv("BENCH_SHOPS") or "", "[^;]+") do
+    table.insert(shops, shop)
+  end
+  local token, a, b = os.getenv("BENCH_TOKEN"), os.getenv("BENCH_PRODUCT_A") or "1",
+    os.getenv("BENCH_PRODUCT_B") or "2"
+  if #shops > 0 then
+    local offset = tonumber(os.getenv("BENCH_SHOP_OFFSET") or "0")
+    token, a, b = string.match(shops[(offset + threads - 1) % #shops + 1], "([^,]+),([^,]+),([^,]+)")
+  end
+  thread:set("token", token)
+  thread:set("product_a", a)
+  thread:set("product_b", b)
 end
-local token = os.getenv("BENCH_TOKEN")
-local product_a = os.getenv("BENCH_PRODUCT_A") or "1"
-local product_b = os.getenv("BENCH_PRODUCT_B") or "2"
 
-wrk.method = "POST"
-wrk.headers["Content-Type"] = "application/json"
-wrk.headers["Authorization"] = "Bearer " .. token
+function init()
+  wrk.method = "POST"
+  wrk.headers["Content-Type"] = "application/json"
+  wrk.headers["Authorization"] = "Bearer " .. token
+end
 
 request = function()
   counter = counter + 1
