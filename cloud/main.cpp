@@ -24,6 +24,7 @@
 #include "seed/platform_data.h"
 #include "storage/platform/audit_log.h"
 #include "storage/postgres/postgres_engine.h"
+#include "storage/text_indexer.h"
 
 namespace {
 
@@ -257,6 +258,11 @@ int run(const Options &options) {
       std::cerr << "vesk-cloud: stopping\n";
       return 0;
     }
+    // The text indexes filled in arrears hold every row before the first request (a seeding or
+    // an earlier run may have left many), then keep up in the background.
+    storage::TextIndexer::catch_up(db);
+    storage::TextIndexer indexer(db);
+    indexer.start();
     api::Service service(db, settings);
     // Customer messages queued by sales and reminders go out from here, in the background.
     messaging::Sender sender(db, settings.secret_box);
@@ -275,6 +281,7 @@ int run(const Options &options) {
     std::cerr << "vesk-cloud: stopping\n";
     server.stop();
     sender.stop();
+    indexer.stop();
   } catch (const std::exception &e) {
     std::cerr << "vesk-cloud: " << e.what() << '\n';
     return 1;

@@ -464,6 +464,55 @@ DROP INDEX orders_methods;
 CREATE INDEX orders_method_amount ON orders(payment_method, amount_minor, id);
 )sql",
               "orders_method_amount_index"},
+    // The orders' text index is filled in batches after the writes that add orders, so a sale's
+    // commit carries no index update; indexed_through is the newest order id it holds, and a
+    // search reads the orders after that from the table itself. Invoice numbers are indexed apart
+    // from customers' names and phones: a number's common trigrams ("INV", "-00") are then not
+    // also those of every phone. An order that takes an id the index has passed (the newest
+    // order was deleted and its id given out again), and a change to an indexed order, reach the
+    // index at once. PostgreSQL's trigram indexes are kept by each write: nothing changes there.
+    Migration{12, R"sql(
+DROP TRIGGER orders_search_insert;
+DROP TRIGGER orders_search_delete;
+DROP TRIGGER orders_search_update;
+DROP TABLE orders_search;
+CREATE TABLE text_index_progress (
+  name TEXT PRIMARY KEY,
+  indexed_through INTEGER NOT NULL
+);
+CREATE VIRTUAL TABLE orders_number_search USING fts5(inv_id,
+  content = 'orders', content_rowid = 'id', tokenize = 'trigram');
+CREATE VIRTUAL TABLE orders_customer_search USING fts5(customer_name, customer_phone,
+  content = 'orders', content_rowid = 'id', tokenize = 'trigram');
+INSERT INTO orders_number_search (orders_number_search) VALUES ('rebuild');
+INSERT INTO orders_customer_search (orders_customer_search) VALUES ('rebuild');
+INSERT INTO text_index_progress (name, indexed_through)
+  VALUES ('orders', (SELECT COALESCE(MAX(id), 0) FROM orders));
+CREATE TRIGGER orders_search_insert AFTER INSERT ON orders
+WHEN new.id <= (SELECT indexed_through FROM text_index_progress WHERE name = 'orders') BEGIN
+  INSERT INTO orders_number_search (rowid, inv_id) VALUES (new.id, new.inv_id);
+  INSERT INTO orders_customer_search (rowid, customer_name, customer_phone)
+  VALUES (new.id, new.customer_name, new.customer_phone);
+END;
+CREATE TRIGGER orders_search_delete AFTER DELETE ON orders
+WHEN old.id <= (SELECT indexed_through FROM text_index_progress WHERE name = 'orders') BEGIN
+  INSERT INTO orders_number_search (orders_number_search, rowid, inv_id)
+  VALUES ('delete', old.id, old.inv_id);
+  INSERT INTO orders_customer_search (orders_customer_search, rowid, customer_name, customer_phone)
+  VALUES ('delete', old.id, old.customer_name, old.customer_phone);
+END;
+CREATE TRIGGER orders_search_update AFTER UPDATE OF inv_id, customer_name, customer_phone ON orders
+WHEN old.id <= (SELECT indexed_through FROM text_index_progress WHERE name = 'orders') BEGIN
+  INSERT INTO orders_number_search (orders_number_search, rowid, inv_id)
+  VALUES ('delete', old.id, old.inv_id);
+  INSERT INTO orders_customer_search (orders_customer_search, rowid, customer_name, customer_phone)
+  VALUES ('delete', old.id, old.customer_name, old.customer_phone);
+  INSERT INTO orders_number_search (rowid, inv_id) VALUES (new.id, new.inv_id);
+  INSERT INTO orders_customer_search (rowid, customer_name, customer_phone)
+  VALUES (new.id, new.customer_name, new.customer_phone);
+END;
+)sql",
+              "orders_text_index_in_batches", "SELECT 1"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The platform's lists page, search, sort and filter on the server, and never run request text
 // as SQL.
 #include "platform_fixture.h"
+#include "storage/text_indexer.h"
 #include "test_database.h"
 
 #include <algorithm>
@@ -190,26 +191,31 @@ TEST_F(PlatformListsTest, SearchesMatchingThousandsCountThemAllAndPageInOrder) {
        {{"search", "BULK-1"}},
        [](int i) { return std::to_string(i).front() == '1'; }},
   };
-  for (const Case &c : cases) {
-    std::vector<int> expected;
-    for (int i = 1; i <= kOrders; ++i)
-      if (c.matches(i))
-        expected.push_back(i);
-    std::sort(expected.begin(), expected.end(),
-              [&](int a, int b) { return created_at(a) > created_at(b); });
-    for (int page : {1, 3}) {
-      json params = c.params;
-      params["page"] = page;
-      params["per_page"] = 100;
-      Reply r = get("/v1/superadmin/orders", params);
-      ASSERT_EQ(r.status, 200) << c.what << " " << r.raw;
-      EXPECT_EQ(r.body["total"], expected.size()) << c.what;
-      std::vector<std::string> shown, wanted;
-      for (const json &row : r.body["data"])
-        shown.push_back(row["inv_id"]);
-      for (size_t k = (page - 1) * 100; k < page * 100u && k < expected.size(); ++k)
-        wanted.push_back("BULK-" + std::to_string(expected[k]));
-      EXPECT_EQ(shown, wanted) << c.what << ", page " << page;
+  // The orders are searched as written, then again once the text index has taken them in.
+  for (const char *state : {"not yet indexed", "indexed"}) {
+    if (state == std::string("indexed"))
+      storage::TextIndexer::catch_up(*db_);
+    for (const Case &c : cases) {
+      std::vector<int> expected;
+      for (int i = 1; i <= kOrders; ++i)
+        if (c.matches(i))
+          expected.push_back(i);
+      std::sort(expected.begin(), expected.end(),
+                [&](int a, int b) { return created_at(a) > created_at(b); });
+      for (int page : {1, 3}) {
+        json params = c.params;
+        params["page"] = page;
+        params["per_page"] = 100;
+        Reply r = get("/v1/superadmin/orders", params);
+        ASSERT_EQ(r.status, 200) << c.what << " " << r.raw;
+        EXPECT_EQ(r.body["total"], expected.size()) << c.what << ", " << state;
+        std::vector<std::string> shown, wanted;
+        for (const json &row : r.body["data"])
+          shown.push_back(row["inv_id"]);
+        for (size_t k = (page - 1) * 100; k < page * 100u && k < expected.size(); ++k)
+          wanted.push_back("BULK-" + std::to_string(expected[k]));
+        EXPECT_EQ(shown, wanted) << c.what << ", page " << page << ", " << state;
+      }
     }
   }
 }

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
 
 #include "storage/sqlite/migrate.h"
+#include "storage/sqlite/order_search.h"
 
 namespace vesk::cloud::storage::sqlite {
 
@@ -112,9 +114,17 @@ public:
     for (char c : text)
       phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
     phrase += '"';
+    if (index == kOrderTextIndex) {
+      static constexpr std::array<std::string_view, 3> columns{"inv_id", "customer_name",
+                                                               "customer_phone"};
+      return order_ids_containing(*this, phrase,
+                                  Connection::text_contains(index, "id", columns, text));
+    }
     std::string table(index);
     return Condition{"SELECT rowid AS id FROM " + table + " WHERE " + table + " MATCH ?", {phrase}};
   }
+
+  int64_t catch_up_text_indexes(int64_t most) override { return index_new_orders(*this, most); }
 
   void begin() override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
   void commit() override { execute("COMMIT", nullptr, nullptr); }
@@ -227,6 +237,8 @@ public:
     SqliteConnection conn(path_);
     return run_migrations(conn, INT_MAX);
   }
+
+  bool text_indexes_in_arrears() const override { return true; }
 
   std::vector<std::string> optimize() override {
     auto turn = writer_turn();

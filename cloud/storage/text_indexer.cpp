@@ -1,0 +1,60 @@
+#include "storage/text_indexer.h"
+
+namespace vesk::cloud::storage {
+
+namespace {
+
+int64_t index_batch(Database &db, int64_t batch) {
+  return db.write([batch](Connection &c) { return c.catch_up_text_indexes(batch); });
+}
+
+} // namespace
+
+TextIndexer::TextIndexer(Database &db, TextIndexerOptions options) : db_(db), options_(options) {}
+
+TextIndexer::~TextIndexer() { stop(); }
+
+void TextIndexer::start() {
+  if (db_.text_indexes_in_arrears())
+    thread_ = std::thread([this] { run(); });
+}
+
+void TextIndexer::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable())
+    thread_.join();
+}
+
+int64_t TextIndexer::catch_up(Database &db, int64_t batch) {
+  int64_t total = 0;
+  while (db.text_indexes_in_arrears()) {
+    int64_t added = index_batch(db, batch);
+    total += added;
+    if (added < batch)
+      return total;
+  }
+  return total;
+}
+
+void TextIndexer::run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    lock.unlock();
+    bool behind = false;
+    try {
+      // A full batch means more rows may be waiting: the next pass starts at once.
+      behind = index_batch(db_, options_.batch) == options_.batch;
+    } catch (const std::exception &) {
+      // The database was busy or failed; the rows stay for the next pass.
+    }
+    lock.lock();
+    if (!behind)
+      wake_.wait_for(lock, options_.poll, [this] { return stopping_; });
+  }
+}
+
+} // namespace vesk::cloud::storage
