@@ -171,28 +171,55 @@ void Database::undo_unit(Connection &conn) noexcept {
 }
 
 // Group commit: the first waiting caller leads, runs every queued job in one transaction and
-// commits; callers that arrive meanwhile queue for the next round.
+// commits; callers that arrive meanwhile queue for the next round. The leader hands the lead on
+// as soon as its round has committed, then makes the round durable and answers its jobs, so the
+// next round runs while the disk is still writing this one.
 void Database::run_in_group(Job &job) {
   std::unique_lock lock(group_mutex_);
   queued_.push_back(&job);
   while (!job.done) {
-    if (leading_) {
+    if (leading_ || job.taken) {
       group_done_.wait(lock);
       continue;
     }
     leading_ = true;
     std::vector<Job *> batch;
     batch.swap(queued_);
+    for (Job *taken : batch)
+      taken->taken = true;
     lock.unlock();
-    run_batch(batch);
+    const bool committed = run_batch(batch);
+    lock.lock();
+    leading_ = false;
+    group_done_.notify_all();
+    lock.unlock();
+    if (committed)
+      make_round_durable(batch);
     lock.lock();
     for (Job *done : batch)
       done->done = true;
-    leading_ = false;
     group_done_.notify_all();
   }
   if (job.error)
     std::rethrow_exception(job.error);
+}
+
+void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
+  std::string why;
+  try {
+    make_durable();
+    return;
+  } catch (const std::exception &e) {
+    why = e.what();
+  } catch (...) {
+    why = "unknown error";
+  }
+  // The round is committed but may not survive a power cut: its callers are told to send it
+  // again, which their client references make safe.
+  for (Job *job : batch)
+    if (!job->error)
+      job->error = std::make_exception_ptr(
+          Unavailable("the write was committed but could not be flushed to disk: " + why));
 }
 
 // Each job's unit is kept or undone on its own; the commit is shared. When the transaction is
@@ -200,7 +227,7 @@ void Database::run_in_group(Job &job) {
 // that had not already failed on its own fails with that error. When the round met a conflict
 // with another process's transaction, nothing of it was kept either, and each job runs again in a
 // transaction of its own: a job that keeps conflicting then fails alone, not with its round.
-void Database::run_batch(const std::vector<Job *> &batch) noexcept {
+bool Database::run_batch(const std::vector<Job *> &batch) noexcept {
   std::string lost;
   bool conflict = false;
   bool unavailable = false; // the database could not be reached: the caller may try again
@@ -258,15 +285,16 @@ void Database::run_batch(const std::vector<Job *> &batch) noexcept {
       job->error = nullptr;
       run_alone(*job);
     }
-    return;
+    return true;
   }
   if (lost.empty())
-    return;
+    return true;
   const std::string why = "the write was not committed: " + lost;
   for (Job *job : batch)
     if (!job->error)
       job->error = unavailable ? std::make_exception_ptr(Unavailable(why))
                                : std::make_exception_ptr(StorageError(why));
+  return false;
 }
 
 // One transaction for the one job, run again while the database reports a conflict with a

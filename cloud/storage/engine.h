@@ -264,6 +264,11 @@ protected:
   // Held for the whole of a write transaction; engines that allow one writer at a time lock here
   // so concurrent requests queue instead of failing as busy.
   virtual std::unique_lock<std::mutex> writer_turn() { return {}; }
+  // Makes every transaction committed so far survive a power cut, for an engine whose commit
+  // leaves that to later (SQLite's log is flushed here, after the writer's turn has passed on,
+  // so the next round's statements run while the disk writes this one's). A write returns only
+  // after it; throws when the flush failed.
+  virtual void make_durable() {}
   // Closes the pooled connections not in use, with their caches; answers how many.
   size_t release_idle_connections();
 
@@ -279,11 +284,15 @@ private:
   struct Job {
     std::function<void(Connection &)> run;
     std::exception_ptr error;
+    bool taken = false; // in a round that has started: its leader will answer it
     bool done = false;
   };
-  // Queues the job and returns once a commit has included it (or it failed).
+  // Queues the job and returns once a commit has included it and made it durable (or it failed).
   void run_in_group(Job &job);
-  void run_batch(const std::vector<Job *> &batch) noexcept;
+  // Answers whether the round committed anything.
+  bool run_batch(const std::vector<Job *> &batch) noexcept;
+  // make_durable for a round that committed; its writes fail when the flush failed.
+  void make_round_durable(const std::vector<Job *> &batch) noexcept;
   void run_alone(Job &job);
   // Opens a write transaction on `conn` with nothing remembered from an earlier one.
   static void begin_write(Connection &conn);

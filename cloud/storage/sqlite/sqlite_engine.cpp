@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -83,9 +85,11 @@ public:
       throw StorageError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 10000);
-    // WAL lets readers run beside the single writer. FULL syncs the log at every commit, so a
-    // sale acknowledged to a terminal (which then forgets its copy) survives a power cut.
-    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+    // WAL lets readers run beside the single writer. With NORMAL a commit writes the log without
+    // flushing it; the database flushes it after each round of writes and before any of them is
+    // answered (SqliteDatabase::make_durable), so a sale acknowledged to a terminal (which then
+    // forgets its copy) survives a power cut, while the next round runs during the flush.
+    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
            "PRAGMA temp_store=MEMORY;");
   }
 
@@ -219,6 +223,7 @@ public:
   SqliteDatabase(std::string path, int migrate_up_to) : path_(std::move(path)) {
     SqliteConnection conn(path_);
     run_migrations(conn, migrate_up_to);
+    make_durable();
   }
 
   SchemaStatus schema_status() override {
@@ -235,7 +240,9 @@ public:
   std::vector<std::string> migrate() override {
     auto turn = writer_turn();
     SqliteConnection conn(path_);
-    return run_migrations(conn, INT_MAX);
+    auto output = run_migrations(conn, INT_MAX);
+    make_durable();
+    return output;
   }
 
   bool text_indexes_in_arrears() const override { return true; }
@@ -271,6 +278,25 @@ protected:
     return std::make_unique<SqliteConnection>(path_);
   }
   std::unique_lock<std::mutex> writer_turn() override { return std::unique_lock(writer_); }
+
+  // Flushes the log, which holds every transaction committed since the last checkpoint (a
+  // checkpoint flushes the database file itself before the log is used again). The log is opened
+  // anew each time: it is replaced when every connection has closed. SQLite keeps no locks on it,
+  // so closing this descriptor releases none of its locks.
+  void make_durable() override {
+    const std::string log = path_ + "-wal";
+    int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT)
+        return; // no log: the last connection to close folded it into the flushed database file
+      throw Unavailable("cannot open " + log + ": " + std::strerror(errno));
+    }
+    const int flushed = ::fdatasync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (flushed != 0)
+      throw Unavailable("cannot flush " + log + ": " + std::strerror(error));
+  }
 
 private:
   // Applies the pending migrations up to `last` as one batch; the lines to report.
