@@ -243,7 +243,10 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
     storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
     drawer::record(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
-  json stored = load_order(c, store, order_id);
+  // The answer is the order as written, not read back: the sale's round is shared, and its time
+  // is every sale's in it.
+  order.id = order_id;
+  json stored = order_json(order, s.items);
   // In the sale's transaction: the receipt message is queued exactly when the sale is kept.
   messaging::queue_invoice(c, store_record(c, store), stored);
   return Applied{std::move(stored), false};
@@ -251,6 +254,10 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
 
 json order_json(const storage::Order &o) {
   json items = json::parse(o.items, nullptr, false);
+  return order_json(o, items.is_discarded() ? json::array() : std::move(items));
+}
+
+json order_json(const storage::Order &o, json items) {
   return {{"id", o.id},
           {"inv_id", o.inv_id},
           {"offline_id", o.offline_id},
@@ -258,7 +265,7 @@ json order_json(const storage::Order &o) {
           {"customer_id", o.customer_id ? json(*o.customer_id) : json(nullptr)},
           {"customer_name", o.customer_name},
           {"customer_phone", o.customer_phone ? json(*o.customer_phone) : json(nullptr)},
-          {"items", items.is_discarded() ? json::array() : items},
+          {"items", std::move(items)},
           {"bill_amount", money::to_json(o.bill_amount)},
           {"discount", money::to_json(o.discount)},
           {"amount", money::to_json(o.amount)},

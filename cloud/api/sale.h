@@ -44,6 +44,8 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
                                     const Sale &sale);
 
 nlohmann::json order_json(const storage::Order &order);
+// The same with its items already read (the order's `items` text is not read again).
+nlohmann::json order_json(const storage::Order &order, nlohmann::json items);
 nlohmann::json load_order(storage::Connection &c, int64_t store, int64_t id);
 
 } // namespace vesk::cloud::api::sale

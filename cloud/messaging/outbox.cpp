@@ -47,6 +47,9 @@ bool sends_by_gateway(const json &store) {
 }
 
 bool queue_invoice(storage::Connection &c, const json &store, const json &order) {
+  // Most stores send no receipts by the gateway: their sales compose no message.
+  if (!sends_by_gateway(store))
+    return false;
   storage::OutboxMessage message;
   message.kind = "invoice";
   message.order_id = id_of(order);
