@@ -247,8 +247,10 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   // is every sale's in it.
   order.id = order_id;
   json stored = order_json(order, s.items);
-  // In the sale's transaction: the receipt message is queued exactly when the sale is kept.
-  messaging::queue_invoice(c, store_record(c, store), stored);
+  // In the sale's transaction: the receipt message is queued exactly when the sale is kept. It
+  // goes to the customer's phone, so a sale without one reads no store settings for it.
+  if (s.customer_phone)
+    messaging::queue_invoice(c, store_record(c, store), stored);
   return Applied{std::move(stored), false};
 }
 
