@@ -89,8 +89,11 @@ public:
     // flushing it; the database flushes it after each round of writes and before any of them is
     // answered (SqliteDatabase::make_durable), so a sale acknowledged to a terminal (which then
     // forgets its copy) survives a power cut, while the next round runs during the flush.
-    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-           "PRAGMA temp_store=MEMORY;");
+    // The log is folded into the database file (a checkpoint, with two flushes, inside the
+    // committing writer's turn) every 10,000 pages rather than SQLite's 1,000: a sale rewrites the
+    // same few dozen pages, so a checkpoint copies barely more for ten times the log.
+    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000;"
+           "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY;");
   }
 
   ~SqliteConnection() override {
