@@ -76,26 +76,9 @@ Sender::~Sender() { stop(); }
 void Sender::start() {
   static std::once_flag curl_ready;
   std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  thread_ = std::thread([this] { run(); });
-}
-
-void Sender::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable())
-    thread_.join();
-}
-
-void Sender::run() {
   // Messages a stopped sender left half-sent go back to the queue before anything is sent; this
   // waits for the outbox to exist (a service started with its migrations pending has none yet).
-  bool released = false;
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    lock.unlock();
+  loop_.start(options_.poll, [this, released = false]() mutable {
     try {
       if (!released) {
         db_.write([](storage::Connection &c) { storage::release_unfinished_outbox(c, now_ms()); });
@@ -105,10 +88,11 @@ void Sender::run() {
     } catch (const std::exception &) {
       // The database was busy or failed; the messages stay queued for the next round.
     }
-    lock.lock();
-    wake_.wait_for(lock, options_.poll, [this] { return stopping_; });
-  }
+    return false;
+  });
 }
+
+void Sender::stop() { loop_.stop(); }
 
 int Sender::send_due() {
   std::vector<storage::OutboxMessage> due;
@@ -118,11 +102,8 @@ int Sender::send_due() {
   }
   int posted = 0;
   for (const storage::OutboxMessage &message : due) {
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_)
-        break;
-    }
+    if (loop_.stopping())
+      break;
     bool claimed = db_.write(
         [&](storage::Connection &c) { return storage::claim_outbox_message(c, message.id); });
     if (!claimed)

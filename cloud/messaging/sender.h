@@ -7,14 +7,12 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "messaging/gateway_post.h"
 #include "security/secret_box.h"
+#include "storage/background_loop.h"
 #include "storage/engine.h"
 #include "storage/outbox.h"
 
@@ -42,17 +40,13 @@ public:
   int send_due();
 
 private:
-  void run();
   void deliver(const storage::OutboxMessage &message);
   int64_t retry_at(int attempts) const;
 
   storage::Database &db_;
   std::shared_ptr<const security::SecretBox> secrets_;
   SenderOptions options_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
+  storage::BackgroundLoop loop_;
 };
 
 } // namespace vesk::cloud::messaging

@@ -15,19 +15,19 @@ TextIndexer::TextIndexer(Database &db, TextIndexerOptions options) : db_(db), op
 TextIndexer::~TextIndexer() { stop(); }
 
 void TextIndexer::start() {
-  if (db_.text_indexes_in_arrears())
-    thread_ = std::thread([this] { run(); });
+  if (!db_.text_indexes_in_arrears())
+    return;
+  loop_.start(options_.poll, [this] {
+    try {
+      // A full batch means more rows may be waiting: the next pass starts at once.
+      return index_batch(db_, options_.batch) == options_.batch;
+    } catch (const std::exception &) {
+      return false; // the database was busy or failed; the rows stay for the next pass
+    }
+  });
 }
 
-void TextIndexer::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable())
-    thread_.join();
-}
+void TextIndexer::stop() { loop_.stop(); }
 
 int64_t TextIndexer::catch_up(Database &db, int64_t batch) {
   int64_t total = 0;
@@ -38,23 +38,6 @@ int64_t TextIndexer::catch_up(Database &db, int64_t batch) {
       return total;
   }
   return total;
-}
-
-void TextIndexer::run() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    lock.unlock();
-    bool behind = false;
-    try {
-      // A full batch means more rows may be waiting: the next pass starts at once.
-      behind = index_batch(db_, options_.batch) == options_.batch;
-    } catch (const std::exception &) {
-      // The database was busy or failed; the rows stay for the next pass.
-    }
-    lock.lock();
-    if (!behind)
-      wake_.wait_for(lock, options_.poll, [this] { return stopping_; });
-  }
 }
 
 } // namespace vesk::cloud::storage

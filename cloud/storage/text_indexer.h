@@ -6,11 +6,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
+#include "storage/background_loop.h"
 #include "storage/engine.h"
 
 namespace vesk::cloud::storage {
@@ -35,14 +33,9 @@ public:
   static int64_t catch_up(Database &db, int64_t batch = TextIndexerOptions{}.batch);
 
 private:
-  void run();
-
   Database &db_;
   TextIndexerOptions options_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
+  BackgroundLoop loop_;
 };
 
 } // namespace vesk::cloud::storage
