@@ -247,11 +247,11 @@ public:
   // throws (and the exception rethrown). Called inside another write of this database, `work` is
   // a nested unit of it. Writes arriving together from several threads share one transaction,
   // each inside its own savepoint, so one commit (one flush to disk) serves them all; each
-  // returns only after that commit. On an engine shared by several processes (PostgreSQL) the
-  // transaction is serialisable; when the database reports a conflict with another process's
-  // transaction, each write of the round runs again in a transaction of its own, and again while
-  // it conflicts, so `work` must start from a clean slate each time: whatever it gathers outside
-  // the database is reset at its start.
+  // returns only after that commit has reached the disk (make_durable). On an engine shared by
+  // several processes (PostgreSQL) the transaction is serialisable; when the database reports a
+  // conflict with another process's transaction, each write of the round runs again in a
+  // transaction of its own, and again while it conflicts, so `work` must start from a clean slate
+  // each time: whatever it gathers outside the database is reset at its start.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
   // Writes queued for the next group commit (for monitoring and for tests that build a group).
   size_t waiting_writes();
