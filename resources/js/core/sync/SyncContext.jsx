@@ -1,7 +1,15 @@
 // Synchronisation context: follows the browser's connectivity, counts the work waiting on this
 // device, pushes it to the cloud when the network is back and every 45 seconds, and carries out
 // what a person decides about work that needs them.
-import { createContext, useCallback, useContext, useEffect, useMemo, useState } from 'react';
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+} from 'react';
 import apiClient from '../api/apiClient.js';
 import { loadOnce } from '../loadOnce.js';
 import { loadOfflineStore } from '../offline/onDemand.js';
@@ -45,16 +53,22 @@ export function SyncProvider({ children, client = apiClient, store }) {
     lastSyncStatus: null,
     completedRuns: 0,
   }));
+  // Counts and runs started while mounted may finish after the provider is gone (a sign-out, a
+  // closed page): what they report then has nobody to show it to and is dropped.
+  const mounted = useRef(false);
   const [runner] = useState(() => {
-    const report = (changes) =>
+    const report = (changes) => {
+      if (!mounted.current) return;
       setState((s) => {
         const sent = changes.lastSyncStatus?.count > 0;
         return { ...s, ...changes, completedRuns: s.completedRuns + (sent ? 1 : 0) };
       });
+    };
     return lazyRunner({ client, report }, store);
   });
 
   useEffect(() => {
+    mounted.current = true;
     runner.refreshPendingCount();
     const goOnline = () => {
       setState((s) => ({ ...s, isOnline: true }));
@@ -69,6 +83,7 @@ export function SyncProvider({ children, client = apiClient, store }) {
     window.addEventListener('offline', goOffline);
     const timer = setInterval(tick, SYNC_INTERVAL_MS);
     return () => {
+      mounted.current = false;
       window.removeEventListener('online', goOnline);
       window.removeEventListener('offline', goOffline);
       clearInterval(timer);

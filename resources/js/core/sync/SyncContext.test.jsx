@@ -85,4 +85,39 @@ describe('SyncProvider', () => {
     window.dispatchEvent(new Event('online'));
     expect(uploads()).toBe(1);
   });
+
+  it('drops what a count reports after the provider is gone, even with no window left', async () => {
+    let finish;
+    const counted = new Promise((resolve) => {
+      finish = resolve;
+    });
+    const later = () => counted.then(() => []);
+    const store = {
+      currentQueueOwner: () => ({ store_id: 3 }),
+      getAuthToken: () => 'tok',
+      getPendingOfflineMutations: later,
+      getPendingOfflineOrders: later,
+      getPendingOfflineDuePayments: later,
+      getSyncNotices: later,
+    };
+    const rejections = [];
+    const onRejection = (reason) => rejections.push(reason);
+    process.on('unhandledRejection', onRejection);
+    try {
+      const { unmount } = render(
+        <SyncProvider store={store}>
+          <Probe />
+        </SyncProvider>,
+      );
+      unmount();
+      // As when a page's window is torn down before the device store answers.
+      vi.stubGlobal('window', undefined);
+      finish();
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    } finally {
+      vi.unstubAllGlobals();
+      process.off('unhandledRejection', onRejection);
+    }
+    expect(rejections).toEqual([]);
+  });
 });
