@@ -1,6 +1,8 @@
 #include "messaging/outbox.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "api/clock.h"
 #include "api/messages.h"
@@ -27,9 +29,13 @@ std::optional<int64_t> id_of(const json &record) {
   return std::nullopt;
 }
 
-bool queue(storage::Connection &c, const json &store, storage::OutboxMessage message) {
+// Queues the message when the store sends by its gateway and there is a recipient; its text is
+// composed only then (most stores send nothing, and a sale's message is composed in its write).
+bool queue(storage::Connection &c, const json &store, storage::OutboxMessage message,
+           const std::function<std::string()> &compose) {
   if (!sends_by_gateway(store) || message.recipient.empty())
     return false;
+  message.text = compose();
   message.store_id = store.value("id", int64_t{0});
   message.next_attempt_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
@@ -47,17 +53,14 @@ bool sends_by_gateway(const json &store) {
 }
 
 bool queue_invoice(storage::Connection &c, const json &store, const json &order) {
-  // Most stores send no receipts by the gateway: their sales compose no message.
-  if (!sends_by_gateway(store))
-    return false;
   storage::OutboxMessage message;
   message.kind = "invoice";
   message.order_id = id_of(order);
   if (order.is_object() && order.contains("customer_id") && order["customer_id"].is_number())
     message.customer_id = order["customer_id"].get<int64_t>();
   message.recipient = digits_of(order, "customer_phone");
-  message.text = api::messages::invoice_message(store, order);
-  return queue(c, store, std::move(message));
+  return queue(c, store, std::move(message),
+               [&] { return api::messages::invoice_message(store, order); });
 }
 
 bool queue_reminder(storage::Connection &c, const json &store, const json &customer) {
@@ -65,8 +68,8 @@ bool queue_reminder(storage::Connection &c, const json &store, const json &custo
   message.kind = "reminder";
   message.customer_id = id_of(customer);
   message.recipient = digits_of(customer, "phone");
-  message.text = api::messages::reminder_message(store, customer);
-  return queue(c, store, std::move(message));
+  return queue(c, store, std::move(message),
+               [&] { return api::messages::reminder_message(store, customer); });
 }
 
 } // namespace vesk::cloud::messaging

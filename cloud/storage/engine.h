@@ -150,6 +150,9 @@ public:
   // most `most` of the rows written since, inside the open write transaction; answers how many
   // rows it added. Searches find the rows not yet added all the same, only more slowly.
   virtual int64_t catch_up_text_indexes(int64_t /*most*/) { return 0; }
+  // True when such an index has rows to add: read without writing, so an idle service makes no
+  // write (and no flush) to find it has nothing to do.
+  virtual bool text_indexes_behind() { return false; }
 
   // A write transaction: started, committed or rolled back by Database::write only.
   virtual void begin() = 0;
@@ -240,9 +243,6 @@ public:
   virtual std::vector<std::string> migrate() = 0;
   // The engine's own upkeep (statistics, planner hints, log compaction); the lines it reports.
   virtual std::vector<std::string> optimize() = 0;
-  // True when some text indexes are filled after the writes (Connection::catch_up_text_indexes),
-  // so something must keep them up to date.
-  virtual bool text_indexes_in_arrears() const { return false; }
   // Runs `work` as one atomic unit of a write transaction: kept when it returns, undone when it
   // throws (and the exception rethrown). Called inside another write of this database, `work` is
   // a nested unit of it. Writes arriving together from several threads share one transaction,

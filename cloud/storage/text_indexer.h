@@ -1,8 +1,9 @@
 // Keeps the text indexes that writes leave to be filled later up to date, in the background: one
 // thread adds the rows written since its last pass in batches, each batch one write, so a sale's
 // commit carries no index update and many sales share one. Searches find the rows not yet added
-// all the same (see Connection::catch_up_text_indexes), so nothing waits for this thread. On an
-// engine whose indexes are all kept by the writes themselves, it does nothing.
+// all the same (see Connection::catch_up_text_indexes), so nothing waits for this thread. A pass
+// writes only when rows are waiting; on an engine whose indexes are all kept by the writes
+// themselves there never are.
 #pragma once
 
 #include <chrono>

@@ -63,4 +63,10 @@ int64_t index_new_orders(Connection &c, int64_t most) {
   return added;
 }
 
+bool orders_past_index(Connection &c) {
+  return has_index(c) &&
+         c.query(std::string("SELECT 1 AS found FROM orders WHERE id > ") + kReach + " LIMIT 1")
+             .next();
+}
+
 } // namespace vesk::cloud::storage::sqlite

@@ -25,5 +25,7 @@ std::optional<Condition> order_ids_containing(Connection &c, const std::string &
 
 // Adds at most `most` of the orders written after the index's reach; answers how many.
 int64_t index_new_orders(Connection &c, int64_t most);
+// True when orders were written after the index's reach.
+bool orders_past_index(Connection &c);
 
 } // namespace vesk::cloud::storage::sqlite

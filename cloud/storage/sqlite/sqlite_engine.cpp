@@ -132,6 +132,7 @@ public:
   }
 
   int64_t catch_up_text_indexes(int64_t most) override { return index_new_orders(*this, most); }
+  bool text_indexes_behind() override { return orders_past_index(*this); }
 
   void begin() override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
   void commit() override { execute("COMMIT", nullptr, nullptr); }
@@ -247,8 +248,6 @@ public:
     make_durable();
     return output;
   }
-
-  bool text_indexes_in_arrears() const override { return true; }
 
   std::vector<std::string> optimize() override {
     auto turn = writer_turn();
