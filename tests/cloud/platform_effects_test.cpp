@@ -2,6 +2,7 @@
 // all-or-nothing bulk actions, kept passwords, payouts processed once, expenses in the figures,
 // and the audit trail the service writes.
 #include "platform_fixture.h"
+#include "security/secret_box.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -331,11 +332,17 @@ TEST_F(PlatformTest, TheStoreDetailCarriesItsFiguresListsAndPin) {
   const json stores = get("/v1/superadmin/stores").body["data"];
   for (const json &row : stores)
     EXPECT_FALSE(row.contains("pin") && row["pin"] == "2468") << row.dump();
-  // The PIN is sealed at rest, not stored as written.
+  // The PIN is sealed at rest, not stored as written. The sealed text is random, so it may
+  // hold the four digits by chance: what matters is that it is not the PIN and opens to it.
   auto conn = db_->connection();
   auto raw = conn->query("SELECT secrets FROM stores WHERE id = ?", {new_id});
   ASSERT_TRUE(raw.next());
-  EXPECT_EQ(raw.text("secrets").find("2468"), std::string::npos);
+  std::string sealed = json::parse(raw.text("secrets")).value("pin", "");
+  EXPECT_NE(sealed, "2468");
+  EXPECT_GT(sealed.size(), 16u);
+  auto box = security::SecretBox::load((dir_ / "cloud.db.key").string());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->open(sealed), "2468");
 
   for (const json &bad :
        {json{{"name", ""}}, json{{"name", "X"}, {"status", "Closed"}},
