@@ -203,13 +203,15 @@ std::variant<Sale, Errors> read(const json &body) {
     s.created_at = clock::now_iso();
   if (!errors.empty())
     return errors;
+  s.items_text = s.items.dump();
   return s;
 }
 
 std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
                                     const Sale &s) {
   if (auto existing = storage::find_same_sale(c, store, s.invoice, s.amount, s.date, s.time))
-    return Applied{load_order(c, store, *existing), true};
+    if (auto stored = storage::find_order(c, store, *existing))
+      return Applied{std::move(*stored), true};
   input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
   if (named.present && named.valid) {
     auto owner = storage::customer_store(c, named.id);
@@ -225,7 +227,7 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   storage::Order order;
   order.inv_id = invoice, order.client_inv_id = s.invoice, order.offline_id = s.offline_id;
   order.customer_id = customer, order.customer_name = s.customer_name;
-  order.customer_phone = s.customer_phone, order.items = s.items.dump();
+  order.customer_phone = s.customer_phone, order.items = s.items_text;
   order.bill_amount = s.bill_amount, order.discount = s.discount, order.amount = s.amount;
   order.paid = s.paid, order.due = s.due, order.payment_method = s.payment_method;
   order.date = s.date, order.time = s.time, order.status = order_status(s.due);
@@ -246,12 +248,11 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   // The answer is the order as written, not read back: the sale's round is shared, and its time
   // is every sale's in it.
   order.id = order_id;
-  json stored = order_json(order, s.items);
   // In the sale's transaction: the receipt message is queued exactly when the sale is kept. It
   // goes to the customer's phone, so a sale without one reads no store settings for it.
   if (s.customer_phone)
-    messaging::queue_invoice(c, store_record(c, store), stored);
-  return Applied{std::move(stored), false};
+    messaging::queue_invoice(c, store_record(c, store), order_json(order, s.items));
+  return Applied{std::move(order), false};
 }
 
 json order_json(const storage::Order &o) {
@@ -281,9 +282,8 @@ json order_json(const storage::Order &o, json items) {
           {"created_at", o.created_at}};
 }
 
-json load_order(storage::Connection &c, int64_t store, int64_t id) {
-  auto order = storage::find_order(c, store, id);
-  return order ? order_json(*order) : json(nullptr);
+json order_json(const Applied &applied, const Sale &sale) {
+  return applied.duplicate ? order_json(applied.order) : order_json(applied.order, sale.items);
 }
 
 } // namespace vesk::cloud::api::sale

@@ -18,6 +18,7 @@ struct Sale {
   std::string invoice; // the terminal's invoice number (inv_id, else offline_id, else id)
   std::string offline_id;
   nlohmann::json items;
+  std::string items_text; // `items` as stored, written out once the sale is checked
   int64_t bill_amount = 0, discount = 0, amount = 0, paid = 0, due = 0; // minor units
   std::string payment_method;
   nlohmann::json customer_id; // as sent: a cloud id, a device-made "local_..." id, or null
@@ -30,7 +31,7 @@ struct Sale {
 std::variant<Sale, Errors> read(const nlohmann::json &body);
 
 struct Applied {
-  nlohmann::json order;
+  storage::Order order;   // as written, or as stored before for a duplicate
   bool duplicate = false; // the same sale was stored before; nothing was applied again
 };
 
@@ -46,6 +47,8 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
 nlohmann::json order_json(const storage::Order &order);
 // The same with its items already read (the order's `items` text is not read again).
 nlohmann::json order_json(const storage::Order &order, nlohmann::json items);
-nlohmann::json load_order(storage::Connection &c, int64_t store, int64_t id);
+// The order the sale's answer shows. Made after the write, outside the round every sale shares:
+// a new sale's items are the sale's own, a duplicate's are read from what was stored.
+nlohmann::json order_json(const Applied &applied, const Sale &sale);
 
 } // namespace vesk::cloud::api::sale

@@ -34,11 +34,12 @@ http::Response checkout(Call &call) {
   if (auto *errors = std::get_if<Errors>(&outcome))
     return invalid(*errors);
   const sale::Applied &applied = std::get<sale::Applied>(outcome);
+  json order = sale::order_json(applied, s);
   auto conn = call.db.connection();
-  std::string link = whatsapp_for(call, *conn, applied.order);
+  std::string link = whatsapp_for(call, *conn, order);
   return ok({{"message",
               applied.duplicate ? "Order was already recorded." : "Order completed successfully."},
-             {"order", applied.order},
+             {"order", std::move(order)},
              {"whatsapp_url", link}});
 }
 
@@ -90,8 +91,8 @@ http::Response sync_offline(Call &call) {
         }
         const sale::Applied &applied = std::get<sale::Applied>(outcome);
         synced.push_back({{"offline_id", offline_id},
-                          {"inv_id", applied.order["inv_id"]},
-                          {"id", applied.order["id"]},
+                          {"inv_id", applied.order.inv_id},
+                          {"id", applied.order.id},
                           {"duplicate", applied.duplicate}});
         if (!applied.duplicate)
           ++created;

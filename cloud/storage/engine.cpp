@@ -227,58 +227,71 @@ void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
 // that had not already failed on its own fails with that error. When the round met a conflict
 // with another process's transaction, nothing of it was kept either, and each job runs again in a
 // transaction of its own: a job that keeps conflicting then fails alone, not with its round.
+//
+// A round is first run with no savepoint around its jobs, as almost every write succeeds: a
+// savepoint makes SQLite copy each page a job touches before changing it, and costs PostgreSQL two
+// more statements per job. A job that fails then takes the whole round back with it; alone, it
+// fails alone, and otherwise the round runs once more with each job in a unit of its own, so the
+// others are kept and a failing write costs its round at most a second run.
 bool Database::run_batch(const std::vector<Job *> &batch) noexcept {
   std::string lost;
   bool conflict = false;
   bool unavailable = false; // the database could not be reached: the caller may try again
-  try {
-    auto turn = writer_turn();
-    Lease lease = write_connection(turn);
-    WriteMark mark(this, &*lease);
+  for (bool units = false;; units = true) {
+    bool again = false;
     try {
-      begin_write(*lease);
-      // A write alone in its round needs no savepoint: when it fails, the whole transaction is
-      // undone. Without one, SQLite's savepoint journal does not grow with a long transaction
-      // (an upload, a seeding), whose every statement would otherwise walk it from its start.
-      const bool alone = batch.size() == 1;
-      bool undo = false;
-      for (Job *job : batch) {
-        try {
-          if (alone)
-            job->run(*lease);
-          else
-            run_unit(*lease, job->run);
-        } catch (...) {
-          job->error = std::current_exception();
-          undo = alone;
-          if (lease->must_retry())
-            break;
-          if (!alone && !lease->in_transaction())
-            throw StorageError("a write of the group ended its transaction");
-        }
-      }
-      conflict = lease->must_retry();
-      if (conflict || undo)
-        lease->rollback();
-      else
-        lease->commit();
-    } catch (...) {
-      conflict = lease->must_retry();
-      unavailable = !lease->usable();
+      auto turn = writer_turn();
+      Lease lease = write_connection(turn);
+      WriteMark mark(this, &*lease);
       try {
-        lease->rollback();
+        begin_write(*lease);
+        bool undo = false;
+        for (Job *job : batch) {
+          try {
+            if (units)
+              run_unit(*lease, job->run);
+            else
+              job->run(*lease);
+          } catch (...) {
+            job->error = std::current_exception();
+            if (lease->must_retry())
+              break;
+            if (!units) {
+              undo = true;
+              break;
+            }
+            if (!lease->in_transaction())
+              throw StorageError("a write of the group ended its transaction");
+          }
+        }
+        conflict = lease->must_retry();
+        if (conflict || undo)
+          lease->rollback();
+        else
+          lease->commit();
+        again = undo && !conflict && batch.size() > 1;
       } catch (...) {
+        conflict = lease->must_retry();
+        unavailable = !lease->usable();
+        try {
+          lease->rollback();
+        } catch (...) {
+        }
+        if (!conflict)
+          throw;
       }
-      if (!conflict)
-        throw;
+    } catch (const Unavailable &e) {
+      lost = e.what();
+      unavailable = true;
+    } catch (const std::exception &e) {
+      lost = e.what();
+    } catch (...) {
+      lost = "unknown error";
     }
-  } catch (const Unavailable &e) {
-    lost = e.what();
-    unavailable = true;
-  } catch (const std::exception &e) {
-    lost = e.what();
-  } catch (...) {
-    lost = "unknown error";
+    if (!again)
+      break;
+    for (Job *job : batch)
+      job->error = nullptr;
   }
   if (conflict) {
     for (Job *job : batch) {
