@@ -171,9 +171,11 @@ void Database::undo_unit(Connection &conn) noexcept {
 }
 
 // Group commit: the first waiting caller leads, runs every queued job in one transaction and
-// commits; callers that arrive meanwhile queue for the next round. The leader hands the lead on
-// as soon as its round has committed, then makes the round durable and answers its jobs, so the
-// next round runs while the disk is still writing this one.
+// commits; callers that arrive while it runs join the round until it is older than its window
+// (a millisecond unless opened otherwise) or holds 256 jobs, and queue for the next round after
+// that. The leader hands the lead on as soon
+// as its round has committed, then makes the round durable and answers its jobs, so the next
+// round runs while the disk is still writing this one.
 void Database::run_in_group(Job &job) {
   std::unique_lock lock(group_mutex_);
   queued_.push_back(&job);
@@ -222,6 +224,26 @@ void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
           Unavailable("the write was committed but could not be flushed to disk: " + why));
 }
 
+bool Database::take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began) {
+  // A commit writes each page the round changed once, whatever the number of jobs that changed
+  // it, so a round that takes in the jobs queued meanwhile writes less per job; the bounds keep
+  // a steady stream of writes from holding the first ones' answers back.
+  constexpr size_t kMostJobs = 256;
+  if (batch.size() >= kMostJobs || std::chrono::steady_clock::now() - began >= round_window_)
+    return false;
+  std::lock_guard lock(group_mutex_);
+  if (queued_.empty())
+    return false;
+  size_t room = kMostJobs - batch.size();
+  size_t taking = std::min(room, queued_.size());
+  for (size_t i = 0; i < taking; ++i) {
+    queued_[i]->taken = true;
+    batch.push_back(queued_[i]);
+  }
+  queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(taking));
+  return true;
+}
+
 // Each job's unit is kept or undone on its own; the commit is shared. When the transaction is
 // lost (the commit fails, or an error ends it early) nothing of the round was kept, so every job
 // that had not already failed on its own fails with that error. When the round met a conflict
@@ -233,7 +255,8 @@ void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
 // more statements per job. A job that fails then takes the whole round back with it; alone, it
 // fails alone, and otherwise the round runs once more with each job in a unit of its own, so the
 // others are kept and a failing write costs its round at most a second run.
-bool Database::run_batch(const std::vector<Job *> &batch) noexcept {
+bool Database::run_batch(std::vector<Job *> &batch) noexcept {
+  const auto began = std::chrono::steady_clock::now();
   std::string lost;
   bool conflict = false;
   bool unavailable = false; // the database could not be reached: the caller may try again
@@ -246,7 +269,10 @@ bool Database::run_batch(const std::vector<Job *> &batch) noexcept {
       try {
         begin_write(*lease);
         bool undo = false;
-        for (Job *job : batch) {
+        // Indexed: jobs taken in while the round runs are added to the batch. A second run, with
+        // units, runs the same jobs and takes in no more.
+        for (size_t i = 0; i < batch.size(); ++i) {
+          Job *job = batch[i];
           try {
             if (units)
               run_unit(*lease, job->run);
@@ -263,6 +289,8 @@ bool Database::run_batch(const std::vector<Job *> &batch) noexcept {
             if (!lease->in_transaction())
               throw StorageError("a write of the group ended its transaction");
           }
+          if (i + 1 == batch.size() && !units)
+            take_queued(batch, began);
         }
         conflict = lease->must_retry();
         if (conflict || undo)
@@ -355,9 +383,10 @@ void Database::run_alone(Job &job) {
 }
 
 std::unique_ptr<Database> open_database(const std::string &location, const OpenOptions &options) {
-  if (postgres::is_url(location))
-    return postgres::open(location, options);
-  return sqlite::open(location, options);
+  std::unique_ptr<Database> db = postgres::is_url(location) ? postgres::open(location, options)
+                                                            : sqlite::open(location, options);
+  db->set_round_window(options.round_window);
+  return db;
 }
 
 } // namespace vesk::cloud::storage

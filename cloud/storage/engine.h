@@ -246,15 +246,18 @@ public:
   // Runs `work` as one atomic unit of a write transaction: kept when it returns, undone when it
   // throws (and the exception rethrown). Called inside another write of this database, `work` is
   // a nested unit of it. Writes arriving together from several threads share one transaction,
-  // each inside its own savepoint, so one commit (one flush to disk) serves them all; each
-  // returns only after that commit has reached the disk (make_durable). On an engine shared by
-  // several processes (PostgreSQL) the transaction is serialisable; when the database reports a
-  // conflict with another process's transaction, each write of the round runs again in a
-  // transaction of its own, and again while it conflicts, so `work` must start from a clean slate
-  // each time: whatever it gathers outside the database is reset at its start.
+  // each kept or undone on its own, so one commit (one flush to disk) serves them all; each
+  // returns only after that commit has reached the disk (make_durable). When a write of the
+  // round fails, the round runs again with each write kept or undone on its own. On an engine
+  // shared by several processes (PostgreSQL) the transaction is serialisable; when the database
+  // reports a conflict with another process's transaction, each write of the round runs again in
+  // a transaction of its own, and again while it conflicts. So `work` must start from a clean
+  // slate each time: whatever it gathers outside the database is reset at its start.
   template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
   // Writes queued for the next group commit (for monitoring and for tests that build a group).
   size_t waiting_writes();
+  // How long a round of writes takes in the writes that queue while it runs.
+  void set_round_window(std::chrono::microseconds window) { round_window_ = window; }
 
 protected:
   virtual std::unique_ptr<Connection> open_connection() = 0;
@@ -289,8 +292,12 @@ private:
   };
   // Queues the job and returns once a commit has included it and made it durable (or it failed).
   void run_in_group(Job &job);
-  // Answers whether the round committed anything.
-  bool run_batch(const std::vector<Job *> &batch) noexcept;
+  // Runs the round's jobs, and those that queue meanwhile, in one transaction; answers whether
+  // the round committed anything. Jobs taken in are added to `batch`.
+  bool run_batch(std::vector<Job *> &batch) noexcept;
+  // Moves the jobs queued since the round began into it while the round is within its window
+  // and small enough; answers whether it took any.
+  bool take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began);
   // make_durable for a round that committed; its writes fail when the flush failed.
   void make_round_durable(const std::vector<Job *> &batch) noexcept;
   void run_alone(Job &job);
@@ -303,6 +310,7 @@ private:
   std::condition_variable group_done_;
   std::vector<Job *> queued_;
   bool leading_ = false;
+  std::chrono::microseconds round_window_{1000};
 
   std::mutex pool_mutex_;
   std::condition_variable pool_returned_;
@@ -359,6 +367,8 @@ struct OpenOptions {
   // may run before the server cancels it.
   size_t pool_size = 16;
   std::chrono::milliseconds statement_timeout{30000};
+  // How long a round of writes takes in the writes that queue while it runs.
+  std::chrono::microseconds round_window{1000};
 };
 
 // Opens the database at `location` with the engine it names (a postgresql:// or postgres:// URL

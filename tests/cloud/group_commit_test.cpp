@@ -246,6 +246,28 @@ TEST_F(GroupCommitTest, ManyWritersAllLandExactlyOnce) {
   EXPECT_EQ(owners_seen, kThreads);
 }
 
+// Writes that queue while a round runs join it within the round's window: they are committed and
+// flushed with it. Past the window they wait for a round of their own.
+TEST_F(GroupCommitTest, WritesQueuedWhileARoundRunsJoinItWithinItsWindow) {
+  if (postgres_server())
+    GTEST_SKIP() << "PostgreSQL's commit flushes its own log";
+  struct Case {
+    const char *name;
+    std::chrono::microseconds window;
+    int flushes;
+  };
+  for (const Case &c : {Case{"within the window", std::chrono::seconds(30), 1},
+                        Case{"past the window", std::chrono::microseconds(0), 2}}) {
+    db_->set_round_window(c.window);
+    const int before = log_flushes;
+    auto errors = run_as_one_group({note(0), note(1), note(2)});
+    for (const auto &error : errors)
+      EXPECT_FALSE(error) << c.name << ": " << *error;
+    EXPECT_EQ(log_flushes - before, c.flushes) << c.name;
+  }
+  EXPECT_EQ(owners(), (std::vector<std::string>{"w0", "w0", "w1", "w1", "w2", "w2"}));
+}
+
 // A write returns only once the log holding it is on the disk, so what a caller was told is kept
 // survives a power cut; a log that cannot be flushed fails the write as unavailable, to be sent
 // again, although its data is committed.
