@@ -181,7 +181,7 @@ void Database::run_in_group(Job &job) {
   queued_.push_back(&job);
   while (!job.done) {
     if (leading_ || job.taken) {
-      group_done_.wait(lock);
+      job.wake.wait(lock);
       continue;
     }
     leading_ = true;
@@ -193,14 +193,18 @@ void Database::run_in_group(Job &job) {
     const bool committed = run_batch(batch);
     lock.lock();
     leading_ = false;
-    group_done_.notify_all();
+    // The first job queued leads the next round and takes the others in; a job already taken
+    // waits for its round's answer alone.
+    if (!queued_.empty())
+      queued_.front()->wake.notify_one();
     lock.unlock();
     if (committed)
       make_round_durable(batch);
     lock.lock();
-    for (Job *done : batch)
+    for (Job *done : batch) {
       done->done = true;
-    group_done_.notify_all();
+      done->wake.notify_one();
+    }
   }
   if (job.error)
     std::rethrow_exception(job.error);

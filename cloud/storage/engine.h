@@ -289,6 +289,7 @@ private:
     std::exception_ptr error;
     bool taken = false; // in a round that has started: its leader will answer it
     bool done = false;
+    std::condition_variable wake; // its round is answered, or it is first in line to lead
   };
   // Queues the job and returns once a commit has included it and made it durable (or it failed).
   void run_in_group(Job &job);
@@ -307,7 +308,6 @@ private:
   static void undo_unit(Connection &conn) noexcept;
 
   std::mutex group_mutex_;
-  std::condition_variable group_done_;
   std::vector<Job *> queued_;
   bool leading_ = false;
   std::chrono::microseconds round_window_{1000};
@@ -345,7 +345,8 @@ auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
     auto unit = [&](Connection &c) { work(c); };
     if (open_write_.db == this)
       return run_unit(*open_write_.conn, unit);
-    Job job{unit, nullptr, false};
+    Job job;
+    job.run = unit;
     run_in_group(job);
   } else {
     std::optional<Result> result;
@@ -353,7 +354,8 @@ auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
     if (open_write_.db == this)
       run_unit(*open_write_.conn, unit);
     else {
-      Job job{unit, nullptr, false};
+      Job job;
+      job.run = unit;
       run_in_group(job);
     }
     return std::move(*result);
