@@ -173,9 +173,8 @@ void Database::undo_unit(Connection &conn) noexcept {
 // Group commit: the first waiting caller leads, runs every queued job in one transaction and
 // commits; callers that arrive while it runs join the round until it is older than its window
 // (a millisecond unless opened otherwise) or holds 256 jobs, and queue for the next round after
-// that. The leader hands the lead on as soon
-// as its round has committed, then makes the round durable and answers its jobs, so the next
-// round runs while the disk is still writing this one.
+// that. The leader hands the lead on as soon as its round has committed, then makes the round
+// durable and answers its jobs, so the next round runs while the disk is still writing this one.
 void Database::run_in_group(Job &job) {
   std::unique_lock lock(group_mutex_);
   queued_.push_back(&job);
@@ -228,24 +227,20 @@ void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
           Unavailable("the write was committed but could not be flushed to disk: " + why));
 }
 
-bool Database::take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began) {
+void Database::take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began) {
   // A commit writes each page the round changed once, whatever the number of jobs that changed
   // it, so a round that takes in the jobs queued meanwhile writes less per job; the bounds keep
   // a steady stream of writes from holding the first ones' answers back.
   constexpr size_t kMostJobs = 256;
   if (batch.size() >= kMostJobs || std::chrono::steady_clock::now() - began >= round_window_)
-    return false;
+    return;
   std::lock_guard lock(group_mutex_);
-  if (queued_.empty())
-    return false;
-  size_t room = kMostJobs - batch.size();
-  size_t taking = std::min(room, queued_.size());
+  size_t taking = std::min(kMostJobs - batch.size(), queued_.size());
   for (size_t i = 0; i < taking; ++i) {
     queued_[i]->taken = true;
     batch.push_back(queued_[i]);
   }
   queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(taking));
-  return true;
 }
 
 // Each job's unit is kept or undone on its own; the commit is shared. When the transaction is

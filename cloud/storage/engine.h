@@ -230,6 +230,9 @@ private:
   bool writer_;
 };
 
+// How long a round of writes takes in the writes that queue while it runs, unless opened otherwise.
+constexpr std::chrono::microseconds kRoundWindow{1000};
+
 class Database {
 public:
   virtual ~Database();
@@ -297,8 +300,8 @@ private:
   // the round committed anything. Jobs taken in are added to `batch`.
   bool run_batch(std::vector<Job *> &batch) noexcept;
   // Moves the jobs queued since the round began into it while the round is within its window
-  // and small enough; answers whether it took any.
-  bool take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began);
+  // and small enough.
+  void take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began);
   // make_durable for a round that committed; its writes fail when the flush failed.
   void make_round_durable(const std::vector<Job *> &batch) noexcept;
   void run_alone(Job &job);
@@ -310,7 +313,7 @@ private:
   std::mutex group_mutex_;
   std::vector<Job *> queued_;
   bool leading_ = false;
-  std::chrono::microseconds round_window_{1000};
+  std::chrono::microseconds round_window_ = kRoundWindow;
 
   std::mutex pool_mutex_;
   std::condition_variable pool_returned_;
@@ -370,7 +373,7 @@ struct OpenOptions {
   size_t pool_size = 16;
   std::chrono::milliseconds statement_timeout{30000};
   // How long a round of writes takes in the writes that queue while it runs.
-  std::chrono::microseconds round_window{1000};
+  std::chrono::microseconds round_window = kRoundWindow;
 };
 
 // Opens the database at `location` with the engine it names (a postgresql:// or postgres:// URL
