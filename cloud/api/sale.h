@@ -41,6 +41,8 @@ struct Applied {
 // the number with a suffix ("-2", "-3", ...), found in constant work.
 // A sale naming another store's customer is refused with errors. A new sale with a customer
 // phone queues its receipt message when the store sends WhatsApp through its gateway.
+// It changes only the store's own rows, so the caller's transaction may be a write of the store
+// (Database::write_in_store).
 std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
                                     const Sale &sale);
 

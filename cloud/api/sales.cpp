@@ -29,8 +29,9 @@ http::Response checkout(Call &call) {
   if (auto *errors = std::get_if<Errors>(&parsed))
     return invalid(*errors);
   const sale::Sale &s = std::get<sale::Sale>(parsed);
-  auto outcome = call.db.write(
-      [&](storage::Connection &c) { return sale::apply(c, call.store_id(), call.who.user_id, s); });
+  auto outcome = call.db.write_in_store(call.store_id(), [&](storage::Connection &c) {
+    return sale::apply(c, call.store_id(), call.who.user_id, s);
+  });
   if (auto *errors = std::get_if<Errors>(&outcome))
     return invalid(*errors);
   const sale::Applied &applied = std::get<sale::Applied>(outcome);
@@ -58,7 +59,7 @@ http::Response sync_offline(Call &call) {
   // One transaction for the whole batch, each order a unit of its own inside it: a refused or
   // failed order leaves nothing behind and stops none of the others, and one commit serves all.
   // A transaction run again after a conflict starts its lists afresh.
-  call.db.write([&](storage::Connection &) {
+  call.db.write_in_store(call.store_id(), [&](storage::Connection &) {
     synced = json::array(), failed = json::array();
     created = 0;
     for (const json &order : call.body["orders"]) {

@@ -131,11 +131,14 @@ void Database::give_back(std::unique_ptr<Connection> conn, bool writer) {
 
 size_t Database::waiting_writes() {
   std::lock_guard lock(group_mutex_);
-  return queued_.size();
+  size_t waiting = 0;
+  for (const auto &[key, lane] : lanes_)
+    waiting += lane.queued.size();
+  return waiting;
 }
 
-void Database::begin_write(Connection &conn) {
-  conn.begin();
+void Database::begin_write(Connection &conn, const LaneKey &store) {
+  conn.begin(store);
   conn.transaction_memo().clear();
 }
 
@@ -170,32 +173,37 @@ void Database::undo_unit(Connection &conn) noexcept {
   }
 }
 
-// Group commit: the first waiting caller leads, runs every queued job in one transaction and
-// commits; callers that arrive while it runs join the round until it is older than its window
-// (a millisecond unless opened otherwise) or holds 256 jobs, and queue for the next round after
-// that. The leader hands the lead on as soon as its round has committed, then makes the round
-// durable and answers its jobs, so the next round runs while the disk is still writing this one.
+// Group commit: the first waiting caller leads, runs every queued job of its lane in one
+// transaction and commits; callers that arrive while it runs join the round until it is older than
+// its window (a millisecond unless opened otherwise) or holds 256 jobs, and queue for the next
+// round after that. The leader hands the lead on as soon as its round has committed, then makes
+// the round durable and answers its jobs, so the next round runs while the disk is still writing
+// this one. A lane is a store's (or the whole database's, and every job's when one round runs at
+// a time): its rounds follow one another, and rounds of different lanes run side by side up to
+// the most rounds allowed.
 void Database::run_in_group(Job &job) {
   std::unique_lock lock(group_mutex_);
-  queued_.push_back(&job);
+  const LaneKey key = most_rounds_ > 1 ? job.store : std::nullopt;
+  lanes_[key].queued.push_back(&job);
   while (!job.done) {
-    if (leading_ || job.taken) {
+    // The lane lives while this job is queued in it or taken by its running round.
+    Lane &lane = lanes_[key];
+    if (lane.leading || job.taken || rounds_ >= most_rounds_) {
       job.wake.wait(lock);
       continue;
     }
-    leading_ = true;
+    lane.leading = true;
+    ++rounds_;
     std::vector<Job *> batch;
-    batch.swap(queued_);
+    batch.swap(lane.queued);
     for (Job *taken : batch)
       taken->taken = true;
     lock.unlock();
-    const bool committed = run_batch(batch);
+    const bool committed = run_batch(batch, key);
     lock.lock();
-    leading_ = false;
-    // The first job queued leads the next round and takes the others in; a job already taken
-    // waits for its round's answer alone.
-    if (!queued_.empty())
-      queued_.front()->wake.notify_one();
+    lane.leading = false;
+    --rounds_;
+    wake_next_rounds(key);
     lock.unlock();
     if (committed)
       make_round_durable(batch);
@@ -204,9 +212,28 @@ void Database::run_in_group(Job &job) {
       done->done = true;
       done->wake.notify_one();
     }
+    // Another round of the lane may have run meanwhile and removed it.
+    if (auto it = lanes_.find(key);
+        it != lanes_.end() && it->second.queued.empty() && !it->second.leading)
+      lanes_.erase(it);
   }
   if (job.error)
     std::rethrow_exception(job.error);
+}
+
+void Database::wake_next_rounds(const LaneKey &finished) {
+  size_t free = most_rounds_ - rounds_;
+  auto wake = [&](Lane &lane) {
+    if (free > 0 && !lane.leading && !lane.queued.empty()) {
+      lane.queued.front()->wake.notify_one();
+      --free;
+    }
+  };
+  auto after = lanes_.upper_bound(finished);
+  for (auto it = after; it != lanes_.end(); ++it)
+    wake(it->second);
+  for (auto it = lanes_.begin(); it != after; ++it)
+    wake(it->second);
 }
 
 void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
@@ -227,7 +254,8 @@ void Database::make_round_durable(const std::vector<Job *> &batch) noexcept {
           Unavailable("the write was committed but could not be flushed to disk: " + why));
 }
 
-void Database::take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began) {
+void Database::take_queued(std::vector<Job *> &batch, const LaneKey &lane,
+                           std::chrono::steady_clock::time_point began) {
   // A commit writes each page the round changed once, whatever the number of jobs that changed
   // it, so a round that takes in the jobs queued meanwhile writes less per job; the bounds keep
   // a steady stream of writes from holding the first ones' answers back.
@@ -235,12 +263,13 @@ void Database::take_queued(std::vector<Job *> &batch, std::chrono::steady_clock:
   if (batch.size() >= kMostJobs || std::chrono::steady_clock::now() - began >= round_window_)
     return;
   std::lock_guard lock(group_mutex_);
-  size_t taking = std::min(kMostJobs - batch.size(), queued_.size());
+  std::vector<Job *> &queued = lanes_[lane].queued;
+  size_t taking = std::min(kMostJobs - batch.size(), queued.size());
   for (size_t i = 0; i < taking; ++i) {
-    queued_[i]->taken = true;
-    batch.push_back(queued_[i]);
+    queued[i]->taken = true;
+    batch.push_back(queued[i]);
   }
-  queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(taking));
+  queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(taking));
 }
 
 // Each job's unit is kept or undone on its own; the commit is shared. When the transaction is
@@ -254,7 +283,7 @@ void Database::take_queued(std::vector<Job *> &batch, std::chrono::steady_clock:
 // more statements per job. A job that fails then takes the whole round back with it; alone, it
 // fails alone, and otherwise the round runs once more with each job in a unit of its own, so the
 // others are kept and a failing write costs its round at most a second run.
-bool Database::run_batch(std::vector<Job *> &batch) noexcept {
+bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcept {
   const auto began = std::chrono::steady_clock::now();
   std::string lost;
   bool conflict = false;
@@ -266,7 +295,7 @@ bool Database::run_batch(std::vector<Job *> &batch) noexcept {
       Lease lease = write_connection(turn);
       WriteMark mark(this, &*lease);
       try {
-        begin_write(*lease);
+        begin_write(*lease, lane);
         bool undo = false;
         // Indexed: jobs taken in while the round runs are added to the batch. A second run, with
         // units, runs the same jobs and takes in no more.
@@ -289,7 +318,7 @@ bool Database::run_batch(std::vector<Job *> &batch) noexcept {
               throw StorageError("a write of the group ended its transaction");
           }
           if (i + 1 == batch.size() && !units)
-            take_queued(batch, began);
+            take_queued(batch, lane, began);
         }
         conflict = lease->must_retry();
         if (conflict || undo)
@@ -350,7 +379,7 @@ void Database::run_alone(Job &job) {
       Lease lease = write_connection(turn);
       WriteMark mark(this, &*lease);
       try {
-        begin_write(*lease);
+        begin_write(*lease, job.store);
         job.run(*lease);
         if (!lease->must_retry()) {
           lease->commit();

@@ -3,6 +3,7 @@
 // postgres/) implements it in its own folder, so SQL written for the families stays portable.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -154,8 +155,12 @@ public:
   // write (and no flush) to find it has nothing to do.
   virtual bool text_indexes_behind() { return false; }
 
-  // A write transaction: started, committed or rolled back by Database::write only.
-  virtual void begin() = 0;
+  // A write transaction for the writes of `store`, or of the whole database when none: started,
+  // committed or rolled back by Database::write only. An engine whose write transactions may
+  // overlap (several at once, or several processes) holds a lock for the store (or for the whole
+  // database) from before the transaction's first read to its end, so the writes of one store
+  // follow one another as under a single writer, and a write of the whole database runs alone.
+  virtual void begin(std::optional<int64_t> store) = 0;
   virtual void commit() = 0;
   // Does nothing when no transaction is open.
   virtual void rollback() = 0;
@@ -248,15 +253,26 @@ public:
   virtual std::vector<std::string> optimize() = 0;
   // Runs `work` as one atomic unit of a write transaction: kept when it returns, undone when it
   // throws (and the exception rethrown). Called inside another write of this database, `work` is
-  // a nested unit of it. Writes arriving together from several threads share one transaction,
-  // each kept or undone on its own, so one commit (one flush to disk) serves them all; each
-  // returns only after that commit has reached the disk (make_durable). When a write of the
-  // round fails, the round runs again with each write kept or undone on its own. On an engine
-  // shared by several processes (PostgreSQL) the transaction is serialisable; when the database
-  // reports a conflict with another process's transaction, each write of the round runs again in
-  // a transaction of its own, and again while it conflicts. So `work` must start from a clean
-  // slate each time: whatever it gathers outside the database is reset at its start.
-  template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>()));
+  // a nested unit of it (and belongs to that write's store). Writes arriving together from several
+  // threads share one transaction, each kept or undone on its own, so one commit (one flush to
+  // disk) serves them all; each returns only after that commit has reached the disk
+  // (make_durable). When a write of the round fails, the round runs again with each write kept or
+  // undone on its own. A write of the whole database runs alone, as if it were the only writer
+  // (on PostgreSQL, of every instance); see write_in_store for the writes of one store. When the
+  // database reports a conflict with another transaction, each write of the round runs again in a
+  // transaction of its own, and again while it conflicts. So `work` must start from a clean slate
+  // each time: whatever it gathers outside the database is reset at its start.
+  template <typename F> auto write(F &&work) -> decltype(work(std::declval<Connection &>())) {
+    return write_as(std::nullopt, std::forward<F>(work));
+  }
+  // As write, for a write that reads and changes only the rows of one store (a sale). Such writes
+  // of different stores may run side by side, on an engine that allows it, in transactions of
+  // their own; those of one store, and every write of the whole database, still follow one
+  // another.
+  template <typename F>
+  auto write_in_store(int64_t store, F &&work) -> decltype(work(std::declval<Connection &>())) {
+    return write_as(store, std::forward<F>(work));
+  }
   // Writes queued for the next group commit (for monitoring and for tests that build a group).
   size_t waiting_writes();
   // How long a round of writes takes in the writes that queue while it runs.
@@ -264,6 +280,9 @@ public:
 
 protected:
   virtual std::unique_ptr<Connection> open_connection() = 0;
+  // Lets up to `most` rounds of writes run at once, each for a different store (one is the
+  // default: every write joins one queue). For an engine whose transactions lock their store.
+  void allow_parallel_rounds(size_t most) { most_rounds_ = std::max<size_t>(most, 1); }
   // Bounds the connections open at once: a borrower waits up to `wait` for one to come back, then
   // fails as Unavailable. Unbounded unless an engine sets it.
   void limit_connections(size_t most, std::chrono::milliseconds wait);
@@ -287,32 +306,51 @@ private:
   // dropped whenever another connection has written since it was last used.
   Lease write_connection(const std::unique_lock<std::mutex> &turn);
 
+  template <typename F>
+  auto write_as(std::optional<int64_t> store, F &&work)
+      -> decltype(work(std::declval<Connection &>()));
+
   struct Job {
     std::function<void(Connection &)> run;
+    std::optional<int64_t> store; // whose rows it writes; none: the whole database's
     std::exception_ptr error;
     bool taken = false; // in a round that has started: its leader will answer it
     bool done = false;
     std::condition_variable wake; // its round is answered, or it is first in line to lead
   };
+  // The writes of one store (or of the whole database) waiting for a round, and whether one of
+  // theirs runs now.
+  struct Lane {
+    std::vector<Job *> queued;
+    bool leading = false;
+  };
+  using LaneKey = std::optional<int64_t>;
   // Queues the job and returns once a commit has included it and made it durable (or it failed).
   void run_in_group(Job &job);
+  // After a round of `finished` has ended: wakes the first job of as many waiting lanes as rounds
+  // may now start, the lanes after `finished` first, so that busy stores take turns.
+  void wake_next_rounds(const LaneKey &finished);
   // Runs the round's jobs, and those that queue meanwhile, in one transaction; answers whether
   // the round committed anything. Jobs taken in are added to `batch`.
-  bool run_batch(std::vector<Job *> &batch) noexcept;
-  // Moves the jobs queued since the round began into it while the round is within its window
-  // and small enough.
-  void take_queued(std::vector<Job *> &batch, std::chrono::steady_clock::time_point began);
+  bool run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcept;
+  // Moves the jobs queued in `lane` since the round began into it while the round is within its
+  // window and small enough.
+  void take_queued(std::vector<Job *> &batch, const LaneKey &lane,
+                   std::chrono::steady_clock::time_point began);
   // make_durable for a round that committed; its writes fail when the flush failed.
   void make_round_durable(const std::vector<Job *> &batch) noexcept;
   void run_alone(Job &job);
-  // Opens a write transaction on `conn` with nothing remembered from an earlier one.
-  static void begin_write(Connection &conn);
+  // Opens a write transaction of `store` on `conn` with nothing remembered from an earlier one.
+  static void begin_write(Connection &conn, const LaneKey &store);
   static void run_unit(Connection &conn, const std::function<void(Connection &)> &work);
   static void undo_unit(Connection &conn) noexcept;
 
   std::mutex group_mutex_;
-  std::vector<Job *> queued_;
-  bool leading_ = false;
+  // Lanes with a job queued or a round running; with one round at a time, every job is in the
+  // lane of the whole database.
+  std::map<LaneKey, Lane> lanes_;
+  size_t rounds_ = 0; // running now
+  size_t most_rounds_ = 1;
   std::chrono::microseconds round_window_ = kRoundWindow;
 
   std::mutex pool_mutex_;
@@ -342,7 +380,8 @@ private:
 };
 
 template <typename F>
-auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
+auto Database::write_as(std::optional<int64_t> store, F &&work)
+    -> decltype(work(std::declval<Connection &>())) {
   using Result = decltype(work(std::declval<Connection &>()));
   if constexpr (std::is_void_v<Result>) {
     auto unit = [&](Connection &c) { work(c); };
@@ -350,6 +389,7 @@ auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
       return run_unit(*open_write_.conn, unit);
     Job job;
     job.run = unit;
+    job.store = store;
     run_in_group(job);
   } else {
     std::optional<Result> result;
@@ -359,6 +399,7 @@ auto Database::write(F &&work) -> decltype(work(std::declval<Connection &>())) {
     else {
       Job job;
       job.run = unit;
+      job.store = store;
       run_in_group(job);
     }
     return std::move(*result);

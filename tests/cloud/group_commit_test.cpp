@@ -123,6 +123,15 @@ protected:
     return out;
   }
 
+  // A write of `store`, or of the whole database when none.
+  static void write_as(storage::Database &db, std::optional<int64_t> store,
+                       const std::function<void(Connection &)> &work) {
+    if (store)
+      db.write_in_store(*store, work);
+    else
+      db.write(work);
+  }
+
   static std::function<void(Connection &)> note(size_t writer, int64_t parent = 1) {
     return [=](Connection &c) {
       c.run("INSERT INTO note (owner, parent) VALUES (?, ?)",
@@ -226,13 +235,19 @@ TEST_F(GroupCommitTest, AFailedCommitFailsEveryWriteOfTheGroup) {
   EXPECT_EQ(owners(), (std::vector<std::string>{"w5"}));
 }
 
+// Writers of several stores and of the whole database, more lanes than rounds may run at once
+// (two, from a pool of four connections): none is lost, repeated or left waiting.
 TEST_F(GroupCommitTest, ManyWritersAllLandExactlyOnce) {
-  constexpr int kThreads = 8, kEach = 50;
+  constexpr int kThreads = 12, kEach = 50;
+  storage::OpenOptions options;
+  options.pool_size = 4;
+  auto db = storage::open_database(location_, options);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i)
-        db_->write(note(static_cast<size_t>(t)));
+        write_as(*db, t % 6 == 5 ? std::nullopt : std::optional<int64_t>(t % 6),
+                 note(static_cast<size_t>(t)));
     });
   for (std::thread &t : threads)
     t.join();
@@ -244,6 +259,56 @@ TEST_F(GroupCommitTest, ManyWritersAllLandExactlyOnce) {
     EXPECT_EQ(rows.integer("n"), kEach) << rows.text("owner");
   }
   EXPECT_EQ(owners_seen, kThreads);
+}
+
+// Two writes, the second started while the first is under way, in one instance or in two on one
+// database: writes of one store, and a write of the whole database, wait for the one before them
+// to commit and then see what it wrote, as under a single writer; on PostgreSQL writes of
+// different stores run side by side (SQLite has one writer).
+TEST_F(GroupCommitTest, WritesOfOneStoreFollowOneAnotherAndStoresRunSideBySide) {
+  struct Case {
+    const char *name;
+    bool two_instances;
+    std::optional<int64_t> first, second;
+    bool side_by_side_on_postgres;
+  };
+  const Case cases[] = {
+      {"one store, one instance", false, 1, 1, false},
+      {"two stores, one instance", false, 1, 2, true},
+      {"a store, then the whole database, one instance", false, 1, std::nullopt, false},
+      {"one store, two instances", true, 1, 1, false},
+      {"two stores, two instances", true, 1, 2, true},
+      {"the whole database, then a store, two instances", true, std::nullopt, 1, false},
+  };
+  auto other = storage::open_database(location_);
+  for (const Case &c : cases) {
+    storage::Database &second_db = c.two_instances ? *other : *db_;
+    std::atomic<bool> first_inside = false, second_started = false;
+    bool side_by_side = false, second_saw_first = false;
+    const std::string first_owner = std::string("first: ") + c.name;
+    std::thread first([&] {
+      write_as(*db_, c.first, [&](Connection &conn) {
+        conn.run("INSERT INTO note (owner, parent) VALUES (?, 1)", {first_owner});
+        first_inside = true;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!second_started && std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        side_by_side = second_started;
+      });
+    });
+    while (!first_inside)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    write_as(second_db, c.second, [&](Connection &conn) {
+      second_started = true;
+      auto rows = conn.query("SELECT COUNT(*) AS n FROM note WHERE owner = ?", {first_owner});
+      second_saw_first = rows.next() && rows.integer("n") == 1;
+    });
+    first.join();
+    const bool expected = c.side_by_side_on_postgres && postgres_server();
+    EXPECT_EQ(side_by_side, expected) << c.name;
+    if (!expected)
+      EXPECT_TRUE(second_saw_first) << c.name << ": the second write did not see the first";
+  }
 }
 
 // Writes that queue while a round runs join it within the round's window: they are committed and

@@ -22,6 +22,10 @@ namespace {
 // Every process migrating the same database takes this advisory lock first, so two instances
 // started together apply each migration once.
 constexpr int64_t kMigrationLock = 0x7665736b; // "vesk"
+// The locks of write transactions (two keys each: the class and the store, 0 for the whole
+// database), apart from the migration lock's single key.
+constexpr int32_t kWriteLocks = 0x76657377;      // "vesw"
+constexpr int32_t kStoreWriteLocks = 0x76657373; // "vess"
 
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
@@ -148,9 +152,20 @@ public:
 
   ~PgConnection() override { PQfinish(conn_); }
 
-  void begin() override {
+  // Read committed, each statement seeing every transaction committed before it: the lock is taken
+  // first, so the writes of a store (or of the whole database) see all that the one before them
+  // wrote, as under a single writer. The lock is the transaction's own and ends with it, whatever
+  // becomes of the connection. A store's write shares the whole database's lock and holds its
+  // store's alone; a write of the whole database holds it alone.
+  void begin(std::optional<int64_t> store) override {
     conflict_ = false;
-    script("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    const std::string database_lock = std::to_string(kWriteLocks) + ", 0";
+    // Ids beyond 32 bits wrap: two stores then share a lock, which only makes them take turns.
+    script("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT " +
+           (store ? "pg_advisory_xact_lock_shared(" + database_lock + "), pg_advisory_xact_lock(" +
+                        std::to_string(kStoreWriteLocks) + ", " +
+                        std::to_string(static_cast<int32_t>(*store)) + ")"
+                  : "pg_advisory_xact_lock(" + database_lock + ")"));
   }
 
   // A transaction that met an error is only rolled back by COMMIT, which reports no error for it:
@@ -272,6 +287,8 @@ public:
   PgDatabase(std::string url, const OpenOptions &options)
       : url_(std::move(url)), statement_timeout_(options.statement_timeout) {
     limit_connections(options.pool_size, std::chrono::seconds(10));
+    // Rounds of different stores run side by side, leaving half the connections to readers.
+    allow_parallel_rounds(options.pool_size / 2);
     PgConnection conn(url_, std::chrono::milliseconds(0));
     run_migrations(conn, options.migrate_up_to);
   }

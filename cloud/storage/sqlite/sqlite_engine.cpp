@@ -134,7 +134,9 @@ public:
   int64_t catch_up_text_indexes(int64_t most) override { return index_new_orders(*this, most); }
   bool text_indexes_behind() override { return orders_past_index(*this); }
 
-  void begin() override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
+  // One writer at a time (the writer's turn and the database lock): no store needs a lock of its
+  // own.
+  void begin(std::optional<int64_t>) override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
   void commit() override { execute("COMMIT", nullptr, nullptr); }
   void rollback() override {
     if (!sqlite3_get_autocommit(db_))
