@@ -287,8 +287,9 @@ public:
   PgDatabase(std::string url, const OpenOptions &options)
       : url_(std::move(url)), statement_timeout_(options.statement_timeout) {
     limit_connections(options.pool_size, std::chrono::seconds(10));
-    // Rounds of different stores run side by side, leaving half the connections to readers.
-    allow_parallel_rounds(options.pool_size / 2);
+    // Rounds of different stores run side by side, leaving a quarter of the connections to the
+    // reads of requests (each brief, and never held while waiting for a write).
+    allow_parallel_rounds(options.pool_size * 3 / 4);
     PgConnection conn(url_, std::chrono::milliseconds(0));
     run_migrations(conn, options.migrate_up_to);
   }
