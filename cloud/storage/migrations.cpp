@@ -513,15 +513,13 @@ WHEN old.id <= (SELECT indexed_through FROM text_index_progress WHERE name = 'or
 END;
 )sql",
               "orders_text_index_in_batches", "SELECT 1"},
-    // A sale's look-up of the same sale stored before reads its first match straight from one
-    // index, in id order. Without the id in it, a plan made while the table was still small
-    // (PostgreSQL plans its prepared statements once) could pick another index that matches on
-    // the date and amount alone and then reads every sale of that day and amount.
+    // A sale's look-up of the same sale stored before reads the store's sales sent under its
+    // number, in id order, and compares their amount, date and time itself.
     Migration{13, R"sql(
 DROP INDEX orders_same_sale;
-CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, amount_minor, date, time, id);
+CREATE INDEX orders_same_sale ON orders(store_id, client_inv_id, id);
 )sql",
-              "orders_same_sale_in_id_order"},
+              "orders_same_sale_by_number"},
 };
 
 } // namespace

@@ -41,12 +41,17 @@ Order read_order(const Rows &row) {
 std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
                                       const std::string &client_inv_id, int64_t amount,
                                       const std::string &date, const std::string &time) {
-  auto row = c.query("SELECT id FROM orders WHERE store_id = ? AND client_inv_id = ? AND "
-                     "amount_minor = ? AND date = ? AND time = ? ORDER BY id LIMIT 1",
-                     {store, client_inv_id, amount, date, time});
-  if (!row.next())
-    return std::nullopt;
-  return row.integer("id");
+  // The sales sent under the number are few; the rest is compared here. With a condition on the
+  // amount or the date, a plan made while the table's statistics lag behind its growth could
+  // take another index starting with the store and read every sale of that day and amount.
+  auto rows = c.query("SELECT id, amount_minor, date, time FROM orders WHERE store_id = ? AND "
+                      "client_inv_id = ? ORDER BY id",
+                      {store, client_inv_id});
+  while (rows.next())
+    if (rows.integer("amount_minor") == amount && rows.text_view("date") == date &&
+        rows.text_view("time") == time)
+      return rows.integer("id");
+  return std::nullopt;
 }
 
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
