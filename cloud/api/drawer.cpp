@@ -1,7 +1,5 @@
 #include "api/drawer.h"
 
-#include <algorithm>
-
 #include "api/clock.h"
 #include "storage/cash.h"
 
@@ -11,9 +9,7 @@ int64_t balance(storage::Connection &c, int64_t store) { return storage::drawer_
 
 Entry record(storage::Connection &c, int64_t store, int64_t user, const std::string &type,
              const std::string &reason, int64_t amount, const std::string &date) {
-  int64_t before = balance(c, store);
-  int64_t after = type == "out" ? std::max<int64_t>(0, before - amount) : before + amount;
-  storage::set_drawer_balance(c, store, after);
+  int64_t after = storage::move_drawer_balance(c, store, type == "out", amount);
   storage::CashEntry entry;
   entry.user_id = user, entry.type = type, entry.reason = reason, entry.amount = amount;
   entry.balance = after, entry.date = date, entry.created_at = clock::now_iso();

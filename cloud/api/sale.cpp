@@ -234,13 +234,11 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   order.user_id = user, order.created_at = s.created_at;
   int64_t order_id = storage::insert_order(c, store, order);
 
-  for (const json &item : s.items) {
-    auto product = product_of(item);
-    if (!product)
-      continue;
-    double quantity = input::number(item, "quantity").value_or(1);
-    storage::take_stock(c, store, *product, quantity, clock::now_iso());
-  }
+  std::vector<storage::StockTaken> sold;
+  for (const json &item : s.items)
+    if (auto product = product_of(item))
+      sold.push_back({*product, input::number(item, "quantity").value_or(1)});
+  storage::take_stock(c, store, sold, clock::now_iso());
   if (customer)
     storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)

@@ -53,6 +53,19 @@ void set_drawer_balance(Connection &c, int64_t store, int64_t balance) {
   set_store_balance(c, store, balance);
 }
 
+// Read and moved in one statement: one round trip to a database server instead of two.
+int64_t move_drawer_balance(Connection &c, int64_t store, bool out, int64_t amount) {
+  auto row = out ? c.query("UPDATE stores SET balance_minor = CASE WHEN balance_minor > ? THEN "
+                           "balance_minor - ? ELSE 0 END WHERE id = ? RETURNING balance_minor",
+                           {amount, amount, store})
+                 : c.query("UPDATE stores SET balance_minor = balance_minor + ? WHERE id = ? "
+                           "RETURNING balance_minor",
+                           {amount, store});
+  if (!row.next())
+    throw StorageError("the store is gone");
+  return row.integer("balance_minor");
+}
+
 CashTotals cash_totals(Connection &c, int64_t store) {
   auto row =
       c.query("SELECT COALESCE(SUM(CASE WHEN type = 'in' THEN amount_minor END), 0) AS cash_in, "

@@ -38,6 +38,9 @@ CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter);
 // (the cash page, the dashboard, the store record) reads it here.
 int64_t drawer_balance(Connection &c, int64_t store);
 void set_drawer_balance(Connection &c, int64_t store, int64_t balance);
+// Moves the balance by an entry of `amount` in or out (an out never below 0.00); answers the new
+// balance. Throws StorageError for a store that is gone.
+int64_t move_drawer_balance(Connection &c, int64_t store, bool out, int64_t amount);
 
 struct CashTotals {
   int64_t in = 0, out = 0; // minor units

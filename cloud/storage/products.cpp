@@ -1,6 +1,7 @@
 #include "storage/products.h"
 
 #include <array>
+#include <map>
 
 #include "storage/catalogue_changes.h"
 
@@ -149,11 +150,37 @@ bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
   return true;
 }
 
-void take_stock(Connection &c, int64_t store, int64_t id, double quantity, const std::string &now) {
-  if (c.run("UPDATE products SET stock = CASE WHEN stock > ? THEN stock - ? ELSE 0 END, "
-            "updated_at = ? WHERE id = ? AND store_id = ?",
-            {quantity, quantity, now, id, store}) > 0)
-    note_changed(c, store, CatalogueKind::Product, id);
+// One statement per 16 products rather than two per line: each statement is a round trip to a
+// database server. The lines of one product are added up first, as taking a and then b off
+// (never below zero) takes a + b off, and a statement updates a product once.
+void take_stock(Connection &c, int64_t store, std::span<const StockTaken> lines,
+                const std::string &now) {
+  constexpr size_t kProductsPerStatement = 16; // a few statement texts serve every cart
+  std::map<int64_t, double> taken;
+  for (const StockTaken &line : lines)
+    taken[line.product] += line.quantity;
+  for (auto next = taken.begin(); next != taken.end();) {
+    std::string values;
+    Params params;
+    for (size_t n = 0; n < kProductsPerStatement && next != taken.end(); ++n, ++next) {
+      values += n ? ", " : "";
+      values += "(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))";
+      params.emplace_back(next->first);
+      params.emplace_back(next->second);
+    }
+    params.emplace_back(now);
+    params.emplace_back(store);
+    auto rows = c.query("WITH line(id, quantity) AS (VALUES " + values +
+                            ") UPDATE products SET stock = CASE WHEN stock > line.quantity THEN "
+                            "stock - line.quantity ELSE 0 END, updated_at = ? FROM line WHERE "
+                            "products.id = line.id AND products.store_id = ? RETURNING "
+                            "products.id AS id",
+                        params);
+    std::vector<int64_t> changed;
+    while (rows.next())
+      changed.push_back(rows.integer("id"));
+    note_changed(c, store, CatalogueKind::Product, changed);
+  }
 }
 
 bool delete_product(Connection &c, int64_t store, int64_t id, int64_t now_seconds) {

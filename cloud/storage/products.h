@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "storage/engine.h"
@@ -43,8 +44,15 @@ bool update_product(Connection &c, int64_t store, int64_t id, const ProductField
                     const std::string &now);
 bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
                        const std::string &now);
-// Lowers the stock by a sold quantity, never below zero; products of other stores are untouched.
-void take_stock(Connection &c, int64_t store, int64_t id, double quantity, const std::string &now);
+// A sold quantity of a product.
+struct StockTaken {
+  int64_t product = 0;
+  double quantity = 0;
+};
+// Lowers each product's stock by its lines' quantities (above zero), never below zero, and notes
+// the products changed; products of other stores, and products that are gone, are untouched.
+void take_stock(Connection &c, int64_t store, std::span<const StockTaken> lines,
+                const std::string &now);
 // `now_seconds` dates the product's tombstone (catalogue_changes.h).
 bool delete_product(Connection &c, int64_t store, int64_t id, int64_t now_seconds);
 // The name of the store's product, other than `except_id`, whose barcode is `barcode`.

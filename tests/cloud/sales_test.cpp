@@ -1,5 +1,8 @@
 // Sales are stored, counted and applied to stock, dues and cash exactly once, however often they
 // arrive, and a sale whose invoice number is taken by another sale is kept too.
+#include <set>
+#include <vector>
+
 #include "cloud_fixture.h"
 
 namespace vesk::cloud::testing {
@@ -155,6 +158,46 @@ TEST_F(SalesTest, StockNeverGoesBelowZeroAndUnknownProductsAreSkipped) {
            json::array({json::array({rice, 25, 40}), json::array({"1699999999999", 1, 0})}));
   ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", order, shop.token).status, 200);
   EXPECT_EQ(stock(rice), 0);
+}
+
+// A cart of more products than one statement takes, a product on two lines, lines that together
+// pass the stock, and another store's product: each product loses its lines' sum, never below
+// zero, every product sold is in the catalogue's changes, and the other store's stock is kept.
+TEST_F(SalesTest, ACartTakesEachProductsLinesTogetherAndOnlyFromItsStore) {
+  StoreAccount other = register_store("other@shop.test", "Other Shop");
+  const int64_t theirs = add_product(other, {{"name", "Their Tea"}, {"price", 10}, {"stock", 40}});
+  json lines = json::array({json::array({tea, 2, 10}), json::array({tea, 3.5, 10}),
+                            json::array({rice, 15, 1}), json::array({rice, 10, 1}),
+                            json::array({theirs, 4, 0})});
+  std::vector<int64_t> more;
+  for (int i = 0; i < 20; ++i) {
+    more.push_back(
+        add_product(shop, {{"name", "Soap " + std::to_string(i)}, {"price", 1}, {"stock", 10}}));
+    lines.push_back(json::array({more.back(), i % 3 + 1, 0}));
+  }
+  const int64_t revision = call("GET", "/v1/vendor/products", nullptr, shop.token).body["revision"];
+  double amount = 0;
+  for (const json &line : lines)
+    amount += line[1].get<double>() * line[2].get<double>();
+  Reply r =
+      call("POST", "/v1/vendor/pos/checkout", sale("INV-0001-400001", amount, lines), shop.token);
+  ASSERT_EQ(r.status, 200) << r.raw;
+
+  EXPECT_EQ(stock(tea), 94.5);
+  EXPECT_EQ(stock(rice), 0);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(stock(more[i]), 10 - (i % 3 + 1)) << "soap " << i;
+  json theirs_now = call("GET", "/v1/vendor/products", nullptr, other.token).body["products"][0];
+  EXPECT_EQ(theirs_now["stock"], 40);
+  json changes = call("GET", "/v1/vendor/catalogue/changes?since=" + std::to_string(revision),
+                      nullptr, shop.token)
+                     .body;
+  std::set<int64_t> changed;
+  for (const json &product : changes["products"])
+    changed.insert(product["id"].get<int64_t>());
+  std::set<int64_t> sold(more.begin(), more.end());
+  sold.insert({tea, rice});
+  EXPECT_EQ(changed, sold);
 }
 
 TEST_F(SalesTest, OrdersListFiltersAndPages) {
