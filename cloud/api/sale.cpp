@@ -121,12 +121,11 @@ std::optional<int64_t> product_of(const json &item) {
   return ref.id;
 }
 
-std::string free_invoice(storage::Connection &c, int64_t store, const std::string &invoice) {
+// The number a sale whose terminal number is taken is stored under.
+std::string suffixed_invoice(storage::Connection &c, int64_t store, const std::string &invoice) {
   auto taken = [&](const std::string &candidate) {
     return storage::invoice_taken(c, store, candidate);
   };
-  if (!taken(invoice))
-    return invoice;
   std::string candidate =
       invoice + "-" + std::to_string(storage::next_invoice_suffix(c, store, invoice));
   // Only a number sent with such a suffix by a terminal can hold it; a random suffix is then as
@@ -209,8 +208,10 @@ std::variant<Sale, Errors> read(const json &body) {
 
 std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
                                     const Sale &s) {
-  if (auto existing = storage::find_same_sale(c, store, s.invoice, s.amount, s.date, s.time))
-    if (auto stored = storage::find_order(c, store, *existing))
+  const storage::NumberUse number =
+      storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
+  if (number.same_sale)
+    if (auto stored = storage::find_order(c, store, *number.same_sale))
       return Applied{std::move(*stored), true};
   input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
   if (named.present && named.valid) {
@@ -222,7 +223,7 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
     }
   }
 
-  std::string invoice = free_invoice(c, store, s.invoice);
+  std::string invoice = number.taken ? suffixed_invoice(c, store, s.invoice) : s.invoice;
   std::optional<int64_t> customer = resolve_customer(c, store, s);
   storage::Order order;
   order.inv_id = invoice, order.client_inv_id = s.invoice, order.offline_id = s.offline_id;

@@ -38,20 +38,26 @@ Order read_order(const Rows &row) {
   return o;
 }
 
-std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
-                                      const std::string &client_inv_id, int64_t amount,
-                                      const std::string &date, const std::string &time) {
-  // The sales sent under the number are few; the rest is compared here. With a condition on the
-  // amount or the date, a plan made while the table's statistics lag behind its growth could
-  // take another index starting with the store and read every sale of that day and amount.
-  auto rows = c.query("SELECT id, amount_minor, date, time FROM orders WHERE store_id = ? AND "
-                      "client_inv_id = ? ORDER BY id",
-                      {store, client_inv_id});
-  while (rows.next())
-    if (rows.integer("amount_minor") == amount && rows.text_view("date") == date &&
+NumberUse number_use(Connection &c, int64_t store, const std::string &client_inv_id, int64_t amount,
+                     const std::string &date, const std::string &time) {
+  // One statement for both, a round trip fewer per sale. The sales sent under the number are few;
+  // the rest is compared here. With a condition on the amount or the date, a plan made while the
+  // table's statistics lag behind its growth could take another index starting with the store
+  // and read every sale of that day and amount.
+  constexpr const char *kColumns = "SELECT id, inv_id, client_inv_id, amount_minor, date, time "
+                                   "FROM orders WHERE store_id = ? AND ";
+  auto rows = c.query(std::string(kColumns) + "client_inv_id = ? UNION ALL " + kColumns +
+                          "inv_id = ? ORDER BY id",
+                      {store, client_inv_id, store, client_inv_id});
+  NumberUse use;
+  while (rows.next()) {
+    use.taken = use.taken || rows.text_view("inv_id") == client_inv_id;
+    if (!use.same_sale && rows.text_view("client_inv_id") == client_inv_id &&
+        rows.integer("amount_minor") == amount && rows.text_view("date") == date &&
         rows.text_view("time") == time)
-      return rows.integer("id");
-  return std::nullopt;
+      use.same_sale = rows.integer("id");
+  }
+  return use;
 }
 
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {

@@ -28,10 +28,14 @@ struct Order {
 // An order from a row holding the columns of the orders table under their own names.
 Order read_order(const Rows &row);
 
-// The stored order of the same sale: same terminal number, amount, date and time.
-std::optional<int64_t> find_same_sale(Connection &c, int64_t store,
-                                      const std::string &client_inv_id, int64_t amount,
-                                      const std::string &date, const std::string &time);
+// What the store holds under a sale's terminal number: the stored order of the same sale (same
+// terminal number, amount, date and time), and whether an order is stored under the number.
+struct NumberUse {
+  std::optional<int64_t> same_sale;
+  bool taken = false;
+};
+NumberUse number_use(Connection &c, int64_t store, const std::string &client_inv_id, int64_t amount,
+                     const std::string &date, const std::string &time);
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id);
 // The next suffix number for another sale sent with this terminal number: 2, then 3, ...
 int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id);

@@ -120,10 +120,16 @@ TEST_F(SalesTest, DifferentSaleWithATakenInvoiceNumberIsKeptUnderASuffix) {
   EXPECT_EQ(r.body["synced"][0]["inv_id"], "INV-0001-424242-2");
   // Sent again, the suffixed sale is recognised and not stored a third time.
   EXPECT_EQ(sync(json::array({second})).body["synced"].size(), 1u);
+  // A terminal whose own number is the suffixed one gets a suffix of its own.
+  json third =
+      sale("INV-0001-424242-2", 10, json::array({json::array({tea, 1, 10})}), {{"time", "11:00"}});
+  Reply r3 = call("POST", "/v1/vendor/pos/checkout", third, shop.token);
+  ASSERT_EQ(r3.status, 200) << r3.raw;
+  EXPECT_EQ(r3.body["order"]["inv_id"], "INV-0001-424242-2-2");
   json orders = call("GET", "/v1/vendor/orders?search=424242", nullptr, shop.token).body["orders"];
-  EXPECT_EQ(orders["total"], 2);
+  EXPECT_EQ(orders["total"], 3);
   EXPECT_EQ(stock(rice), 19);
-  EXPECT_EQ(stock(tea), 99);
+  EXPECT_EQ(stock(tea), 98);
 }
 
 TEST_F(SalesTest, ABadOrderInABatchBlocksNothing) {
