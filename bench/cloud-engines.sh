@@ -11,8 +11,10 @@
 # on), as SQLite runs with synchronous=FULL.
 #
 # By default every client sells the same two products of the demo store, the hardest case for
-# several instances (every sale updates the same rows). With BENCH_SHOPS=N the clients sell in N
-# stores registered for the run, each client in one of them, as the terminals of many shops do.
+# several instances: a store's sales follow one another on every instance (each holds the store's
+# lock), so this measures what one store can sell. With BENCH_SHOPS=N the clients sell in N stores
+# registered for the run, each client in one of them, as the terminals of many shops do; on
+# PostgreSQL the sales of different stores run side by side.
 #
 #   bench/cloud-engines.sh
 #   BENCH_PRODUCTS=20000 BENCH_DURATION=5s bench/cloud-engines.sh
