@@ -82,8 +82,14 @@ std::variant<Identity, http::Response> Service::identify(const std::string &auth
     return fail(403, "This account is not active.");
   if (owner->store_status && *owner->store_status != "Active")
     return fail(403, "This store is not active.");
-  if (now - owner->used_at >= kTouchInterval)
-    db_.write([&](storage::Connection &c) { storage::touch_token(c, digest, now); });
+  if (now - owner->used_at >= kTouchInterval) {
+    // A store user's token is its store's row: the touch waits for no other store's writes.
+    auto touch = [&](storage::Connection &c) { storage::touch_token(c, digest, now); };
+    if (owner->store_id)
+      db_.write_in_store(*owner->store_id, touch);
+    else
+      db_.write(touch);
+  }
   return Identity{owner->user_id, owner->store_id, owner->rank, digest};
 }
 

@@ -104,8 +104,10 @@ int Sender::send_due() {
   for (const storage::OutboxMessage &message : due) {
     if (loop_.stopping())
       break;
-    bool claimed = db_.write(
-        [&](storage::Connection &c) { return storage::claim_outbox_message(c, message.id); });
+    // A message is its store's row: claiming and marking it wait for no other store's writes.
+    bool claimed = db_.write_in_store(message.store_id, [&](storage::Connection &c) {
+      return storage::claim_outbox_message(c, message.id);
+    });
     if (!claimed)
       continue;
     deliver(message);
@@ -137,7 +139,7 @@ void Sender::deliver(const storage::OutboxMessage &message) {
     std::string key = "vesk-" + std::to_string(message.store_id) + "-" + std::to_string(message.id);
     result = post_json(gateway.url, gateway.token, key, body.dump(), options_.post);
   }
-  db_.write([&](storage::Connection &c) {
+  db_.write_in_store(message.store_id, [&](storage::Connection &c) {
     if (gateway.url.empty())
       storage::mark_outbox_failed(c, message.id, gateway.refusal);
     else if (result.status >= 200 && result.status < 300)
