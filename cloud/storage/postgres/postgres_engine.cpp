@@ -256,9 +256,9 @@ private:
     std::string state = field ? field : "";
     std::string message = trimmed(res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res)
                                                                     : PQerrorMessage(conn_));
-    // Serialisation failure, deadlock: the transaction is run again from its start. So is a key
-    // taken meanwhile by a concurrent transaction, which the server does not always report as a
-    // serialisation failure; run again, the write sees the row that holds the key.
+    // Deadlock, serialisation failure: the transaction is run again from its start. So is a key
+    // taken meanwhile by a concurrent transaction (of another store, or outside the locks); run
+    // again, the write sees the row that holds the key.
     if (state == "40001" || state == "40P01" || (state == "23505" && in_transaction())) {
       conflict_ = true;
       throw Unavailable("the write conflicted with a concurrent one: " + message);

@@ -1,7 +1,9 @@
 // The PostgreSQL engine on libpq: a bounded pool of connections to one database server, shared
-// with any number of other vesk-cloud processes. Each write is a serialisable transaction, run
-// again when the server reports a conflict with a concurrent one; that, the unique keys and the
-// upserts are what keep several processes to the rules one process keeps.
+// with any number of other vesk-cloud processes. Each write transaction first takes its store's
+// lock (or the whole database's) in the server, so the writes of a store follow one another in
+// every process as under a single writer; that, the unique keys and the upserts are what keep
+// several processes to the rules one process keeps. A transaction is run again when the server
+// reports a deadlock or a key taken meanwhile.
 #pragma once
 
 #include <memory>
