@@ -1,5 +1,5 @@
 // The PostgreSQL engine's own concerns: SQL rewritten into its dialect, credentials kept out of
-// every message, and a server restart under load.
+// every message, plans kept in step with a growing table, and a server restart under load.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +14,7 @@
 
 #include "cloud_fixture.h"
 #include "cloud_process.h"
+#include "storage/orders.h"
 #include "storage/postgres/dialect.h"
 #include "storage/postgres/postgres_engine.h"
 #include "test_database.h"
@@ -93,6 +94,48 @@ TEST(PostgresUrlTest, ConnectionErrorsDoNotCarryThePassword) {
       EXPECT_EQ(std::string(e.what()).find(secret), std::string::npos) << e.what();
     }
   }
+}
+
+using PostgresPlanTest = CloudTest;
+
+// The server plans a prepared statement once per connection. A sale's look-up of its number,
+// planned while the orders table was empty, must not keep reading every order of the store once
+// the table has grown: the engine has the grown table analysed, and the connection plans again.
+TEST_F(PostgresPlanTest, ALookUpPlannedOnAnEmptyTableStopsReadingTheStoresOrdersAsTheyGrow) {
+  if (!postgres_server())
+    GTEST_SKIP() << "SQLite plans a statement when it is prepared, from the schema alone";
+  const StoreAccount shop = register_store("plans@shop.test", "Plan Shop");
+  // Autovacuum analyses the table too, but a minute or more later, and at any moment of the test.
+  run_script(db_location_, "ALTER TABLE orders SET (autovacuum_enabled = false)");
+  storage::OpenOptions one_connection;
+  one_connection.pool_size = 1; // every statement below runs on the same connection
+  auto db = storage::open_database(db_location_, one_connection);
+  // The rows of orders this transaction has read, after one look-up of a number never used.
+  auto rows_read_by_look_up = [&] {
+    return db->write([&](storage::Connection &c) {
+      storage::number_use(c, shop.store_id, "INV-UNUSED", 100, "2027-01-04", "10:00");
+      auto row = c.query("SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) AS n "
+                         "FROM pg_stat_xact_user_tables WHERE relname = 'orders'");
+      return row.next() ? row.integer("n") : 0;
+    });
+  };
+  for (int i = 0; i < 6; ++i) // past the executions after which the server keeps one plan
+    EXPECT_EQ(rows_read_by_look_up(), 0);
+  constexpr int kOrders = 3000;
+  db->write([&](storage::Connection &c) {
+    storage::Order order;
+    order.items = "[]", order.payment_method = "Cash", order.status = "Paid";
+    order.date = "2027-01-04", order.time = "09:00", order.created_at = "2027-01-04T09:00:00Z";
+    for (int i = 0; i < kOrders; ++i) {
+      order.inv_id = order.client_inv_id = order.offline_id = "INV-P-" + std::to_string(i);
+      storage::insert_order(c, shop.store_id, order);
+    }
+  });
+  int64_t read = kOrders;
+  for (auto until = std::chrono::steady_clock::now() + 10s;
+       read > 1 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms))
+    read = rows_read_by_look_up();
+  EXPECT_LE(read, 1) << "the look-up still reads the store's orders one by one";
 }
 
 // A private server for the test, stopped and removed with it.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "storage/background_loop.h"
 #include "storage/migrations.h"
 #include "storage/postgres/dialect.h"
 #include "storage/postgres/schema.h"
@@ -26,6 +27,15 @@ constexpr int64_t kMigrationLock = 0x7665736b; // "vesk"
 // database), apart from the migration lock's single key.
 constexpr int32_t kWriteLocks = 0x76657377;      // "vesw"
 constexpr int32_t kStoreWriteLocks = 0x76657373; // "vess"
+
+// How often the tables' growth is checked (see PgDatabase::refresh_statistics).
+constexpr std::chrono::seconds kStatisticsCheck{1};
+// The tables of the service's schema changed by as many rows as they held when last analysed, or
+// by 200 when never analysed, as names fit for a statement.
+constexpr const char *kGrownTables =
+    "SELECT quote_ident(s.schemaname) || '.' || quote_ident(s.relname) AS name FROM "
+    "pg_stat_user_tables s JOIN pg_class c ON c.oid = s.relid WHERE s.schemaname = "
+    "current_schema() AND s.n_mod_since_analyze >= GREATEST(200, c.reltuples)";
 
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
@@ -292,6 +302,10 @@ public:
     allow_parallel_rounds(options.pool_size * 3 / 4);
     PgConnection conn(url_, std::chrono::milliseconds(0));
     run_migrations(conn, options.migrate_up_to);
+    statistics_.start(kStatisticsCheck, [this] {
+      refresh_statistics();
+      return false;
+    });
   }
 
   SchemaStatus schema_status() override {
@@ -329,6 +343,26 @@ protected:
   }
 
 private:
+  // The server plans a prepared statement once per connection and keeps the plan until the
+  // table's statistics change. A plan made while a table was nearly empty may read every row of a
+  // store through the wrong index, and it stays while the table grows, until autovacuum next
+  // analyses the table: a minute or more, in which a fresh database's sales slow down as it fills.
+  // So a table is analysed as soon as it has changed by as many rows as it held when last analysed
+  // (about once each time it doubles), and every connection plans its statements again.
+  void refresh_statistics() {
+    try {
+      if (!upkeep_)
+        upkeep_ = std::make_unique<PgConnection>(url_, std::chrono::milliseconds(0));
+      std::vector<std::string> grown;
+      for (auto rows = upkeep_->query(kGrownTables); rows.next();)
+        grown.push_back(rows.text("name"));
+      for (const std::string &table : grown)
+        upkeep_->script("ANALYZE " + table);
+    } catch (const std::exception &) {
+      upkeep_.reset(); // the server is away; the next pass connects again
+    }
+  }
+
   // Applies the pending migrations up to `last` as one batch, each in its own transaction; the
   // lines to report.
   std::vector<std::string> run_migrations(PgConnection &conn, int last) {
@@ -380,6 +414,8 @@ private:
 
   std::string url_;
   std::chrono::milliseconds statement_timeout_;
+  std::unique_ptr<PgConnection> upkeep_; // refresh_statistics' own, outside the pool
+  BackgroundLoop statistics_;            // last: stopped before what its passes use goes
 };
 
 } // namespace
