@@ -19,6 +19,9 @@ struct Entry {
 // terminal applies the same rule offline, so an entry it recorded is never refused here.
 Entry record(storage::Connection &c, int64_t store, int64_t user, const std::string &type,
              const std::string &reason, int64_t amount, const std::string &date);
+// As record, for a caller that needs no answer (a sale): its statements are run later.
+void record_later(storage::Connection &c, int64_t store, int64_t user, const std::string &type,
+                  const std::string &reason, int64_t amount, const std::string &date);
 
 int64_t balance(storage::Connection &c, int64_t store);
 

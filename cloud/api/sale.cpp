@@ -243,7 +243,7 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   if (customer)
     storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
-    drawer::record(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
+    drawer::record_later(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
   // The answer is the order as written, not read back: the sale's round is shared, and its time
   // is every sale's in it.
   order.id = order_id;

@@ -53,17 +53,43 @@ void set_drawer_balance(Connection &c, int64_t store, int64_t balance) {
   set_store_balance(c, store, balance);
 }
 
-// Read and moved in one statement: one round trip to a database server instead of two.
-int64_t move_drawer_balance(Connection &c, int64_t store, bool out, int64_t amount) {
-  auto row = out ? c.query("UPDATE stores SET balance_minor = CASE WHEN balance_minor > ? THEN "
-                           "balance_minor - ? ELSE 0 END WHERE id = ? RETURNING balance_minor",
-                           {amount, amount, store})
-                 : c.query("UPDATE stores SET balance_minor = balance_minor + ? WHERE id = ? "
-                           "RETURNING balance_minor",
-                           {amount, store});
+namespace {
+
+// Moves the drawer by an entry, an out never below 0.00.
+void move_drawer_later(Connection &c, int64_t store, const CashEntry &e) {
+  if (e.type == "out")
+    c.run_later(
+        "UPDATE stores SET balance_minor = CASE WHEN balance_minor > ? THEN balance_minor - "
+        "? ELSE 0 END WHERE id = ?",
+        {e.amount, e.amount, store});
+  else
+    c.run_later("UPDATE stores SET balance_minor = balance_minor + ? WHERE id = ?",
+                {e.amount, store});
+}
+
+// The entry, with the balance the move before it left.
+constexpr const char *kEntryAtBalance =
+    "INSERT INTO cash_transactions (store_id, user_id, type, reason, amount_minor, balance_minor, "
+    "date, created_at) SELECT id, ?, ?, ?, ?, balance_minor, ?, ? FROM stores WHERE id = ?";
+
+Params entry_params(int64_t store, const CashEntry &e) {
+  return {e.user_id, e.type, e.reason, e.amount, e.date, e.created_at, store};
+}
+
+} // namespace
+
+CashMove add_cash_entry(Connection &c, int64_t store, const CashEntry &e) {
+  move_drawer_later(c, store, e);
+  auto row = c.query(std::string(kEntryAtBalance) + " RETURNING id, balance_minor",
+                     entry_params(store, e));
   if (!row.next())
     throw StorageError("the store is gone");
-  return row.integer("balance_minor");
+  return {row.integer("id"), row.integer("balance_minor")};
+}
+
+void add_cash_entry_later(Connection &c, int64_t store, const CashEntry &e) {
+  move_drawer_later(c, store, e);
+  c.run_later(kEntryAtBalance, entry_params(store, e));
 }
 
 CashTotals cash_totals(Connection &c, int64_t store) {

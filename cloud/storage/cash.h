@@ -38,9 +38,15 @@ CashPage list_cash(Connection &c, int64_t store, const CashFilter &filter);
 // (the cash page, the dashboard, the store record) reads it here.
 int64_t drawer_balance(Connection &c, int64_t store);
 void set_drawer_balance(Connection &c, int64_t store, int64_t balance);
-// Moves the balance by an entry of `amount` in or out (an out never below 0.00); answers the new
+// Moves the balance by the entry's amount in or out (an out never below 0.00) and adds the entry
+// with the balance after it (its own `balance` is not read); answers the entry's id and that
 // balance. Throws StorageError for a store that is gone.
-int64_t move_drawer_balance(Connection &c, int64_t store, bool out, int64_t amount);
+struct CashMove {
+  int64_t id = 0, balance = 0;
+};
+CashMove add_cash_entry(Connection &c, int64_t store, const CashEntry &entry);
+// As add_cash_entry, for a caller that needs no answer: both statements are run later.
+void add_cash_entry_later(Connection &c, int64_t store, const CashEntry &entry);
 
 struct CashTotals {
   int64_t in = 0, out = 0; // minor units

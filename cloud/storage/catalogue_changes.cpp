@@ -119,7 +119,7 @@ void note_changed(Connection &c, int64_t store, CatalogueKind kind, std::span<co
   }
   if (values.empty())
     return;
-  c.run(stamp_statement(values), params);
+  c.run_later(stamp_statement(values), params);
   for (const std::string &memo_key : stamped)
     remember(c, memo_key, revision);
 }
@@ -128,19 +128,20 @@ void note_products_referring(Connection &c, int64_t store, CatalogueKind kind, i
   const std::string column = kind == CatalogueKind::Category ? "category_id" : "brand_id";
   const int64_t revision = next_revision(c, store);
   // The WHERE clause also tells SQLite that ON CONFLICT belongs to the INSERT, not to a join.
-  c.run("INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
-        "SELECT store_id, 'product', id, ?, NULL FROM products WHERE store_id = ? AND " +
-            column +
-            " = ? ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
-            "revision = excluded.revision, deleted_at = NULL",
-        {revision, store, class_id});
+  c.run_later("INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
+              "SELECT store_id, 'product', id, ?, NULL FROM products WHERE store_id = ? AND " +
+                  column +
+                  " = ? ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
+                  "revision = excluded.revision, deleted_at = NULL",
+              {revision, store, class_id});
 }
 
 void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,
                   int64_t now_seconds) {
   clear_old_tombstones(c, store, now_seconds);
   const int64_t revision = next_revision(c, store);
-  c.run(stamp_statement("(?, ?, ?, ?, ?)"), {store, kind_name(kind), id, revision, now_seconds});
+  c.run_later(stamp_statement("(?, ?, ?, ?, ?)"),
+              {store, kind_name(kind), id, revision, now_seconds});
   c.transaction_memo().erase(stamp_memo_key(store, kind, id));
 }
 

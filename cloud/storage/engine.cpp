@@ -149,6 +149,7 @@ void Database::run_unit(Connection &conn, const std::function<void(Connection &)
   conn.run("SAVEPOINT unit");
   try {
     work(conn);
+    conn.settle(); // a statement of the unit's that fails later is still the unit's failure
   } catch (...) {
     undo_unit(conn);
     throw;
@@ -160,6 +161,10 @@ void Database::run_unit(Connection &conn, const std::function<void(Connection &)
 // a unit that cannot be undone ends the transaction too, so the round can tell and fail as a whole.
 void Database::undo_unit(Connection &conn) noexcept {
   conn.transaction_memo().clear();
+  try {
+    conn.settle(); // what the unit left waiting is undone with it
+  } catch (...) {
+  }
   if (!conn.in_transaction())
     return;
   try {
@@ -302,10 +307,17 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
         for (size_t i = 0; i < batch.size(); ++i) {
           Job *job = batch[i];
           try {
-            if (units)
+            if (units) {
               run_unit(*lease, job->run);
-            else
+            } else {
               job->run(*lease);
+              if (i + 1 == batch.size())
+                take_queued(batch, lane, began);
+              // A write's statements left waiting fail with the next write's, which then undoes
+              // the round as its own failure would; the last write's are settled as its own.
+              if (i + 1 == batch.size())
+                lease->settle();
+            }
           } catch (...) {
             job->error = std::current_exception();
             if (lease->must_retry())
@@ -317,8 +329,6 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
             if (!lease->in_transaction())
               throw StorageError("a write of the group ended its transaction");
           }
-          if (i + 1 == batch.size() && !units)
-            take_queued(batch, lane, began);
         }
         conflict = lease->must_retry();
         if (conflict || undo)

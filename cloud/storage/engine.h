@@ -132,6 +132,20 @@ public:
     return insert_row(sql, params.data(), params.data() + params.size());
   }
 
+  // Runs, inside a write transaction, a statement whose outcome the caller does not read. An
+  // engine that talks to a database server sends it with the next statement whose answer is read
+  // (or with settle()), in one round trip, and runs them in the order given. Its failure is then
+  // reported there: that statement, and every one after the failed one, did not run. Outside a
+  // transaction it runs at once.
+  void run_later(std::string_view sql, std::initializer_list<Value> params = {}) {
+    execute_later(sql, params.begin(), params.end());
+  }
+  void run_later(std::string_view sql, const Params &params) {
+    execute_later(sql, params.data(), params.data() + params.size());
+  }
+  // Runs the statements run_later left waiting; throws the first one's failure.
+  virtual void settle() {}
+
   // Keeps the rows whose text contains `text` in any case. `key` is the searched table's id as
   // the query names it, `index` the name of the table's text index where the engine keeps one
   // (its schema defines it), `columns` the text columns the index covers. This form tests each
@@ -187,6 +201,9 @@ protected:
   virtual Outcome execute(std::string_view sql, const Value *begin, const Value *end) = 0;
   virtual int64_t insert_row(std::string_view sql, const Value *begin, const Value *end) {
     return execute(sql, begin, end).inserted_id;
+  }
+  virtual void execute_later(std::string_view sql, const Value *begin, const Value *end) {
+    execute(sql, begin, end);
   }
 
 private:

@@ -167,6 +167,22 @@ TEST_F(GroupCommitTest, AFailedWriteUndoesOnlyItsOwnPart) {
         } catch (const std::runtime_error &) {
         }
       },
+      // Statements run later (on a server, sent with the next statement read): the failure of
+      // one is its own write's, wherever in the round it comes to light.
+      [](Connection &c) {
+        c.run_later("INSERT INTO note (owner) VALUES ('w5')");
+        c.run_later("INSERT INTO note (owner) VALUES (NULL)");
+      },
+      [](Connection &c) {
+        c.run_later("INSERT INTO note (owner) VALUES ('w6')");
+        auto seen = c.query("SELECT COUNT(*) AS n FROM note WHERE owner = 'w6'");
+        if (!seen.next() || seen.integer("n") != 1)
+          throw std::runtime_error("a read did not see the statement run before it");
+      },
+      [](Connection &c) {
+        c.run_later("INSERT INTO note (owner) VALUES ('w7')");
+        throw std::runtime_error("refused later");
+      },
   });
   EXPECT_FALSE(errors[0]) << *errors[0];
   EXPECT_EQ(errors[1], "refused");
@@ -177,7 +193,13 @@ TEST_F(GroupCommitTest, AFailedWriteUndoesOnlyItsOwnPart) {
       << *errors[2];
   EXPECT_FALSE(errors[3]) << *errors[3];
   EXPECT_FALSE(errors[4]) << *errors[4];
-  EXPECT_EQ(owners(), (std::vector<std::string>{"w0", "w3", "w4"}));
+  ASSERT_TRUE(errors[5]);
+  EXPECT_TRUE(errors[5]->find("NOT NULL") != std::string::npos ||
+              errors[5]->find("not-null") != std::string::npos)
+      << *errors[5];
+  EXPECT_FALSE(errors[6]) << *errors[6];
+  EXPECT_EQ(errors[7], "refused later");
+  EXPECT_EQ(owners(), (std::vector<std::string>{"w0", "w3", "w4", "w6"}));
 }
 
 TEST_F(GroupCommitTest, NestedWriteIsAUnitOfItsOwn) {
@@ -196,9 +218,15 @@ TEST_F(GroupCommitTest, NestedWriteIsAUnitOfItsOwn) {
 }
 
 // A write with no other in its round runs without a savepoint of its own; a failure must still
-// undo all of it, and the next write must find the database ready.
+// undo all of it, be reported as the write's own (only a commit that fails is one of the commit),
+// and the next write must find the database ready.
 TEST_F(GroupCommitTest, AWriteAloneIsUndoneWholeWhenItFails) {
-  const std::vector<std::pair<std::string, std::function<void(Connection &)>>> cases{
+  struct Case {
+    std::string name;
+    std::function<void(Connection &)> write;
+    bool commit_fails = false;
+  };
+  const std::vector<Case> cases{
       {"throws after writing",
        [](Connection &c) {
          note(0)(c);
@@ -209,14 +237,31 @@ TEST_F(GroupCommitTest, AWriteAloneIsUndoneWholeWhenItFails) {
          note(0)(c);
          c.run("INSERT INTO note (owner) VALUES (NULL)");
        }},
-      {"its commit fails", note(0, /*parent=*/99)},
+      {"its commit fails", note(0, /*parent=*/99), true},
+      {"a statement run later fails",
+       [](Connection &c) {
+         c.run_later("INSERT INTO note (owner) VALUES ('w0')");
+         c.run_later("INSERT INTO note (owner) VALUES (NULL)");
+       }},
+      {"throws with a statement waiting to run",
+       [](Connection &c) {
+         c.run_later("INSERT INTO note (owner) VALUES ('w0')");
+         throw std::runtime_error("refused");
+       }},
   };
   size_t next = 1;
-  for (const auto &[name, write] : cases) {
-    EXPECT_ANY_THROW(db_->write(write)) << name;
-    EXPECT_TRUE(owners().empty()) << name;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      db_->write(c.write);
+      ADD_FAILURE() << "the write reported success";
+    } catch (const std::exception &e) {
+      EXPECT_EQ(std::string(e.what()).find("not committed") != std::string::npos, c.commit_fails)
+          << e.what();
+    }
+    EXPECT_TRUE(owners().empty());
     db_->write(note(next));
-    EXPECT_EQ(owners(), (std::vector<std::string>{"w" + std::to_string(next)})) << name;
+    EXPECT_EQ(owners(), (std::vector<std::string>{"w" + std::to_string(next)}));
     auto conn = db_->connection();
     conn->run("DELETE FROM note");
     ++next;

@@ -181,6 +181,7 @@ public:
   // A transaction that met an error is only rolled back by COMMIT, which reports no error for it:
   // that is a failure of the commit.
   void commit() override {
+    settle();
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
       rollback();
       throw StorageError("the transaction failed and was rolled back");
@@ -189,6 +190,10 @@ public:
   }
 
   void rollback() override {
+    try {
+      settle(); // what waits is undone with the rest
+    } catch (const StorageError &) {
+    }
     auto status = PQtransactionStatus(conn_);
     if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
       script("ROLLBACK");
@@ -207,8 +212,14 @@ public:
     return PQstatus(conn_) == CONNECTION_OK;
   }
 
+  void settle() override {
+    if (waiting_ > 0)
+      Result last(end_pipeline());
+  }
+
   // Trusted text with any number of statements and no parameters (settings and migrations).
   void script(const std::string &sql) {
+    settle();
     Result result(PQexec(conn_, sql.c_str()));
     auto status = PQresultStatus(result.res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -235,11 +246,29 @@ protected:
     return row.integer(0);
   }
 
+  // In an open transaction the statement waits in libpq's pipeline for the next one whose answer
+  // is read; outside one (or in a failed one) it runs at once.
+  void execute_later(std::string_view sql, const Value *begin, const Value *end) override {
+    if (waiting_ == 0 && PQtransactionStatus(conn_) != PQTRANS_INTRANS) {
+      Result result(run_prepared(sql, begin, end));
+      return;
+    }
+    const std::string &name = prepared(sql);
+    if (waiting_ == 0 && !PQenterPipelineMode(conn_))
+      failed(nullptr);
+    send_prepared(name, begin, end);
+  }
+
 private:
   // Runs the statement prepared once per connection (its `?` numbered for the server); the result
-  // holds rows or a command's outcome.
+  // holds rows or a command's outcome. Statements waiting in the pipeline go first, in the same
+  // round trip.
   PGresult *run_prepared(std::string_view sql, const Value *begin, const Value *end) {
     const std::string &name = prepared(sql);
+    if (waiting_ > 0) {
+      send_prepared(name, begin, end);
+      return end_pipeline();
+    }
     TextParams params(begin, end);
     Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.values.size()),
                                  params.values.data(), nullptr, nullptr, 0));
@@ -249,10 +278,51 @@ private:
     return result.release();
   }
 
+  // Adds the statement to the pipeline; its answer is read by end_pipeline.
+  void send_prepared(const std::string &name, const Value *begin, const Value *end) {
+    TextParams params(begin, end);
+    if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.values.size()),
+                             params.values.data(), nullptr, nullptr, 0))
+      failed(nullptr);
+    ++waiting_;
+  }
+
+  // Sends the pipeline and reads every statement's answer; answers the last statement's result.
+  // When one failed, the server ran none after it: throws that failure.
+  PGresult *end_pipeline() {
+    const int sent = std::exchange(waiting_, 0);
+    if (!PQpipelineSync(conn_))
+      failed(nullptr);
+    Result failure(nullptr), last(nullptr);
+    for (int i = 0; i < sent; ++i) {
+      // Each statement's answer ends with a null result; a lost connection gives no more.
+      while (PGresult *res = PQgetResult(conn_)) {
+        auto status = PQresultStatus(res);
+        if (status == PGRES_FATAL_ERROR && !failure.res)
+          failure.res = res;
+        else if (i + 1 == sent && !last.res &&
+                 (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK))
+          last.res = res;
+        else
+          PQclear(res);
+      }
+    }
+    Result sync(PQgetResult(conn_));
+    const bool synced = sync.res && PQresultStatus(sync.res) == PGRES_PIPELINE_SYNC;
+    if (synced)
+      PQexitPipelineMode(conn_);
+    if (failure.res || !synced || !last.res)
+      failed(failure.res);
+    return last.release();
+  }
+
+  // Prepares a statement the first time this connection runs it, which waits for the server's
+  // answer: what waits in the pipeline is settled first.
   const std::string &prepared(std::string_view sql) {
     std::string key(sql);
     if (auto it = statements_.find(key); it != statements_.end())
       return it->second;
+    settle();
     std::string name = "s" + std::to_string(statements_.size() + 1);
     Result result(PQprepare(conn_, name.c_str(), numbered_placeholders(sql).c_str(), 0, nullptr));
     if (PQresultStatus(result.res) != PGRES_COMMAND_OK)
@@ -283,6 +353,7 @@ private:
 
   PGconn *conn_ = nullptr;
   bool conflict_ = false;
+  int waiting_ = 0; // statements in the pipeline whose answers are still to be read
   std::unordered_map<std::string, std::string> statements_;
 };
 

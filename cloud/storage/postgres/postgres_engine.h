@@ -3,7 +3,9 @@
 // lock (or the whole database's) in the server, so the writes of a store follow one another in
 // every process as under a single writer; that, the unique keys and the upserts are what keep
 // several processes to the rules one process keeps. A transaction is run again when the server
-// reports a deadlock or a key taken meanwhile.
+// reports a deadlock or a key taken meanwhile. Statements whose answers a write does not read
+// (run_later) wait in libpq's pipeline and reach the server with the next one it reads: a round
+// trip for them all.
 #pragma once
 
 #include <memory>
