@@ -233,7 +233,7 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   order.paid = s.paid, order.due = s.due, order.payment_method = s.payment_method;
   order.date = s.date, order.time = s.time, order.status = order_status(s.due);
   order.user_id = user, order.created_at = s.created_at;
-  int64_t order_id = storage::insert_order(c, store, order);
+  std::shared_ptr<const int64_t> order_id = storage::insert_order(c, store, order);
 
   std::vector<storage::StockTaken> sold;
   for (const json &item : s.items)
@@ -244,14 +244,16 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
     storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
   if (s.payment_method == "Cash" && s.paid > 0)
     drawer::record_later(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
-  // The answer is the order as written, not read back: the sale's round is shared, and its time
-  // is every sale's in it.
-  order.id = order_id;
   // In the sale's transaction: the receipt message is queued exactly when the sale is kept. It
   // goes to the customer's phone, so a sale without one reads no store settings for it.
-  if (s.customer_phone)
+  if (s.customer_phone) {
+    c.settle(); // the message names the order's id
+    order.id = *order_id;
     messaging::queue_invoice(c, store_record(c, store), order_json(order, s.items));
-  return Applied{std::move(order), false};
+  }
+  // The answer is the order as written, not read back: the sale's round is shared, and its time
+  // is every sale's in it.
+  return Applied{std::move(order), false, std::move(order_id)};
 }
 
 json order_json(const storage::Order &o) {
@@ -282,7 +284,11 @@ json order_json(const storage::Order &o, json items) {
 }
 
 json order_json(const Applied &applied, const Sale &sale) {
-  return applied.duplicate ? order_json(applied.order) : order_json(applied.order, sale.items);
+  if (applied.duplicate)
+    return order_json(applied.order);
+  json order = order_json(applied.order, sale.items);
+  order["id"] = applied.id();
+  return order;
 }
 
 } // namespace vesk::cloud::api::sale

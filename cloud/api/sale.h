@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -33,6 +34,10 @@ std::variant<Sale, Errors> read(const nlohmann::json &body);
 struct Applied {
   storage::Order order;   // as written, or as stored before for a duplicate
   bool duplicate = false; // the same sale was stored before; nothing was applied again
+  // A new order's id, known once its write has ended (the insert runs with the statements after
+  // it): read it with id().
+  std::shared_ptr<const int64_t> new_id;
+  int64_t id() const { return new_id ? *new_id : order.id; }
 };
 
 // Stores the sale and applies it to stock, the customer's due and the cash drawer, inside the

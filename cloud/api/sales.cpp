@@ -93,7 +93,7 @@ http::Response sync_offline(Call &call) {
         const sale::Applied &applied = std::get<sale::Applied>(outcome);
         synced.push_back({{"offline_id", offline_id},
                           {"inv_id", applied.order.inv_id},
-                          {"id", applied.order.id},
+                          {"id", applied.id()},
                           {"duplicate", applied.duplicate}});
         if (!applied.duplicate)
           ++created;

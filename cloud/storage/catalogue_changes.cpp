@@ -124,16 +124,42 @@ void note_changed(Connection &c, int64_t store, CatalogueKind kind, std::span<co
     remember(c, memo_key, revision);
 }
 
-void note_products_referring(Connection &c, int64_t store, CatalogueKind kind, int64_t class_id) {
-  const std::string column = kind == CatalogueKind::Category ? "category_id" : "brand_id";
-  const int64_t revision = next_revision(c, store);
+namespace {
+
+// Stamps the store's products that `which` keeps (a condition on the products table, its values
+// in `which_params`), run later. A product already stamped with the revision keeps its stamp as
+// it is, so a write that changes it again adds no version of the row.
+void stamp_products(Connection &c, int64_t store, const std::string &which,
+                    const Params &which_params) {
+  Params params{next_revision(c, store), store};
+  params.insert(params.end(), which_params.begin(), which_params.end());
   // The WHERE clause also tells SQLite that ON CONFLICT belongs to the INSERT, not to a join.
   c.run_later("INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
               "SELECT store_id, 'product', id, ?, NULL FROM products WHERE store_id = ? AND " +
-                  column +
-                  " = ? ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
-                  "revision = excluded.revision, deleted_at = NULL",
-              {revision, store, class_id});
+                  which +
+                  " ON CONFLICT (store_id, kind, record_id) DO UPDATE SET revision = "
+                  "excluded.revision, deleted_at = NULL WHERE catalogue_changes.revision <> "
+                  "excluded.revision OR catalogue_changes.deleted_at IS NOT NULL",
+              params);
+}
+
+} // namespace
+
+void note_products_referring(Connection &c, int64_t store, CatalogueKind kind, int64_t class_id) {
+  stamp_products(c, store, kind == CatalogueKind::Category ? "category_id = ?" : "brand_id = ?",
+                 {class_id});
+}
+
+void note_products_changed(Connection &c, int64_t store, std::span<const int64_t> ids) {
+  if (ids.empty())
+    return;
+  std::string in = "id IN (";
+  Params params;
+  for (int64_t id : ids) {
+    in += params.empty() ? "?" : ", ?";
+    params.emplace_back(id);
+  }
+  stamp_products(c, store, in + ")", params);
 }
 
 void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,

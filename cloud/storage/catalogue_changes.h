@@ -40,6 +40,9 @@ void note_changed(Connection &c, int64_t store, CatalogueKind kind, std::span<co
 // As note_changed, for every product of the store in the category or brand `class_id` (`kind`
 // says which): their answers carry its name.
 void note_products_referring(Connection &c, int64_t store, CatalogueKind kind, int64_t class_id);
+// As note_changed, for those of `ids` that are the store's products (the others are left out),
+// in a statement run later: for a write that changed them without reading which ones it did.
+void note_products_changed(Connection &c, int64_t store, std::span<const int64_t> ids);
 // Inside the write that deleted the record: leaves its tombstone, and clears the store's
 // tombstones older than kTombstoneDays before `now_seconds`.
 void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,

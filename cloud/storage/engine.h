@@ -143,6 +143,13 @@ public:
   void run_later(std::string_view sql, const Params &params) {
     execute_later(sql, params.data(), params.data() + params.size());
   }
+  // As insert, run later: the new row's id is in the answer once the statement has run, at the
+  // latest by settle() or the write's end.
+  std::shared_ptr<const int64_t> insert_later(std::string_view sql, const Params &params) {
+    auto id = std::make_shared<int64_t>(0);
+    insert_row_later(sql, params.data(), params.data() + params.size(), id);
+    return id;
+  }
   // Runs the statements run_later left waiting; throws the first one's failure.
   virtual void settle() {}
 
@@ -204,6 +211,10 @@ protected:
   }
   virtual void execute_later(std::string_view sql, const Value *begin, const Value *end) {
     execute(sql, begin, end);
+  }
+  virtual void insert_row_later(std::string_view sql, const Value *begin, const Value *end,
+                                std::shared_ptr<int64_t> id) {
+    *id = insert_row(sql, begin, end);
   }
 
 private:

@@ -74,8 +74,8 @@ int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &cli
   return row.next() ? row.integer("last") : 2;
 }
 
-int64_t insert_order(Connection &c, int64_t store, const Order &o) {
-  return c.insert(
+std::shared_ptr<const int64_t> insert_order(Connection &c, int64_t store, const Order &o) {
+  return c.insert_later(
       "INSERT INTO orders (store_id, inv_id, client_inv_id, offline_id, customer_id, "
       "customer_name, customer_phone, items, bill_amount_minor, discount_minor, amount_minor, "
       "paid_minor, due_minor, "

@@ -39,8 +39,9 @@ NumberUse number_use(Connection &c, int64_t store, const std::string &client_inv
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id);
 // The next suffix number for another sale sent with this terminal number: 2, then 3, ...
 int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id);
-// Inserts the order (its id is ignored) and answers the new id.
-int64_t insert_order(Connection &c, int64_t store, const Order &order);
+// Inserts the order (its id is ignored), run later (Connection::insert_later): answers where its
+// new id will be.
+std::shared_ptr<const int64_t> insert_order(Connection &c, int64_t store, const Order &order);
 std::optional<Order> find_order(Connection &c, int64_t store, int64_t id);
 
 // Payment status of an order: "Paid" (nothing left owing) or "Due" (a due above 0).

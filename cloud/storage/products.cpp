@@ -150,9 +150,9 @@ bool set_product_stock(Connection &c, int64_t store, int64_t id, double stock,
   return true;
 }
 
-// One statement per 16 products rather than two per line: each statement is a round trip to a
-// database server. The lines of one product are added up first, as taking a and then b off
-// (never below zero) takes a + b off, and a statement updates a product once.
+// One statement per 16 products rather than two per line, run later: each statement read is a
+// round trip to a database server. The lines of one product are added up first, as taking a and
+// then b off (never below zero) takes a + b off, and a statement updates a product once.
 void take_stock(Connection &c, int64_t store, std::span<const StockTaken> lines,
                 const std::string &now) {
   constexpr size_t kProductsPerStatement = 16; // a few statement texts serve every cart
@@ -162,24 +162,23 @@ void take_stock(Connection &c, int64_t store, std::span<const StockTaken> lines,
   for (auto next = taken.begin(); next != taken.end();) {
     std::string values;
     Params params;
+    std::vector<int64_t> ids;
     for (size_t n = 0; n < kProductsPerStatement && next != taken.end(); ++n, ++next) {
       values += n ? ", " : "";
       values += "(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))";
       params.emplace_back(next->first);
       params.emplace_back(next->second);
+      ids.push_back(next->first);
     }
     params.emplace_back(now);
     params.emplace_back(store);
-    auto rows = c.query("WITH line(id, quantity) AS (VALUES " + values +
-                            ") UPDATE products SET stock = CASE WHEN stock > line.quantity THEN "
-                            "stock - line.quantity ELSE 0 END, updated_at = ? FROM line WHERE "
-                            "products.id = line.id AND products.store_id = ? RETURNING "
-                            "products.id AS id",
-                        params);
-    std::vector<int64_t> changed;
-    while (rows.next())
-      changed.push_back(rows.integer("id"));
-    note_changed(c, store, CatalogueKind::Product, changed);
+    c.run_later("WITH line(id, quantity) AS (VALUES " + values +
+                    ") UPDATE products SET stock = CASE WHEN stock > line.quantity THEN "
+                    "stock - line.quantity ELSE 0 END, updated_at = ? FROM line WHERE "
+                    "products.id = line.id AND products.store_id = ?",
+                params);
+    // The same products: those of the lines that are the store's.
+    note_products_changed(c, store, ids);
   }
 }
 

@@ -1,5 +1,6 @@
 // Sales are stored, counted and applied to stock, dues and cash exactly once, however often they
 // arrive, and a sale whose invoice number is taken by another sale is kept too.
+#include <map>
 #include <set>
 #include <vector>
 
@@ -29,6 +30,15 @@ protected:
   }
   Reply sync(const json &orders) {
     return call("POST", "/v1/vendor/pos/sync-offline", {{"orders", orders}}, shop.token);
+  }
+  // The stored order's id under each stored invoice number.
+  std::map<std::string, int64_t> stored_ids() {
+    std::map<std::string, int64_t> ids;
+    json orders =
+        call("GET", "/v1/vendor/orders?per_page=100", nullptr, shop.token).body["orders"]["data"];
+    for (const json &o : orders)
+      ids[o["inv_id"].get<std::string>()] = o["id"].get<int64_t>();
+    return ids;
   }
 
   StoreAccount shop;
@@ -70,6 +80,8 @@ TEST_F(SalesTest, RetriedCheckoutIsStoredOnce) {
     Reply r = call("POST", "/v1/vendor/pos/checkout", order, shop.token);
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_EQ(r.body["order"]["inv_id"], "INV-0001-000002");
+    // The first answer's id (a new order's) and the retries' (the stored one's) name it.
+    EXPECT_EQ(r.body["order"]["id"], stored_ids()["INV-0001-000002"]) << "answer " << i;
   }
   EXPECT_EQ(stock(tea), 98);
   EXPECT_EQ(metrics()["total_orders"], 1);
@@ -99,9 +111,11 @@ TEST_F(SalesTest, SameBatchUploadedTwiceIsAppliedOnce) {
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_EQ(r.body["status"], "success");
     ASSERT_EQ(r.body["synced"].size(), 5u);
+    const auto ids = stored_ids();
     for (size_t i = 0; i < 5; ++i) {
       EXPECT_EQ(r.body["synced"][i]["offline_id"], batch[i]["offline_id"]);
       EXPECT_EQ(r.body["synced"][i]["inv_id"], batch[i]["inv_id"]);
+      EXPECT_EQ(r.body["synced"][i]["id"], ids.at(batch[i]["inv_id"])) << "round " << round;
     }
   }
   EXPECT_EQ(stock(tea), 95);

@@ -259,6 +259,17 @@ protected:
     send_prepared(name, begin, end);
   }
 
+  // The id is read with the statement's answer, when the pipeline ends.
+  void insert_row_later(std::string_view sql, const Value *begin, const Value *end,
+                        std::shared_ptr<int64_t> id) override {
+    if (waiting_ == 0 && PQtransactionStatus(conn_) != PQTRANS_INTRANS) {
+      *id = insert_row(sql, begin, end);
+      return;
+    }
+    execute_later(std::string(sql) + " RETURNING id", begin, end);
+    new_ids_.emplace_back(waiting_ - 1, std::move(id));
+  }
+
 private:
   // Runs the statement prepared once per connection (its `?` numbered for the server); the result
   // holds rows or a command's outcome. Statements waiting in the pipeline go first, in the same
@@ -291,13 +302,18 @@ private:
   // When one failed, the server ran none after it: throws that failure.
   PGresult *end_pipeline() {
     const int sent = std::exchange(waiting_, 0);
+    auto new_ids = std::exchange(new_ids_, {});
+    auto next_id = new_ids.begin();
     if (!PQpipelineSync(conn_))
       failed(nullptr);
     Result failure(nullptr), last(nullptr);
     for (int i = 0; i < sent; ++i) {
+      const bool inserts = next_id != new_ids.end() && next_id->first == i;
       // Each statement's answer ends with a null result; a lost connection gives no more.
       while (PGresult *res = PQgetResult(conn_)) {
         auto status = PQresultStatus(res);
+        if (inserts && status == PGRES_TUPLES_OK && PQntuples(res) == 1)
+          *next_id->second = std::atoll(PQgetvalue(res, 0, 0));
         if (status == PGRES_FATAL_ERROR && !failure.res)
           failure.res = res;
         else if (i + 1 == sent && !last.res &&
@@ -306,6 +322,7 @@ private:
         else
           PQclear(res);
       }
+      next_id += inserts ? 1 : 0;
     }
     Result sync(PQgetResult(conn_));
     const bool synced = sync.res && PQresultStatus(sync.res) == PGRES_PIPELINE_SYNC;
@@ -354,6 +371,8 @@ private:
   PGconn *conn_ = nullptr;
   bool conflict_ = false;
   int waiting_ = 0; // statements in the pipeline whose answers are still to be read
+  // The inserts among them (by place in the pipeline) and where each one's new id goes.
+  std::vector<std::pair<int, std::shared_ptr<int64_t>>> new_ids_;
   std::unordered_map<std::string, std::string> statements_;
 };
 
