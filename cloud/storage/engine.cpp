@@ -146,7 +146,9 @@ void Database::run_unit(Connection &conn, const std::function<void(Connection &)
   // Outside a transaction a savepoint would open one of its own and commit it on release.
   if (!conn.in_transaction())
     throw StorageError("the write transaction has ended");
-  conn.run("SAVEPOINT unit");
+  // The savepoint's statements go with the unit's own: a unit costs a database server no round
+  // trip of its own beyond the settling of its statements.
+  conn.run_later("SAVEPOINT unit");
   try {
     work(conn);
     conn.settle(); // a statement of the unit's that fails later is still the unit's failure
@@ -154,7 +156,7 @@ void Database::run_unit(Connection &conn, const std::function<void(Connection &)
     undo_unit(conn);
     throw;
   }
-  conn.run("RELEASE SAVEPOINT unit");
+  conn.run_later("RELEASE SAVEPOINT unit");
 }
 
 // Some errors (a full disk, an I/O error) end the whole transaction, leaving no savepoint to undo;
