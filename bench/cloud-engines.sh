@@ -16,9 +16,16 @@
 # registered for the run, each client in one of them, as the terminals of many shops do; on
 # PostgreSQL the sales of different stores run side by side.
 #
+# By default every process may use every core, so a second instance brings no cores of its own:
+# two instances share the machine with the database server and the clients. With
+# BENCH_INSTANCE_CORES=N each instance runs on N cores of its own, as on a machine of its own (the
+# first instance's cores also serve SQLite's), the database server on most of the other cores and
+# the clients on the rest.
+#
 #   bench/cloud-engines.sh
 #   BENCH_PRODUCTS=20000 BENCH_DURATION=5s bench/cloud-engines.sh
 #   BENCH_SHOPS=32 bench/cloud-engines.sh
+#   BENCH_SHOPS=32 BENCH_INSTANCE_CORES=2 bench/cloud-engines.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,8 +35,33 @@ products=${BENCH_PRODUCTS:-100000}
 duration=${BENCH_DURATION:-10s}
 batch=${BENCH_BATCH:-5000}
 shops=${BENCH_SHOPS:-0}
+instance_cores=${BENCH_INSTANCE_CORES:-0}
 
-for tool in wrk curl node psql; do
+# The cores of instance 1 and 2, of the database server and of the clients, when pinned.
+cores=$(nproc)
+if ((instance_cores > 0)); then
+  spare=$((cores - 2 * instance_cores))
+  client_cores=$((spare / 4 > 2 ? spare / 4 : 2))
+  ((spare - client_cores >= 2)) || { echo "cloud engines bench: too few cores for BENCH_INSTANCE_CORES=$instance_cores" >&2; exit 1; }
+fi
+# Runs the command on the cores of `role` (instance1, instance2, database, clients) when pinned.
+on_cores() { # role command...
+  local role=$1 first last
+  shift
+  if ((instance_cores == 0)); then
+    "$@"
+    return
+  fi
+  case $role in
+  instance1) first=0 last=$((instance_cores - 1)) ;;
+  instance2) first=$instance_cores last=$((2 * instance_cores - 1)) ;;
+  database) first=$((2 * instance_cores)) last=$((cores - client_cores - 1)) ;;
+  clients) first=$((cores - client_cores)) last=$((cores - 1)) ;;
+  esac
+  taskset -c "$first-$last" "$@"
+}
+
+for tool in wrk curl node psql taskset; do
   command -v "$tool" >/dev/null || { echo "cloud engines bench: $tool is not installed" >&2; exit 1; }
 done
 [[ -x $bin_dir/vesk-cloud ]] || { echo "cloud engines bench: $bin_dir/vesk-cloud is missing (build it first)" >&2; exit 1; }
@@ -61,7 +93,7 @@ start_instance() { # db log [--seed-demo N]
   local db=$1 log=$2 port
   shift 2
   port=$(free_port)
-  "$bin_dir/vesk-cloud" --listen 127.0.0.1:"$port" --db "$db" "$@" >/dev/null 2>"$log" &
+  on_cores "instance$((${#apis[@]} + 1))" "$bin_dir/vesk-cloud" --listen 127.0.0.1:"$port" --db "$db" "$@" >/dev/null 2>"$log" &
   pids+=($!)
   until curl -s -o /dev/null "http://127.0.0.1:$port/api/v1/auth/me"; do
     kill -0 "${pids[-1]}" 2>/dev/null || { cat "$log" >&2; exit 1; }
@@ -79,7 +111,7 @@ checkouts() { # token clients api...
   ((shops > 0)) && threads=$share
   for api in "$@"; do
     BENCH_TOKEN=$token BENCH_SHOPS=$sales_in BENCH_SHOP_OFFSET=$((i * share)) BENCH_TAG="$clients.$i." \
-      wrk -t"$threads" -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
+      on_cores clients wrk -t"$threads" -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
       "$api/vendor/pos/checkout" >"$work/wrk.$i" &
     i=$((i + 1))
   done
@@ -138,7 +170,7 @@ bench() { # label instances db
 
 bench sqlite 1 "$work/cloud.db"
 
-"$root/scripts/postgres-sandbox" start "$work/postgres" --durable
+on_cores database "$root/scripts/postgres-sandbox" start "$work/postgres" --durable
 url=$(cat "$work/postgres/url")
 for name in bench_one bench_two; do
   psql -q "$url" -c "CREATE DATABASE $name" >/dev/null
@@ -147,7 +179,11 @@ bench postgres-1 1 "${url%/*}/bench_one"
 bench postgres-2 2 "${url%/*}/bench_two"
 
 ratio() { echo "scale=2; $1 / $2" | bc; }
-echo "== summary (shared, loaded machine: figures vary from run to run)"
+if ((instance_cores > 0)); then
+  echo "== summary (each instance on $instance_cores cores of its own; figures vary from run to run)"
+else
+  echo "== summary (shared, loaded machine: figures vary from run to run)"
+fi
 printf '%-28s %10s %12s %12s\n' "" sqlite postgres-1 postgres-2
 for key in c8 c32; do
   printf '%-28s %10s %12s %12s\n' "checkouts/s, ${key#c} clients" "${figure[sqlite.$key]}" \
