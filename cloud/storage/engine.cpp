@@ -291,7 +291,7 @@ void Database::take_queued(std::vector<Job *> &batch, const LaneKey &lane,
 // fails alone, and otherwise the round runs once more with each job in a unit of its own, so the
 // others are kept and a failing write costs its round at most a second run.
 bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcept {
-  const auto began = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point began;
   std::string lost;
   bool conflict = false;
   bool unavailable = false; // the database could not be reached: the caller may try again
@@ -303,6 +303,9 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
       WriteMark mark(this, &*lease);
       try {
         begin_write(*lease, lane);
+        // The window counts from here, once the round holds its lock: the writes that queue while
+        // it waits for another process's round of the store join it.
+        began = std::chrono::steady_clock::now();
         bool undo = false;
         // Indexed: jobs taken in while the round runs are added to the batch. A second run, with
         // units, runs the same jobs and takes in no more.
