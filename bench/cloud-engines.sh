@@ -44,21 +44,19 @@ if ((instance_cores > 0)); then
   client_cores=$((spare / 4 > 2 ? spare / 4 : 2))
   ((spare - client_cores >= 2)) || { echo "cloud engines bench: too few cores for BENCH_INSTANCE_CORES=$instance_cores" >&2; exit 1; }
 fi
-# Runs the command on the cores of `role` (instance1, instance2, database, clients) when pinned.
-on_cores() { # role command...
-  local role=$1 first last
-  shift
-  if ((instance_cores == 0)); then
-    "$@"
-    return
-  fi
-  case $role in
+# The words to put before a command to run it on the cores of `role` (instance1, instance2,
+# database, clients) when pinned; none otherwise. A prefix, not a function: a process started in
+# the background must be the instance itself, for its pid to stop it.
+pinned() { # role
+  ((instance_cores > 0)) || return 0
+  local first last
+  case $1 in
   instance1) first=0 last=$((instance_cores - 1)) ;;
   instance2) first=$instance_cores last=$((2 * instance_cores - 1)) ;;
   database) first=$((2 * instance_cores)) last=$((cores - client_cores - 1)) ;;
   clients) first=$((cores - client_cores)) last=$((cores - 1)) ;;
   esac
-  taskset -c "$first-$last" "$@"
+  echo taskset -c "$first-$last"
 }
 
 for tool in wrk curl node psql taskset; do
@@ -93,7 +91,7 @@ start_instance() { # db log [--seed-demo N]
   local db=$1 log=$2 port
   shift 2
   port=$(free_port)
-  on_cores "instance$((${#apis[@]} + 1))" "$bin_dir/vesk-cloud" --listen 127.0.0.1:"$port" --db "$db" "$@" >/dev/null 2>"$log" &
+  $(pinned "instance$((${#apis[@]} + 1))") "$bin_dir/vesk-cloud" --listen 127.0.0.1:"$port" --db "$db" "$@" >/dev/null 2>"$log" &
   pids+=($!)
   until curl -s -o /dev/null "http://127.0.0.1:$port/api/v1/auth/me"; do
     kill -0 "${pids[-1]}" 2>/dev/null || { cat "$log" >&2; exit 1; }
@@ -111,7 +109,7 @@ checkouts() { # token clients api...
   ((shops > 0)) && threads=$share
   for api in "$@"; do
     BENCH_TOKEN=$token BENCH_SHOPS=$sales_in BENCH_SHOP_OFFSET=$((i * share)) BENCH_TAG="$clients.$i." \
-      on_cores clients wrk -t"$threads" -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
+      $(pinned clients) wrk -t"$threads" -c"$share" -d"$duration" -s "$root/bench/cloud/checkout.lua" \
       "$api/vendor/pos/checkout" >"$work/wrk.$i" &
     i=$((i + 1))
   done
@@ -170,7 +168,7 @@ bench() { # label instances db
 
 bench sqlite 1 "$work/cloud.db"
 
-on_cores database "$root/scripts/postgres-sandbox" start "$work/postgres" --durable
+$(pinned database) "$root/scripts/postgres-sandbox" start "$work/postgres" --durable
 url=$(cat "$work/postgres/url")
 for name in bench_one bench_two; do
   psql -q "$url" -c "CREATE DATABASE $name" >/dev/null
