@@ -53,13 +53,11 @@ int64_t next_revision(Connection &c, int64_t store) {
   return revision;
 }
 
-// Records' change rows, now live again or tombstones: `rows` is the VALUES list.
-std::string stamp_statement(const std::string &rows) {
-  return "INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) VALUES " +
-         rows +
-         " ON CONFLICT (store_id, kind, record_id) DO UPDATE SET revision = excluded.revision, "
-         "deleted_at = excluded.deleted_at";
-}
+// A record's change row, now live again or a tombstone.
+constexpr const char *kStamp =
+    "INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
+    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
+    "revision = excluded.revision, deleted_at = excluded.deleted_at";
 
 void clear_old_tombstones(Connection &c, int64_t store, int64_t now_seconds) {
   const int64_t cutoff = now_seconds - kTombstoneDays * 86400;
@@ -97,31 +95,13 @@ CatalogueRevision catalogue_revision(Connection &c, int64_t store) {
 // per product a seeding or an upload writes, and stamping it each time walked the same row's
 // versions on PostgreSQL as raising the revision did.
 int64_t note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id) {
-  note_changed(c, store, kind, std::span(&id, 1));
-  return next_revision(c, store);
-}
-
-void note_changed(Connection &c, int64_t store, CatalogueKind kind, std::span<const int64_t> ids) {
-  if (ids.empty())
-    return;
   const int64_t revision = next_revision(c, store);
-  std::string values;
-  Params params;
-  std::vector<std::string> stamped;
-  for (int64_t id : ids) {
-    std::string memo_key = stamp_memo_key(store, kind, id);
-    if (recalled(c, memo_key) == revision)
-      continue;
-    values += values.empty() ? "" : ", ";
-    values += "(?, ?, ?, ?, NULL)";
-    params.insert(params.end(), {store, kind_name(kind), id, revision});
-    stamped.push_back(std::move(memo_key));
-  }
-  if (values.empty())
-    return;
-  c.run_later(stamp_statement(values), params);
-  for (const std::string &memo_key : stamped)
-    remember(c, memo_key, revision);
+  const std::string memo_key = stamp_memo_key(store, kind, id);
+  if (recalled(c, memo_key) == revision)
+    return revision;
+  c.run_later(kStamp, {store, kind_name(kind), id, revision, nullptr});
+  remember(c, memo_key, revision);
+  return revision;
 }
 
 namespace {
@@ -166,8 +146,7 @@ void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,
                   int64_t now_seconds) {
   clear_old_tombstones(c, store, now_seconds);
   const int64_t revision = next_revision(c, store);
-  c.run_later(stamp_statement("(?, ?, ?, ?, ?)"),
-              {store, kind_name(kind), id, revision, now_seconds});
+  c.run_later(kStamp, {store, kind_name(kind), id, revision, now_seconds});
   c.transaction_memo().erase(stamp_memo_key(store, kind, id));
 }
 

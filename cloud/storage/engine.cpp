@@ -316,12 +316,13 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
               run_unit(*lease, job->run);
             } else {
               job->run(*lease);
-              if (i + 1 == batch.size())
-                take_queued(batch, lane, began);
               // A write's statements left waiting fail with the next write's, which then undoes
               // the round as its own failure would; the last write's are settled as its own.
-              if (i + 1 == batch.size())
-                lease->settle();
+              if (i + 1 == batch.size()) {
+                take_queued(batch, lane, began);
+                if (i + 1 == batch.size())
+                  lease->settle();
+              }
             }
           } catch (...) {
             job->error = std::current_exception();
