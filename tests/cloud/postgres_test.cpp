@@ -138,6 +138,31 @@ TEST_F(PostgresPlanTest, ALookUpPlannedOnAnEmptyTableStopsReadingTheStoresOrders
   EXPECT_LE(read, 1) << "the look-up still reads the store's orders one by one";
 }
 
+// Every sale moves the drawer's balance on the store's row; a table updated in place keeps its
+// size and its plans, and analysing it would make every connection plan its statements again.
+TEST_F(PostgresPlanTest, ATableUpdatedInPlaceIsNotAnalysedAgain) {
+  if (!postgres_server())
+    GTEST_SKIP() << "SQLite plans a statement when it is prepared, from the schema alone";
+  const StoreAccount shop = register_store("updates@shop.test", "Update Shop");
+  run_script(db_location_, "ALTER TABLE stores SET (autovacuum_enabled = false)");
+  auto analyses = [&] {
+    auto row = db_->connection()->query(
+        "SELECT analyze_count FROM pg_stat_user_tables WHERE relname = 'stores'");
+    return row.next() ? row.integer("analyze_count") : -1;
+  };
+  const int64_t before = analyses();
+  {
+    auto writer = storage::open_database(db_location_);
+    writer->write([&](storage::Connection &c) {
+      for (int i = 0; i < 1000; ++i)
+        c.run("UPDATE stores SET balance_minor = balance_minor + 1 WHERE id = ?", {shop.store_id});
+    });
+  } // its connections close, and the server publishes their counts as they end
+  // The engine looks at the tables once a second.
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(analyses(), before) << "the stores table was analysed though its size never changed";
+}
+
 // A private server for the test, stopped and removed with it.
 class Sandbox {
 public:

@@ -30,12 +30,15 @@ constexpr int32_t kStoreWriteLocks = 0x76657373; // "vess"
 
 // How often the tables' growth is checked (see PgDatabase::refresh_statistics).
 constexpr std::chrono::seconds kStatisticsCheck{1};
-// The tables of the service's schema changed by as many rows as they held when last analysed, or
-// by 200 when never analysed, as names fit for a statement.
+// The tables of the service's schema that hold at least twice the rows they held when last
+// analysed (200 rows when never analysed), as names fit for a statement. Rows updated in place
+// leave a table's size and its plans as they were: the stock and the drawer's balance change with
+// every sale, and counting them analysed the stores table every second and the products table
+// every few thousand sales, each time making every connection plan its statements again.
 constexpr const char *kGrownTables =
     "SELECT quote_ident(s.schemaname) || '.' || quote_ident(s.relname) AS name FROM "
     "pg_stat_user_tables s JOIN pg_class c ON c.oid = s.relid WHERE s.schemaname = "
-    "current_schema() AND s.n_mod_since_analyze >= GREATEST(200, c.reltuples)";
+    "current_schema() AND s.n_live_tup >= 2 * GREATEST(100, c.reltuples)";
 
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
