@@ -37,26 +37,24 @@ void remember(Connection &c, const std::string &key, int64_t value) {
 // A write transaction raises the store's revision once, and every record it changes carries that
 // revision: they become visible together at its commit. Raising it per record made large writes
 // (a seeding, an upload) quadratic on PostgreSQL, which keeps every version of a row updated
-// again by the same transaction until it ends.
-int64_t next_revision(Connection &c, int64_t store) {
+// again by the same transaction until it ends. The raise is run later: the stamps read the
+// revision back in their own statements, so a write waits for no answer of the server for it.
+void raise_revision(Connection &c, int64_t store) {
   const std::string memo_key = "catalogue_revision:" + std::to_string(store);
-  if (auto raised = recalled(c, memo_key))
-    return *raised;
-  auto row = c.query("INSERT INTO catalogue_revisions (store_id, revision) VALUES (?, 1) "
-                     "ON CONFLICT (store_id) DO UPDATE SET revision = "
-                     "catalogue_revisions.revision + 1 RETURNING revision",
-                     {store});
-  if (!row.next())
-    throw StorageError("the catalogue revision was not raised");
-  const int64_t revision = row.integer("revision");
-  remember(c, memo_key, revision);
-  return revision;
+  if (recalled(c, memo_key))
+    return;
+  c.run_later("INSERT INTO catalogue_revisions (store_id, revision) VALUES (?, 1) "
+              "ON CONFLICT (store_id) DO UPDATE SET revision = catalogue_revisions.revision + 1",
+              {store});
+  remember(c, memo_key, 1);
 }
 
-// A record's change row, now live again or a tombstone.
+// A record's change row, now live again or a tombstone, with the store's current revision. The
+// WHERE clause also tells SQLite that ON CONFLICT belongs to the INSERT, not to a join.
 constexpr const char *kStamp =
     "INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
-    "VALUES (?, ?, ?, ?, ?) ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
+    "SELECT store_id, ?, ?, revision, ? FROM catalogue_revisions WHERE store_id = ? "
+    "ON CONFLICT (store_id, kind, record_id) DO UPDATE SET "
     "revision = excluded.revision, deleted_at = excluded.deleted_at";
 
 void clear_old_tombstones(Connection &c, int64_t store, int64_t now_seconds) {
@@ -75,7 +73,7 @@ void clear_old_tombstones(Connection &c, int64_t store, int64_t now_seconds) {
         {store, cutoff});
 }
 
-// The name under which a write remembers the revision it stamped a record with.
+// The name under which a write remembers that it stamped a record (with its one revision).
 std::string stamp_memo_key(int64_t store, CatalogueKind kind, int64_t id) {
   return "catalogue_stamp:" + std::to_string(store) + ":" + kind_name(kind) + ":" +
          std::to_string(id);
@@ -94,14 +92,13 @@ CatalogueRevision catalogue_revision(Connection &c, int64_t store) {
 // A record changed again by the same write keeps the stamp it got: a category gains a product
 // per product a seeding or an upload writes, and stamping it each time walked the same row's
 // versions on PostgreSQL as raising the revision did.
-int64_t note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id) {
-  const int64_t revision = next_revision(c, store);
+void note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id) {
+  raise_revision(c, store);
   const std::string memo_key = stamp_memo_key(store, kind, id);
-  if (recalled(c, memo_key) == revision)
-    return revision;
-  c.run_later(kStamp, {store, kind_name(kind), id, revision, nullptr});
-  remember(c, memo_key, revision);
-  return revision;
+  if (recalled(c, memo_key))
+    return;
+  c.run_later(kStamp, {kind_name(kind), id, nullptr, store});
+  remember(c, memo_key, 1);
 }
 
 namespace {
@@ -111,11 +108,12 @@ namespace {
 // it is, so a write that changes it again adds no version of the row.
 void stamp_products(Connection &c, int64_t store, const std::string &which,
                     const Params &which_params) {
-  Params params{next_revision(c, store), store};
+  raise_revision(c, store);
+  Params params{store, store};
   params.insert(params.end(), which_params.begin(), which_params.end());
-  // The WHERE clause also tells SQLite that ON CONFLICT belongs to the INSERT, not to a join.
   c.run_later("INSERT INTO catalogue_changes (store_id, kind, record_id, revision, deleted_at) "
-              "SELECT store_id, 'product', id, ?, NULL FROM products WHERE store_id = ? AND " +
+              "SELECT store_id, 'product', id, (SELECT revision FROM catalogue_revisions WHERE "
+              "store_id = ?), NULL FROM products WHERE store_id = ? AND " +
                   which +
                   " ON CONFLICT (store_id, kind, record_id) DO UPDATE SET revision = "
                   "excluded.revision, deleted_at = NULL WHERE catalogue_changes.revision <> "
@@ -145,8 +143,8 @@ void note_products_changed(Connection &c, int64_t store, std::span<const int64_t
 void note_deleted(Connection &c, int64_t store, CatalogueKind kind, int64_t id,
                   int64_t now_seconds) {
   clear_old_tombstones(c, store, now_seconds);
-  const int64_t revision = next_revision(c, store);
-  c.run_later(kStamp, {store, kind_name(kind), id, revision, now_seconds});
+  raise_revision(c, store);
+  c.run_later(kStamp, {kind_name(kind), id, now_seconds, store});
   c.transaction_memo().erase(stamp_memo_key(store, kind, id));
 }
 

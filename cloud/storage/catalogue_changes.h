@@ -32,8 +32,8 @@ struct CatalogueRevision {
 CatalogueRevision catalogue_revision(Connection &c, int64_t store);
 
 // Inside the write that changed or created the record: raises the store's revision and stamps
-// the record with it. Answers the new revision.
-int64_t note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id);
+// the record with it, in statements run later.
+void note_changed(Connection &c, int64_t store, CatalogueKind kind, int64_t id);
 // As note_changed, for every product of the store in the category or brand `class_id` (`kind`
 // says which): their answers carry its name.
 void note_products_referring(Connection &c, int64_t store, CatalogueKind kind, int64_t class_id);

@@ -266,19 +266,17 @@ TEST_F(CatalogueChangesTest, ATillTooFarBehindOrAheadIsToldToReload) {
 TEST_F(CatalogueChangesTest, AWriteRaisesTheRevisionOnceForAllItChanges) {
   using storage::CatalogueKind;
   const int64_t before = revision();
-  int64_t stamped = 0;
   db_->write([&](storage::Connection &c) {
-    stamped = storage::note_changed(c, shop.store_id, CatalogueKind::Product, rice);
-    EXPECT_EQ(storage::note_changed(c, shop.store_id, CatalogueKind::Product, salt), stamped);
-    EXPECT_EQ(storage::note_changed(c, shop.store_id, CatalogueKind::Customer, customer), stamped);
+    storage::note_changed(c, shop.store_id, CatalogueKind::Product, rice);
+    storage::note_changed(c, shop.store_id, CatalogueKind::Product, salt);
+    storage::note_changed(c, shop.store_id, CatalogueKind::Customer, customer);
   });
+  const int64_t stamped = revision();
   EXPECT_EQ(stamped, before + 1);
-  EXPECT_EQ(revision(), stamped);
   Reply changed = changes_since(before);
   EXPECT_EQ(ids(changed.body["products"]), (std::set<int64_t>{rice, salt}));
   EXPECT_EQ(ids(changed.body["customers"]), std::set<int64_t>{customer});
 
-  int64_t kept = 0;
   db_->write([&](storage::Connection &c) {
     try {
       db_->write([&](storage::Connection &inner) {
@@ -287,11 +285,11 @@ TEST_F(CatalogueChangesTest, AWriteRaisesTheRevisionOnceForAllItChanges) {
       });
     } catch (const std::runtime_error &) {
     }
-    kept = storage::note_changed(c, shop.store_id, CatalogueKind::Product, salt);
+    storage::note_changed(c, shop.store_id, CatalogueKind::Product, salt);
   });
-  EXPECT_EQ(revision(), kept);
+  EXPECT_EQ(revision(), stamped + 1);
   changed = changes_since(stamped);
-  EXPECT_EQ(changed.body["revision"], kept);
+  EXPECT_EQ(changed.body["revision"], stamped + 1);
   EXPECT_EQ(ids(changed.body["products"]), std::set<int64_t>{salt});
 
   // Deleted and made again by one write: the record is live, not a tombstone.
@@ -300,7 +298,7 @@ TEST_F(CatalogueChangesTest, AWriteRaisesTheRevisionOnceForAllItChanges) {
     storage::note_deleted(c, shop.store_id, CatalogueKind::Product, rice, now_->load());
     storage::note_changed(c, shop.store_id, CatalogueKind::Product, rice);
   });
-  changed = changes_since(kept);
+  changed = changes_since(stamped + 1);
   EXPECT_EQ(ids(changed.body["products"]), std::set<int64_t>{rice});
   EXPECT_TRUE(changed.body["deleted"]["products"].empty());
 }
