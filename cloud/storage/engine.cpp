@@ -306,7 +306,7 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
         // The window counts from here, once the round holds its lock: the writes that queue while
         // it waits for another process's round of the store join it.
         began = std::chrono::steady_clock::now();
-        bool undo = false;
+        bool undo = false, committing = false, committed = false;
         // Indexed: jobs taken in while the round runs are added to the batch. A second run, with
         // units, runs the same jobs and takes in no more.
         for (size_t i = 0; i < batch.size(); ++i) {
@@ -317,14 +317,21 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
             } else {
               job->run(*lease);
               // A write's statements left waiting fail with the next write's, which then undoes
-              // the round as its own failure would; the last write's are settled as its own.
+              // the round as its own failure would. The last write's go with the commit: the
+              // commit fails without ending the transaction when one of them fails, and that
+              // failure is the write's own.
               if (i + 1 == batch.size()) {
                 take_queued(batch, lane, began);
-                if (i + 1 == batch.size())
-                  lease->settle();
+                if (i + 1 == batch.size()) {
+                  committing = true;
+                  lease->commit();
+                  committed = true;
+                }
               }
             }
           } catch (...) {
+            if (committing && !lease->in_transaction())
+              throw; // the commit's own failure: the round's
             job->error = std::current_exception();
             if (lease->must_retry())
               break;
@@ -339,7 +346,7 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
         conflict = lease->must_retry();
         if (conflict || undo)
           lease->rollback();
-        else
+        else if (!committed)
           lease->commit();
         again = undo && !conflict && batch.size() > 1;
       } catch (...) {

@@ -182,6 +182,10 @@ public:
   // database) from before the transaction's first read to its end, so the writes of one store
   // follow one another as under a single writer, and a write of the whole database runs alone.
   virtual void begin(std::optional<int64_t> store) = 0;
+  // Commits, with the statements still waiting to run sent along (in one round trip on a
+  // server). When one of those fails, nothing is committed: its failure is thrown and the
+  // transaction stays open, to be rolled back. When the commit itself fails, the transaction has
+  // ended.
   virtual void commit() = 0;
   // Does nothing when no transaction is open.
   virtual void rollback() = 0;

@@ -182,9 +182,14 @@ public:
   }
 
   // A transaction that met an error is only rolled back by COMMIT, which reports no error for it:
-  // that is a failure of the commit.
+  // that is a failure of the commit. With statements waiting, COMMIT goes in the same round trip;
+  // the server skips it when one of them fails, and the transaction then stays open in error.
   void commit() override {
-    settle();
+    if (waiting_ > 0) {
+      send_text("COMMIT");
+      Result last(end_pipeline());
+      return;
+    }
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
       rollback();
       throw StorageError("the transaction failed and was rolled back");
@@ -297,6 +302,13 @@ private:
     TextParams params(begin, end);
     if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.values.size()),
                              params.values.data(), nullptr, nullptr, 0))
+      failed(nullptr);
+    ++waiting_;
+  }
+
+  // As send_prepared, for trusted text without parameters.
+  void send_text(const std::string &sql) {
+    if (!PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
       failed(nullptr);
     ++waiting_;
   }

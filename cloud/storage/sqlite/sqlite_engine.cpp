@@ -137,7 +137,19 @@ public:
   // One writer at a time (the writer's turn and the database lock): no store needs a lock of its
   // own.
   void begin(std::optional<int64_t>) override { execute("BEGIN IMMEDIATE", nullptr, nullptr); }
-  void commit() override { execute("COMMIT", nullptr, nullptr); }
+  // A COMMIT that SQLite refuses (a deferred constraint, a full disk) leaves the transaction open;
+  // it is ended here, as a failed commit ends it on a server.
+  void commit() override {
+    try {
+      execute("COMMIT", nullptr, nullptr);
+    } catch (...) {
+      try {
+        rollback();
+      } catch (...) {
+      }
+      throw;
+    }
+  }
   void rollback() override {
     if (!sqlite3_get_autocommit(db_))
       script("ROLLBACK");
