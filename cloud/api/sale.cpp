@@ -212,7 +212,7 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
       storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
   if (number.same_sale)
     if (auto stored = storage::find_order(c, store, *number.same_sale))
-      return Applied{std::move(*stored), true};
+      return Applied{std::move(*stored), true, nullptr};
   input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
   if (named.present && named.valid) {
     auto owner = storage::customer_store(c, named.id);

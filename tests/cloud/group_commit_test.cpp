@@ -351,8 +351,9 @@ TEST_F(GroupCommitTest, WritesOfOneStoreFollowOneAnotherAndStoresRunSideBySide) 
     first.join();
     const bool expected = c.side_by_side_on_postgres && postgres_server();
     EXPECT_EQ(side_by_side, expected) << c.name;
-    if (!expected)
+    if (!expected) {
       EXPECT_TRUE(second_saw_first) << c.name << ": the second write did not see the first";
+    }
   }
 }
 
