@@ -280,6 +280,57 @@ TEST_F(GroupCommitTest, AFailedCommitFailsEveryWriteOfTheGroup) {
   EXPECT_EQ(owners(), (std::vector<std::string>{"w5"}));
 }
 
+// A round whose store's lock is not granted within the statement time limit (a write of another
+// process holds it) fails whole, as the database being unavailable: a write's work starts only once
+// its lock is held, so none of them ran, and none is kept.
+TEST_F(GroupCommitTest, ARoundWhoseLockIsNotGrantedInTimeFailsWhole) {
+  if (!postgres_server())
+    GTEST_SKIP() << "SQLite's writes take turns inside one process";
+  constexpr int64_t kStore = 7;
+  auto other_process = storage::open_database(location_);
+  storage::OpenOptions impatient;
+  impatient.statement_timeout = std::chrono::milliseconds(300);
+  auto db = storage::open_database(location_, impatient);
+  std::atomic<bool> holding = false, done = false;
+  std::thread holder([&] {
+    other_process->write_in_store(kStore, [&](Connection &) {
+      holding = true;
+      for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           !done && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+  });
+  while (!holding)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  constexpr size_t kWrites = 4; // the first in a round alone, the others queued behind it
+  std::vector<std::string> outcomes(kWrites);
+  std::vector<std::atomic<int>> runs(kWrites);
+  std::vector<std::thread> writers;
+  for (size_t i = 0; i < kWrites; ++i)
+    writers.emplace_back([&, i] {
+      try {
+        db->write_in_store(kStore, [&](Connection &c) {
+          ++runs[i];
+          note(i)(c);
+        });
+        outcomes[i] = "kept";
+      } catch (const storage::Unavailable &) {
+        outcomes[i] = "unavailable";
+      } catch (const std::exception &e) {
+        outcomes[i] = e.what();
+      }
+    });
+  for (std::thread &t : writers)
+    t.join();
+  done = true;
+  holder.join();
+  for (size_t i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(outcomes[i], "unavailable") << "write " << i;
+    EXPECT_EQ(runs[i].load(), 0) << "write " << i << " ran without holding its store's lock";
+  }
+  EXPECT_TRUE(owners().empty());
+}
+
 // Writers of several stores and of the whole database, more lanes than rounds may run at once
 // (two, from a pool of four connections): none is lost, repeated or left waiting.
 TEST_F(GroupCommitTest, ManyWritersAllLandExactlyOnce) {
