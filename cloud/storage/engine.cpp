@@ -306,7 +306,8 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
         // The window counts from here, once the round holds its lock: the writes that queue while
         // it waits for another process's round of the store join it.
         began = std::chrono::steady_clock::now();
-        bool undo = false, committing = false, committed = false;
+        // Set when the last write's commit is sent: it either committed the round or threw.
+        bool undo = false, committing = false;
         // Indexed: jobs taken in while the round runs are added to the batch. A second run, with
         // units, runs the same jobs and takes in no more.
         for (size_t i = 0; i < batch.size(); ++i) {
@@ -325,7 +326,6 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
                 if (i + 1 == batch.size()) {
                   committing = true;
                   lease->commit();
-                  committed = true;
                 }
               }
             }
@@ -346,7 +346,7 @@ bool Database::run_batch(std::vector<Job *> &batch, const LaneKey &lane) noexcep
         conflict = lease->must_retry();
         if (conflict || undo)
           lease->rollback();
-        else if (!committed)
+        else if (!committing)
           lease->commit();
         again = undo && !conflict && batch.size() > 1;
       } catch (...) {
