@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <regex>
+#include <utility>
 
 #include "api/clock.h"
 #include "api/customers.h"
@@ -206,10 +207,17 @@ std::variant<Sale, Errors> read(const json &body) {
   return s;
 }
 
-std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
-                                    const Sale &s) {
+bool number_seen_free(storage::Connection &c, int64_t store, const Sale &s) {
   const storage::NumberUse number =
       storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
+  return !number.taken && !number.same_sale;
+}
+
+std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
+                                    const Sale &s, bool number_free_before) {
+  const storage::NumberUse number =
+      number_free_before ? storage::NumberUse{}
+                         : storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
   if (number.same_sale)
     if (auto stored = storage::find_order(c, store, *number.same_sale))
       return Applied{std::move(*stored), true, nullptr};
@@ -254,6 +262,26 @@ std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64
   // The answer is the order as written, not read back: the sale's round is shared, and its time
   // is every sale's in it.
   return Applied{std::move(order), false, std::move(order_id)};
+}
+
+std::variant<Applied, Errors> apply_in_store(storage::Database &db, int64_t store, int64_t user,
+                                             const Sale &s, bool number_seen_free) {
+  auto write = [&](bool number_free) {
+    return db.write_in_store(store, [&](storage::Connection &c) {
+      // A run after the first (the write met a conflict, or another write of its round failed)
+      // may follow an order that took the number: it looks the number up.
+      return apply(c, store, user, s, std::exchange(number_free, false));
+    });
+  };
+  if (!number_seen_free)
+    return write(false);
+  try {
+    return write(true);
+  } catch (const storage::Unavailable &) {
+    throw;
+  } catch (const storage::StorageError &) {
+    return write(false); // an order took the number since it was seen free
+  }
 }
 
 json order_json(const storage::Order &o) {

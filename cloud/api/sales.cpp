@@ -29,9 +29,10 @@ http::Response checkout(Call &call) {
   if (auto *errors = std::get_if<Errors>(&parsed))
     return invalid(*errors);
   const sale::Sale &s = std::get<sale::Sale>(parsed);
-  auto outcome = call.db.write_in_store(call.store_id(), [&](storage::Connection &c) {
-    return sale::apply(c, call.store_id(), call.who.user_id, s);
-  });
+  // The number is looked up before the write, outside the store's lock, so the store's round of
+  // sales does not wait for it.
+  const bool number_free = sale::number_seen_free(*call.db.connection(), call.store_id(), s);
+  auto outcome = sale::apply_in_store(call.db, call.store_id(), call.who.user_id, s, number_free);
   if (auto *errors = std::get_if<Errors>(&outcome))
     return invalid(*errors);
   const sale::Applied &applied = std::get<sale::Applied>(outcome);

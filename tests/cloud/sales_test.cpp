@@ -1,9 +1,13 @@
 // Sales are stored, counted and applied to stock, dues and cash exactly once, however often they
 // arrive, and a sale whose invoice number is taken by another sale is kept too.
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
+#include "api/sale.h"
 #include "cloud_fixture.h"
 
 namespace vesk::cloud::testing {
@@ -144,6 +148,80 @@ TEST_F(SalesTest, DifferentSaleWithATakenInvoiceNumberIsKeptUnderASuffix) {
   EXPECT_EQ(orders["total"], 3);
   EXPECT_EQ(stock(rice), 19);
   EXPECT_EQ(stock(tea), 98);
+}
+
+// A checkout looks its number up before its write, and a write told the number was free looks
+// nothing up. When a sale took the number in between, the write must end as if it had looked:
+// the same sale is answered as stored and applied once, another sale goes under a suffix. The
+// cases store that sale through the checkout first, or send both into one round of writes.
+TEST_F(SalesTest, ASaleWhoseNumberWasTakenAfterItsLookUpIsStoredAsIfItHadLooked) {
+  struct Case {
+    const char *name;
+    json taken_by; // sent through the checkout before the write; null: sent in its round
+    json sale;
+    const char *stored_as;
+    bool duplicate;
+    double tea_left;
+  };
+  const json one_tea = json::array({json::array({tea, 1, 10})});
+  const Case cases[] = {
+      {"the same sale, stored meanwhile", sale("INV-0001-600001", 10, one_tea),
+       sale("INV-0001-600001", 10, one_tea), "INV-0001-600001", true, 99},
+      {"another sale, stored meanwhile", sale("INV-0001-600002", 10, one_tea),
+       sale("INV-0001-600002", 20, json::array({json::array({tea, 2, 10})}), {{"time", "10:32"}}),
+       "INV-0001-600002-2", false, 96},
+      {"the same sale twice in one round", nullptr, sale("INV-0001-600003", 10, one_tea),
+       "INV-0001-600003", true, 95},
+  };
+  auto apply_seen_free = [&](const json &body) {
+    api::sale::Sale parsed = std::get<api::sale::Sale>(api::sale::read(body));
+    return std::get<api::sale::Applied>(
+        api::sale::apply_in_store(*db_, shop.store_id, shop.user_id, parsed, true));
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const int orders_before = metrics()["total_orders"];
+    std::optional<api::sale::Applied> applied;
+    if (!c.taken_by.is_null()) {
+      ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", c.taken_by, shop.token).status, 200);
+      applied = apply_seen_free(c.sale);
+    } else {
+      // A write of the store holds the round back until the sales have queued behind it. Of
+      // three, the second's insert fails, and the third has not run when the round is undone.
+      constexpr size_t kSent = 3;
+      std::atomic<bool> holding = false;
+      std::thread holder([&] {
+        db_->write_in_store(shop.store_id, [&](storage::Connection &) {
+          holding = true;
+          while (db_->waiting_writes() < kSent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+      });
+      while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::vector<std::optional<api::sale::Applied>> answers(kSent);
+      std::vector<std::thread> senders;
+      for (size_t i = 0; i < kSent; ++i)
+        senders.emplace_back([&, i] { answers[i] = apply_seen_free(c.sale); });
+      for (std::thread &sender : senders)
+        sender.join();
+      holder.join();
+      size_t stored = 0;
+      for (const auto &answer : answers) {
+        ASSERT_TRUE(answer);
+        stored += answer->duplicate ? 0 : 1;
+        EXPECT_EQ(answer->id(), answers[0]->id());
+        if (answer->duplicate)
+          applied = answer; // a repeat is the one to check
+      }
+      EXPECT_EQ(stored, 1u);
+    }
+    EXPECT_EQ(applied->duplicate, c.duplicate);
+    EXPECT_EQ(applied->order.inv_id, c.stored_as);
+    EXPECT_EQ(stored_ids()[c.stored_as], applied->id());
+    EXPECT_EQ(metrics()["total_orders"], orders_before + (c.duplicate ? 1 : 2));
+    EXPECT_EQ(stock(tea), c.tea_left);
+  }
 }
 
 TEST_F(SalesTest, ABadOrderInABatchBlocksNothing) {
