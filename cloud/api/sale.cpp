@@ -208,9 +208,7 @@ std::variant<Sale, Errors> read(const json &body) {
 }
 
 bool number_seen_free(storage::Connection &c, int64_t store, const Sale &s) {
-  const storage::NumberUse number =
-      storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
-  return !number.taken && !number.same_sale;
+  return storage::numbers_in_use(c, store, {s.invoice}).empty();
 }
 
 std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,

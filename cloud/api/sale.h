@@ -51,11 +51,12 @@ struct Applied {
 std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
                                     const Sale &sale, bool number_free_before = false);
 
-// True when the store holds nothing under the sale's number: read outside any write, for
-// apply_in_store.
+// True when no order of the store is stored under the sale's number or was sent with it: read
+// outside any write, for apply_in_store.
 bool number_seen_free(storage::Connection &c, int64_t store, const Sale &sale);
 
-// Applies the sale in a write of its store. When the number was seen free before the write
+// Applies the sale in a write of its store (a unit of it, inside one). When the number was seen
+// free before the write
 // (number_seen_free), the write looks nothing up under it and stores the sale under the number as
 // sent, so a round of sales waits for no answer of the database before its commit. That is safe
 // because the store keeps one order per number: when an order took the number since, the sale's

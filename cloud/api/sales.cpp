@@ -1,4 +1,9 @@
 // Sales: the counter's checkout, the upload of sales made offline, and the orders list.
+#include <set>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "api/clock.h"
 #include "api/families.h"
 #include "api/input.h"
@@ -55,43 +60,63 @@ http::Response sync_offline(Call &call) {
   }
   if (call.body["orders"].size() > kMaxUploadOrders)
     return fail(413, "At most 200 orders can be uploaded in one request.");
+  // Each order as sent, and the sale it is when it is one.
+  struct Sent {
+    json order;
+    std::variant<sale::Sale, Errors> sale;
+  };
+  std::vector<Sent> sent;
+  std::vector<std::string> numbers;
+  for (const json &order : call.body["orders"]) {
+    Sent &one = sent.emplace_back(Sent{order.is_object() ? order : json::object(), Errors{}});
+    if (!order.is_object()) {
+      std::get<Errors>(one.sale).add("order", "This is not an order.");
+      continue;
+    }
+    one.sale = sale::read(order);
+    if (auto *s = std::get_if<sale::Sale>(&one.sale))
+      numbers.push_back(s->invoice);
+  }
+  // The numbers are looked up before the write, outside the store's lock (see
+  // sale::apply_in_store); a number an earlier order of the batch took is looked up inside.
+  const std::set<std::string> in_use =
+      storage::numbers_in_use(*call.db.connection(), call.store_id(), numbers);
   json synced = json::array(), failed = json::array();
   int created = 0;
+  bool first_run = true;
   // One transaction for the whole batch, each order a unit of its own inside it: a refused or
   // failed order leaves nothing behind and stops none of the others, and one commit serves all.
-  // A transaction run again after a conflict starts its lists afresh.
+  // A transaction run again after a conflict starts its lists afresh, and looks every number up.
   call.db.write_in_store(call.store_id(), [&](storage::Connection &) {
     synced = json::array(), failed = json::array();
     created = 0;
-    for (const json &order : call.body["orders"]) {
-      json sent = order.is_object() ? order : json::object();
-      json offline_id = sent.value("offline_id", json(nullptr));
+    const bool looked_up = std::exchange(first_run, false);
+    std::set<std::string> taken_here;
+    for (const Sent &one : sent) {
+      json offline_id = one.order.value("offline_id", json(nullptr));
       auto refuse = [&](const Errors &errors) {
         failed.push_back({{"offline_id", offline_id},
-                          {"inv_id", sent.value("inv_id", json(nullptr))},
+                          {"inv_id", one.order.value("inv_id", json(nullptr))},
                           {"message", invalid(errors).body["message"]},
                           {"errors", errors.fields()}});
       };
-      if (!order.is_object()) {
-        Errors errors;
-        errors.add("order", "This is not an order.");
-        refuse(errors);
-        continue;
-      }
-      auto parsed = sale::read(order);
-      if (auto *errors = std::get_if<Errors>(&parsed)) {
+      if (auto *errors = std::get_if<Errors>(&one.sale)) {
         refuse(*errors);
         continue;
       }
+      const sale::Sale &s = std::get<sale::Sale>(one.sale);
+      const bool number_free =
+          looked_up && !in_use.contains(s.invoice) && !taken_here.contains(s.invoice);
+      taken_here.insert(s.invoice);
       try {
-        auto outcome = call.db.write([&](storage::Connection &c) {
-          return sale::apply(c, call.store_id(), call.who.user_id, std::get<sale::Sale>(parsed));
-        });
+        auto outcome =
+            sale::apply_in_store(call.db, call.store_id(), call.who.user_id, s, number_free);
         if (auto *errors = std::get_if<Errors>(&outcome)) {
           refuse(*errors);
           continue;
         }
         const sale::Applied &applied = std::get<sale::Applied>(outcome);
+        taken_here.insert(applied.order.inv_id);
         synced.push_back({{"offline_id", offline_id},
                           {"inv_id", applied.order.inv_id},
                           {"id", applied.id()},

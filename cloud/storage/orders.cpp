@@ -65,6 +65,31 @@ bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
       .next();
 }
 
+std::set<std::string> numbers_in_use(Connection &c, int64_t store,
+                                     const std::vector<std::string> &numbers) {
+  std::set<std::string> used;
+  if (numbers.empty())
+    return used;
+  // Each half reads one index of the store's numbers, as number_use does.
+  std::string places;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    places += i == 0 ? "?" : ", ?";
+  Params params{store};
+  params.insert(params.end(), numbers.begin(), numbers.end());
+  params.emplace_back(store);
+  params.insert(params.end(), numbers.begin(), numbers.end());
+  for (auto rows = c.query("SELECT client_inv_id AS number FROM orders WHERE store_id = ? AND "
+                           "client_inv_id IN (" +
+                               places +
+                               ") UNION ALL SELECT inv_id AS number FROM orders WHERE store_id "
+                               "= ? AND inv_id IN (" +
+                               places + ")",
+                           params);
+       rows.next();)
+    used.insert(rows.text("number"));
+  return used;
+}
+
 int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id) {
   c.run("INSERT INTO invoice_suffixes (store_id, client_inv_id, last) VALUES (?, ?, 2) ON CONFLICT "
         "(store_id, client_inv_id) DO UPDATE SET last = invoice_suffixes.last + 1",

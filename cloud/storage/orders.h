@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct NumberUse {
 NumberUse number_use(Connection &c, int64_t store, const std::string &client_inv_id, int64_t amount,
                      const std::string &date, const std::string &time);
 bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id);
+// Those of `numbers` that an order of the store is stored under or was sent with.
+std::set<std::string> numbers_in_use(Connection &c, int64_t store,
+                                     const std::vector<std::string> &numbers);
 // The next suffix number for another sale sent with this terminal number: 2, then 3, ...
 int64_t next_invoice_suffix(Connection &c, int64_t store, const std::string &client_inv_id);
 // Inserts the order (its id is ignored), run later (Connection::insert_later): answers where its

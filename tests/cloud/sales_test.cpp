@@ -224,6 +224,37 @@ TEST_F(SalesTest, ASaleWhoseNumberWasTakenAfterItsLookUpIsStoredAsIfItHadLooked)
   }
 }
 
+// An upload looks its numbers up before its write; numbers that orders of the same batch take
+// are looked up inside it, so the batch ends as if its orders had been sent one by one.
+TEST_F(SalesTest, ABatchHoldingANumberSeveralTimesIsStoredAsIfSentOneByOne) {
+  const json one_tea = json::array({json::array({tea, 1, 10})});
+  json first = sale("INV-0001-700001", 10, one_tea);
+  json other =
+      sale("INV-0001-700001", 20, json::array({json::array({tea, 2, 10})}), {{"time", "10:32"}});
+  json suffixed = sale("INV-0001-700001-2", 10, one_tea, {{"time", "11:00"}});
+  Reply r = sync(json::array({first, first, other, suffixed, other}));
+  ASSERT_EQ(r.status, 200) << r.raw;
+  struct Expected {
+    const char *inv_id;
+    bool duplicate;
+  };
+  const Expected expected[] = {{"INV-0001-700001", false},
+                               {"INV-0001-700001", true},
+                               {"INV-0001-700001-2", false},
+                               {"INV-0001-700001-2-2", false},
+                               {"INV-0001-700001-2", true}};
+  ASSERT_EQ(r.body["synced"].size(), std::size(expected)) << r.raw;
+  const auto ids = stored_ids();
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.body["synced"][i]["inv_id"], expected[i].inv_id);
+    EXPECT_EQ(r.body["synced"][i]["duplicate"], expected[i].duplicate);
+    EXPECT_EQ(r.body["synced"][i]["id"], ids.at(expected[i].inv_id));
+  }
+  EXPECT_EQ(r.body["created"], 3);
+  EXPECT_EQ(stock(tea), 96);
+}
+
 TEST_F(SalesTest, ABadOrderInABatchBlocksNothing) {
   json good1 = sale("INV-0001-200001", 10, json::array({json::array({tea, 1, 10})}));
   json bad = sale("INV-0001-200002", 10, json::array());
