@@ -1,6 +1,8 @@
 #include "storage/orders.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 namespace vesk::cloud::storage {
 
@@ -67,26 +69,34 @@ bool invoice_taken(Connection &c, int64_t store, const std::string &inv_id) {
 
 std::set<std::string> numbers_in_use(Connection &c, int64_t store,
                                      const std::vector<std::string> &numbers) {
+  // Up to 256 numbers a statement, padded with the last one to a power of two: a few statement
+  // texts serve every batch (each connection keeps the statements it ran prepared).
+  constexpr size_t kMostPerStatement = 256;
   std::set<std::string> used;
-  if (numbers.empty())
-    return used;
-  // Each half reads one index of the store's numbers, as number_use does.
-  std::string places;
-  for (size_t i = 0; i < numbers.size(); ++i)
-    places += i == 0 ? "?" : ", ?";
-  Params params{store};
-  params.insert(params.end(), numbers.begin(), numbers.end());
-  params.emplace_back(store);
-  params.insert(params.end(), numbers.begin(), numbers.end());
-  for (auto rows = c.query("SELECT client_inv_id AS number FROM orders WHERE store_id = ? AND "
-                           "client_inv_id IN (" +
-                               places +
-                               ") UNION ALL SELECT inv_id AS number FROM orders WHERE store_id "
-                               "= ? AND inv_id IN (" +
-                               places + ")",
-                           params);
-       rows.next();)
-    used.insert(rows.text("number"));
+  for (size_t from = 0; from < numbers.size(); from += kMostPerStatement) {
+    const size_t count = std::min(kMostPerStatement, numbers.size() - from);
+    const size_t places = std::bit_ceil(count);
+    std::string list;
+    Params listed;
+    for (size_t i = 0; i < places; ++i) {
+      list += i == 0 ? "?" : ", ?";
+      listed.emplace_back(numbers[from + std::min(i, count - 1)]);
+    }
+    Params params{store};
+    params.insert(params.end(), listed.begin(), listed.end());
+    params.emplace_back(store);
+    params.insert(params.end(), listed.begin(), listed.end());
+    // Each half reads one index of the store's numbers, as number_use does.
+    for (auto rows = c.query("SELECT client_inv_id AS number FROM orders WHERE store_id = ? AND "
+                             "client_inv_id IN (" +
+                                 list +
+                                 ") UNION ALL SELECT inv_id AS number FROM orders WHERE "
+                                 "store_id = ? AND inv_id IN (" +
+                                 list + ")",
+                             params);
+         rows.next();)
+      used.insert(rows.text("number"));
+  }
   return used;
 }
 

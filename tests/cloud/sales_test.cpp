@@ -9,6 +9,7 @@
 
 #include "api/sale.h"
 #include "cloud_fixture.h"
+#include "storage/orders.h"
 
 namespace vesk::cloud::testing {
 namespace {
@@ -253,6 +254,36 @@ TEST_F(SalesTest, ABatchHoldingANumberSeveralTimesIsStoredAsIfSentOneByOne) {
   }
   EXPECT_EQ(r.body["created"], 3);
   EXPECT_EQ(stock(tea), 96);
+}
+
+// The numbers an order is stored under or was sent with, in lists of any length: a statement
+// takes a part of a long list, padded to one of a few lengths.
+TEST_F(SalesTest, NumbersInUseAreFoundInListsOfAnyLength) {
+  const json one_tea = json::array({json::array({tea, 1, 10})});
+  for (const json &order :
+       {sale("INV-0001-800001", 10, one_tea), sale("INV-0001-800002", 10, one_tea),
+        sale("INV-0001-800002", 20, json::array({json::array({tea, 2, 10})}), {{"time", "9:00"}})})
+    ASSERT_EQ(call("POST", "/v1/vendor/pos/checkout", order, shop.token).status, 200);
+  std::vector<std::string> long_list;
+  for (int i = 0; i < 300; ++i)
+    long_list.push_back("INV-0009-" + std::to_string(i));
+  long_list.push_back("INV-0001-800001");
+  struct Case {
+    const char *name;
+    std::vector<std::string> numbers;
+    std::set<std::string> used;
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"one stored", {"INV-0001-800001"}, {"INV-0001-800001"}},
+      {"sent with, and stored under a suffix",
+       {"INV-0001-800002", "INV-0001-800002-2", "INV-0001-800003"},
+       {"INV-0001-800002", "INV-0001-800002-2"}},
+      {"the last of a list longer than a statement takes", long_list, {"INV-0001-800001"}},
+  };
+  auto conn = db_->connection();
+  for (const Case &c : cases)
+    EXPECT_EQ(storage::numbers_in_use(*conn, shop.store_id, c.numbers), c.used) << c.name;
 }
 
 TEST_F(SalesTest, ABadOrderInABatchBlocksNothing) {
