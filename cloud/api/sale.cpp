@@ -156,6 +156,59 @@ std::optional<int64_t> resolve_customer(storage::Connection &c, int64_t store, c
   return storage::insert_customer(c, store, fields, clock::now_iso());
 }
 
+// The sale applied inside the caller's write of the store (see apply_in_store); with
+// `number_free_before`, nothing is looked up under its number.
+std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
+                                    const Sale &s, bool number_free_before) {
+  const storage::NumberUse number =
+      number_free_before ? storage::NumberUse{}
+                         : storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
+  if (number.same_sale)
+    if (auto stored = storage::find_order(c, store, *number.same_sale))
+      return Applied{std::move(*stored), true, nullptr};
+  input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
+  if (named.present && named.valid) {
+    auto owner = storage::customer_store(c, named.id);
+    if (owner && *owner != store) {
+      Errors errors;
+      errors.add("customer_id", "The customer does not belong to this store.");
+      return errors;
+    }
+  }
+
+  std::string invoice = number.taken ? suffixed_invoice(c, store, s.invoice) : s.invoice;
+  std::optional<int64_t> customer = resolve_customer(c, store, s);
+  storage::Order order;
+  order.inv_id = invoice, order.client_inv_id = s.invoice, order.offline_id = s.offline_id;
+  order.customer_id = customer, order.customer_name = s.customer_name;
+  order.customer_phone = s.customer_phone, order.items = s.items_text;
+  order.bill_amount = s.bill_amount, order.discount = s.discount, order.amount = s.amount;
+  order.paid = s.paid, order.due = s.due, order.payment_method = s.payment_method;
+  order.date = s.date, order.time = s.time, order.status = order_status(s.due);
+  order.user_id = user, order.created_at = s.created_at;
+  std::shared_ptr<const int64_t> order_id = storage::insert_order(c, store, order);
+
+  std::vector<storage::StockTaken> sold;
+  for (const json &item : s.items)
+    if (auto product = product_of(item))
+      sold.push_back({*product, input::number(item, "quantity").value_or(1)});
+  storage::take_stock(c, store, sold, clock::now_iso());
+  if (customer)
+    storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
+  if (s.payment_method == "Cash" && s.paid > 0)
+    drawer::record_later(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
+  // In the sale's transaction: the receipt message is queued exactly when the sale is kept. It
+  // goes to the customer's phone, so a sale without one reads no store settings for it.
+  if (s.customer_phone) {
+    c.settle(); // the message names the order's id
+    order.id = *order_id;
+    messaging::queue_invoice(c, store_record(c, store), order_json(order, s.items));
+  }
+  // The answer is the order as written, not read back: the sale's round is shared, and its time
+  // is every sale's in it.
+  return Applied{std::move(order), false, std::move(order_id)};
+}
+
 } // namespace
 
 std::variant<Sale, Errors> read(const json &body) {
@@ -209,57 +262,6 @@ std::variant<Sale, Errors> read(const json &body) {
 
 bool number_seen_free(storage::Connection &c, int64_t store, const Sale &s) {
   return storage::numbers_in_use(c, store, {s.invoice}).empty();
-}
-
-std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
-                                    const Sale &s, bool number_free_before) {
-  const storage::NumberUse number =
-      number_free_before ? storage::NumberUse{}
-                         : storage::number_use(c, store, s.invoice, s.amount, s.date, s.time);
-  if (number.same_sale)
-    if (auto stored = storage::find_order(c, store, *number.same_sale))
-      return Applied{std::move(*stored), true, nullptr};
-  input::Reference named = input::reference(json{{"id", s.customer_id}}, "id");
-  if (named.present && named.valid) {
-    auto owner = storage::customer_store(c, named.id);
-    if (owner && *owner != store) {
-      Errors errors;
-      errors.add("customer_id", "The customer does not belong to this store.");
-      return errors;
-    }
-  }
-
-  std::string invoice = number.taken ? suffixed_invoice(c, store, s.invoice) : s.invoice;
-  std::optional<int64_t> customer = resolve_customer(c, store, s);
-  storage::Order order;
-  order.inv_id = invoice, order.client_inv_id = s.invoice, order.offline_id = s.offline_id;
-  order.customer_id = customer, order.customer_name = s.customer_name;
-  order.customer_phone = s.customer_phone, order.items = s.items_text;
-  order.bill_amount = s.bill_amount, order.discount = s.discount, order.amount = s.amount;
-  order.paid = s.paid, order.due = s.due, order.payment_method = s.payment_method;
-  order.date = s.date, order.time = s.time, order.status = order_status(s.due);
-  order.user_id = user, order.created_at = s.created_at;
-  std::shared_ptr<const int64_t> order_id = storage::insert_order(c, store, order);
-
-  std::vector<storage::StockTaken> sold;
-  for (const json &item : s.items)
-    if (auto product = product_of(item))
-      sold.push_back({*product, input::number(item, "quantity").value_or(1)});
-  storage::take_stock(c, store, sold, clock::now_iso());
-  if (customer)
-    storage::add_sale_to_customer(c, store, *customer, s.due, s.amount);
-  if (s.payment_method == "Cash" && s.paid > 0)
-    drawer::record_later(c, store, user, "in", "POS Sale " + invoice, s.paid, s.date);
-  // In the sale's transaction: the receipt message is queued exactly when the sale is kept. It
-  // goes to the customer's phone, so a sale without one reads no store settings for it.
-  if (s.customer_phone) {
-    c.settle(); // the message names the order's id
-    order.id = *order_id;
-    messaging::queue_invoice(c, store_record(c, store), order_json(order, s.items));
-  }
-  // The answer is the order as written, not read back: the sale's round is shared, and its time
-  // is every sale's in it.
-  return Applied{std::move(order), false, std::move(order_id)};
 }
 
 std::variant<Applied, Errors> apply_in_store(storage::Database &db, int64_t store, int64_t user,

@@ -40,29 +40,24 @@ struct Applied {
   int64_t id() const { return new_id ? *new_id : order.id; }
 };
 
-// Stores the sale and applies it to stock, the customer's due and the cash drawer, inside the
-// caller's transaction. A sale already stored (same invoice number, amount, date and time) is
-// answered with its stored order. A different sale whose invoice number is taken is stored under
-// the number with a suffix ("-2", "-3", ...), found in constant work.
-// A sale naming another store's customer is refused with errors. A new sale with a customer
-// phone queues its receipt message when the store sends WhatsApp through its gateway.
-// It changes only the store's own rows, so the caller's transaction may be a write of the store
-// (Database::write_in_store). `number_free_before`: see apply_in_store.
-std::variant<Applied, Errors> apply(storage::Connection &c, int64_t store, int64_t user,
-                                    const Sale &sale, bool number_free_before = false);
-
 // True when no order of the store is stored under the sale's number or was sent with it: read
 // outside any write, for apply_in_store.
 bool number_seen_free(storage::Connection &c, int64_t store, const Sale &sale);
 
-// Applies the sale in a write of its store (a unit of it, inside one). When the number was seen
-// free before the write
-// (number_seen_free), the write looks nothing up under it and stores the sale under the number as
-// sent, so a round of sales waits for no answer of the database before its commit. That is safe
-// because the store keeps one order per number: when an order took the number since, the sale's
-// insert fails, and the write runs again, looking the number up. The one case the insert cannot
-// catch needs, between the look-up and the write (well under a millisecond), an order stored
-// under a suffix of the number and then the order holding the number deleted from the console.
+// Stores the sale and applies it to stock, the customer's due and the cash drawer, in a write of
+// its store (a unit of the write, inside one). A sale already stored (same invoice number,
+// amount, date and time) is answered with its stored order. A different sale whose invoice number
+// is taken is stored under the number with a suffix ("-2", "-3", ...), found in constant work.
+// A sale naming another store's customer is refused with errors. A new sale with a customer
+// phone queues its receipt message when the store sends WhatsApp through its gateway.
+//
+// When the number was seen free before the write (number_seen_free), the write looks nothing up
+// under it and stores the sale under the number as sent, so a round of sales waits for no answer
+// of the database before its commit. That is safe because the store keeps one order per number:
+// when an order took the number since, the sale's insert fails, and the write runs again, looking
+// the number up. The one case the insert cannot catch needs, between the look-up and the write
+// (well under a millisecond), an order stored under a suffix of the number and then the order
+// holding the number deleted from the console.
 std::variant<Applied, Errors> apply_in_store(storage::Database &db, int64_t store, int64_t user,
                                              const Sale &sale, bool number_seen_free);
 
